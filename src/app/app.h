@@ -1,0 +1,28 @@
+// The program frame: start-up, the main loop, the scene dispatcher and input.
+#pragma once
+
+// The window caption and the class name of the game's window.
+constexpr const char* WINDOW_CAPTION = "ZK ver.1.04";
+constexpr const char* WINDOW_CLASS_NAME = "ZK";
+
+// Creates the window, finds the folders, reads config.ini, starts the engine and the pad library,
+// creates the fonts and sets the projection. Returns non-zero on success, 0 on failure.
+int startUp();
+// Sets programDir and mediaDir from the executable's path. 0 on success, 1 on failure.
+int SetMediaDir();
+// The same from a given executable path (the rule without the lookup).
+int setMediaDirFromPath(const char* exePath);
+// Creates the seven fonts of FontSet in order. 0 on success.
+int createFonts();
+
+// Reads the keyboard and the gamepad into keyState and keyCount. Returns 1.
+int readInput();
+
+// Reads the input and runs one frame of the scene selected by sceneCode. Returns 0 when a scene
+// frame ran, 1 when sceneCode has no scene.
+int dispatchScene();
+// 1 when sceneCode names a scene that exists.
+int sceneExists(int code);
+
+// The whole program: start-up, shared assets, the message loop and shut-down. Returns the exit code.
+int runGame();

@@ -1,0 +1,72 @@
+// The scene dispatcher: reads the input, then runs one frame of the scene sceneCode selects.
+#include "app/app.h"
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "garage/garage.h"
+#include "menus/menus.h"
+#include "race/race.h"
+#include "race_org/race_org.h"
+
+namespace {
+
+using SceneFrame = int (*)();
+
+
+struct SceneEntry {
+    int code;
+    SceneFrame frame;  // nullptr while the scene is not built: the code has no scene
+};
+
+// Every scene code of the game. Scene 100 (race set-up) is handled by the dispatcher itself.
+const SceneEntry kScenes[] = {
+    {0, nullptr},      // title screen
+    {1, nullptr},      // main menu
+    {2, nullptr},      // race class selection
+    {3, nullptr},      // class C race list
+    {4, nullptr},      // loading picture before a race
+    {5, nullptr},      // class B race list
+    {6, nullptr},      // class A race list
+    {7, nullptr},      // Grand Prix standings
+    {8, nullptr},      // extra races
+    {10, nullptr},     // time attack
+    {101, nullptr},    // race
+    {501, nullptr},    // customize
+    {601, nullptr},    // parts shop
+    {701, nullptr},    // paint shop
+    {999, nullptr},    // Grand Prix final result
+    {1001, nullptr},   // settings from the main menu
+    {1002, nullptr},   // settings from the title
+    {10001, nullptr},  // body selection
+    {20001, nullptr},  // preset car selection for the free run
+    {20002, nullptr},  // free-run course selection
+};
+
+SceneFrame frameFor(int code) {
+    for (const SceneEntry& e : kScenes)
+        if (e.code == code) return e.frame;
+    return nullptr;
+}
+
+// Scene 100 runs the whole race set-up in one call; it exists once the set-up does.
+constexpr bool kRaceSetUpBuilt = false;
+
+}  // namespace
+
+int sceneExists(int code) {
+    if (code == 100) return kRaceSetUpBuilt ? 1 : 0;
+    return frameFor(code) ? 1 : 0;
+}
+
+int dispatchScene() {
+    readInput();
+    if (game.sceneCode == 100 && kRaceSetUpBuilt) {
+        // Race set-up to completion, then the race starts on the next call with the BGM stopped.
+        game.menuCursor = 1;
+        game.sceneCode = 101;
+        return 0;
+    }
+    SceneFrame frame = frameFor(game.sceneCode);
+    if (!frame) return 1;
+    frame();  // a frame cut short by an engine failure simply ends; the next one runs normally
+    return 0;
+}

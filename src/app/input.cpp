@@ -1,0 +1,57 @@
+// Keyboard and gamepad into the key arrays, once per frame before the scene runs.
+#include "app/app.h"
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/platform.h"
+
+namespace {
+
+constexpr int VK_BACK = 8, VK_RETURN = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
+constexpr int VK_C = 'C', VK_X = 'X', VK_P = 'P';
+constexpr int RACE_SCENE = 101;
+
+}  // namespace
+
+int readInput() {
+    E3DGetKeyboardState(game.keyState);
+    E3DGetKeyboardCnt(game.keyCount);
+    if (game.joypadCount == 0 || game.progress.useGamepad != 1) return 1;
+
+    const int pad = platformPadState(1);
+    const bool inRace = game.sceneCode == RACE_SCENE;
+    const int* masks = game.progress.padButtons;
+    auto held = [pad](int mask) { return (pad & mask) != 0; };
+    auto mapOnto = [](int mask, int key) {
+        game.keyState[key] = 1;
+        if (mask & game.padPrevious) game.keyCount[key] = 3;
+    };
+
+    if (held(masks[0])) {
+        if (!inRace || game.progress.gpRound == 100) mapOnto(masks[0], VK_RETURN);
+        if (inRace) {
+            mapOnto(masks[0], VK_C);
+            if (game.playerCarFinished) mapOnto(masks[0], VK_RETURN);
+        }
+    }
+    if (held(masks[1])) mapOnto(masks[1], inRace ? VK_X : VK_BACK);
+    if (game.classSelectNotice <= 0) {
+        if (held(masks[2])) mapOnto(masks[2], VK_LEFT);
+        if (held(masks[3])) mapOnto(masks[3], VK_RIGHT);
+        if (!inRace) {
+            if (held(masks[4])) mapOnto(masks[4], VK_UP);
+            if (held(masks[5])) mapOnto(masks[5], VK_DOWN);
+        }
+        // Shift buttons: a fresh press reads as the first frame even when the key was held.
+        if (held(masks[6])) {
+            game.keyCount[VK_UP] = 1;
+            mapOnto(masks[6], VK_UP);
+        }
+        if (held(masks[7])) {
+            game.keyCount[VK_DOWN] = 1;
+            mapOnto(masks[7], VK_DOWN);
+        }
+        if (held(masks[8])) mapOnto(masks[8], VK_P);
+    }
+    game.padPrevious = pad;
+    return 1;
+}

@@ -1,0 +1,103 @@
+// Process start: window, folders, configuration, engine, pad library, fonts, projection.
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "data/config.h"
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/platform.h"
+
+namespace {
+
+PlatformWindow g_window = nullptr;
+
+bool isBuildFolderName(const char* name, size_t len) {
+    static const char* names[] = {"debug", "Debug", "DEBUG", "release", "Release", "RELEASE"};
+    for (const char* n : names)
+        if (std::strlen(n) == len && std::strncmp(n, name, len) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int setMediaDirFromPath(const char* exePath) {
+    char path[1024] = {};
+    std::snprintf(path, sizeof path, "%s", exePath ? exePath : "");
+    char* last = std::strrchr(path, '/');
+    if (!last) {
+        E3DDbgOut("SetMediaDir : strrchr error !!!\n");
+        return 1;
+    }
+    *last = '\0';  // the executable's folder, without its trailing separator
+    // The folder holding the executable and the separator before it; a build folder (debug or
+    // release) counts only when a separator stands before that one too.
+    char* folderSep = std::strrchr(path, '/');
+    char* parentSep = nullptr;
+    if (folderSep) {
+        for (char* p = folderSep - 1; p >= path; --p)
+            if (*p == '/') {
+                parentSep = p;
+                break;
+            }
+    }
+    size_t baseLen = std::strlen(path);
+    if (folderSep && parentSep && isBuildFolderName(folderSep + 1, std::strlen(folderSep + 1)))
+        baseLen = size_t(folderSep - path);
+    std::memset(game.programDir, 0, sizeof game.programDir);
+    std::memset(game.mediaDir, 0, sizeof game.mediaDir);
+    char base[1024] = {};
+    std::memcpy(base, path, baseLen);
+    std::snprintf(game.programDir, sizeof game.programDir, "%s/", base);
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%sdata/", game.programDir);
+    char line[400];
+    std::snprintf(line, sizeof line, "SetMediaDir : %s\n", game.mediaDir);
+    E3DDbgOut(line);
+    return 0;
+}
+
+int SetMediaDir() {
+    char exe[1024] = {};
+    if (platformExecutablePath(exe, sizeof exe) != 0) {
+        E3DDbgOut("SetMediaDir : GetModuleFileName error !!!\n");
+        return 1;
+    }
+    return setMediaDirFromPath(exe);
+}
+
+int createFonts() {
+    struct FontDef {
+        int height, weight;
+        int* handle;
+    };
+    FontSet& f = game.fonts;
+    const FontDef defs[] = {{15, 400, &f.fontSmall},  {20, 800, &f.fontMenu},  {17, 800, &f.fontLabel},
+                            {30, 1000, &f.fontTitle2}, {80, 500, &f.fontLarge}, {100, 1000, &f.fontHuge},
+                            {17, 800, &f.fontHelp}};
+    for (const FontDef& d : defs)
+        if (E3DCreateFont(d.height, 0, d.weight, 0, 0, 0, "MS ゴシック", d.handle) != 0) return 1;
+    return 0;
+}
+
+int startUp() {
+    if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &g_window) != 0) return 0;
+    if (SetMediaDir() != 0) return 0;
+    if (readConfig() != 1) {
+        platformMessageBox("設定ファイル(config.ini)を開けませんでした。", "");
+        return 0;
+    }
+    if (E3DInit(nullptr, g_window, game.screenModeArg, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 0;
+    if (game.hdrEnabled == 1) {
+        int supported = 0;
+        if (E3DChkHDR(&supported, &game.hdrFormat[0], &game.hdrFormat[1]) != 0 || supported == 0) {
+            platformMessageBox("HDR表示するスペックがないのでHDRオフで実行します。", "実行できません");
+            game.hdrEnabled = 0;
+        }
+    }
+    if (platformPadStart() != 0) return 0;
+    game.joypadCount = platformPadCount();
+    if (createFonts() != 0) return 0;
+    // The parts catalog is filled here once it exists (fillCatalog).
+    E3DSetProjection(10.0f, 60000.0f, 60.0f);
+    return 1;
+}

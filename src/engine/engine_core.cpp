@@ -1,0 +1,224 @@
+// The engine's start and stop, frame pacing, scenes and the per-frame draw record.
+#include <SDL.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "engine/e3d_headless.h"
+#include "engine/engine_core.h"
+#include "engine/frame_record.h"
+#include "engine/gl_renderer.h"
+
+namespace e3d {
+
+static bool g_wantHeadless = false;
+
+Core& core() {
+    static Core c;
+    return c;
+}
+
+static std::vector<TableEntry>& tableRegistry() {
+    static std::vector<TableEntry> r;
+    return r;
+}
+void registerTable(TableEntry entry) { tableRegistry().push_back(entry); }
+
+static std::vector<ShutdownHook>& shutdownHooks() {
+    static std::vector<ShutdownHook> h;
+    return h;
+}
+void addShutdownHook(ShutdownHook hook) { shutdownHooks().push_back(hook); }
+
+HandleTable<Texture>& textures() {
+    static HandleTable<Texture> t;
+    return t;
+}
+HandleTable<Sprite>& sprites() {
+    static HandleTable<Sprite> t;
+    return t;
+}
+HandleTable<Scene>& scenes() {
+    static HandleTable<Scene> t;
+    return t;
+}
+
+int activeScene() { return core().currentScene ? core().currentScene : core().swapChain; }
+
+static double nowSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace e3d
+
+using namespace e3d;
+
+int E3DUseHeadless(int on) {
+    if (core().initialised) return 1;
+    g_wantHeadless = on != 0;
+    core().headless = g_wantHeadless;
+    return 0;
+}
+
+int E3DIsHeadless() { return core().headless ? 1 : 0; }
+
+int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, int* swapChain) {
+    if (!swapChain) return 1;
+    Core& c = core();
+    if (c.initialised) return 1;
+    c.headless = g_wantHeadless;
+    c.window = window;
+    c.screenMode = (screenMode >= 0 && screenMode <= 4) ? screenMode : 0;
+    if (!c.headless) {
+        if (!window || !glRendererInit(window, c.screenMode)) return 1;
+    }
+    // Touch the tables so they exist before the screen scene's handle is taken.
+    textures();
+    sprites();
+    int sceneHandle = scenes().create();
+    Scene* screen = scenes().get(sceneHandle);
+    screen->isScreen = true;
+    screen->format = 22;
+    int texHandle = textures().create();
+    Texture* tex = textures().get(texHandle);
+    tex->width = SCREEN_W;
+    tex->height = SCREEN_H;
+    tex->ownedByTarget = true;
+    tex->flipV = true;
+    tex->name = "<screen>";
+    screen->texture = texHandle;
+    if (!c.headless && !glMakeTarget(*screen, *tex)) {
+        glRendererShutdown();
+        scenes().clearAll();
+        textures().clearAll();
+        return 1;
+    }
+    c.swapChain = sceneHandle;
+    c.currentScene = 0;
+    c.frameCounter = 0;
+    c.lastFrameTime = nowSeconds();
+    c.initialised = true;
+    frameRecordReset();
+    *swapChain = sceneHandle;
+    return 0;
+}
+
+int E3DBye() {
+    Core& c = core();
+    if (!c.initialised) return 0;
+    for (auto it = shutdownHooks().rbegin(); it != shutdownHooks().rend(); ++it) (*it)();
+    scenes().forEach([](int, Scene& s) { glFreeTarget(s); });
+    textures().forEach([](int, Texture& t) {
+        if (t.glTexture && !t.ownedByTarget) glFreeTexture(t.glTexture);
+    });
+    for (auto& e : tableRegistry()) e.clear(e.table);
+    glRendererShutdown();
+    keyReset();
+    c = Core{};
+    c.headless = g_wantHeadless;
+    return 0;
+}
+
+int E3DSetProjection(float nearPlane, float farPlane, float fovDegrees) {
+    if (!(nearPlane > 0) || !(farPlane > nearPlane) || !(fovDegrees > 0 && fovDegrees < 180)) return 1;
+    core().nearPlane = nearPlane;
+    core().farPlane = farPlane;
+    core().fovDegrees = fovDegrees;
+    return 0;
+}
+
+int E3DWaitbyFPS(int fps, int* measuredFps) {
+    Core& c = core();
+    if (!c.initialised) return 1;
+    if (fps <= 0) fps = 60;
+    c.frameCounter++;
+    if (c.headless) {
+        c.measuredFps = fps;
+    } else {
+        // Sleep most of the wait, then spin the last millisecond for an even frame rate.
+        const double period = 1.0 / fps;
+        double target = c.lastFrameTime + period;
+        double now = nowSeconds();
+        if (now < target) {
+            double remain = target - now;
+            if (remain > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(remain - 0.0015));
+            while (nowSeconds() < target) {
+            }
+            now = nowSeconds();
+        }
+        // A frame far behind (a load, a stall) restarts the schedule instead of racing to catch up.
+        c.lastFrameTime = (now - target > period) ? now : target;
+        static double windowStart = now;
+        static int framesInWindow = 0;
+        framesInWindow++;
+        if (now - windowStart >= 1.0) {
+            c.measuredFps = int(framesInWindow / (now - windowStart) + 0.5);
+            windowStart = now;
+            framesInWindow = 0;
+        }
+    }
+    if (measuredFps) *measuredFps = c.measuredFps;
+    return 0;
+}
+
+int E3DPresent(int swapChain) {
+    Core& c = core();
+    if (!c.initialised || swapChain != c.swapChain) return 1;
+    if (c.inSpriteBatch) E3DEndSprite();
+    Scene* screen = scenes().get(swapChain);
+    if (!screen) return 1;
+    if (!c.headless) glPresentScreen(*screen);
+    framePresented();
+    return 0;
+}
+
+int E3DDbgOut(const char* text) {
+    if (!text) return 1;
+    std::fputs(text, stderr);
+    return 0;
+}
+
+int E3DChkHDR(int* supported, int* formatHdr, int* formatHdrAlpha) {
+    if (!supported || !formatHdr || !formatHdrAlpha) return 1;
+    // GL 3.3 core always has half-float colour targets.
+    *supported = 1;
+    *formatHdr = 113;
+    *formatHdrAlpha = 113;
+    return 0;
+}
+
+int E3DBeginScene(int scene, int keepContents, int depthScene) {
+    Core& c = core();
+    if (!c.initialised) return 1;
+    Scene* s = scenes().get(scene);
+    if (!s) return 1;
+    const Scene* depth = nullptr;
+    if (depthScene != -1) {
+        depth = scenes().get(depthScene);
+        if (!depth || depth->width != s->width || depth->height != s->height) return 1;
+    }
+    if (c.inSpriteBatch) E3DEndSprite();
+    c.currentScene = scene;
+    if (!c.headless) glBindScene(*s, keepContents != 0, depth);
+    frameRecordCurrent().sceneBegins++;
+    return 0;
+}
+
+int E3DEndScene() {
+    Core& c = core();
+    if (!c.initialised) return 1;
+    if (c.inSpriteBatch) E3DEndSprite();
+    if (!c.headless) glFlush2D();
+    c.currentScene = 0;
+    return 0;
+}
+
+int E3DGetLiveObjectCount(int* count) {
+    if (!count) return 1;
+    int n = 0;
+    for (auto& e : tableRegistry()) n += e.count(e.table);
+    // The screen's scene and texture belong to E3DInit, not to the game.
+    if (core().initialised) n -= 2;
+    *count = n;
+    return 0;
+}

@@ -1,0 +1,137 @@
+// Internals shared by the engine's modules and its two back ends. Game code never includes this.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/e3d.h"
+
+namespace e3d {
+
+// Every handle table registers how to count and clear itself, so that E3DGetLiveObjectCount and
+// E3DBye see all of them without knowing their types.
+struct TableEntry {
+    void* table;
+    int (*count)(void*);
+    void (*clear)(void*);
+};
+void registerTable(TableEntry entry);
+
+// A table of engine objects addressed by int handles 1, 2, 3, ...; freed slots are reused.
+template <typename T>
+class HandleTable {
+public:
+    HandleTable() {
+        registerTable({this, [](void* t) { return static_cast<HandleTable*>(t)->liveCount(); },
+                       [](void* t) { static_cast<HandleTable*>(t)->clearAll(); }});
+    }
+    // Returns the new handle; the object is default-constructed.
+    int create() {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (!slots_[i]) {
+                slots_[i] = std::make_unique<T>();
+                return int(i) + 1;
+            }
+        }
+        slots_.push_back(std::make_unique<T>());
+        return int(slots_.size());
+    }
+    T* get(int handle) const {
+        if (handle < 1 || handle > int(slots_.size())) return nullptr;
+        return slots_[size_t(handle - 1)].get();
+    }
+    bool destroy(int handle) {
+        if (!get(handle)) return false;
+        slots_[size_t(handle - 1)].reset();
+        return true;
+    }
+    int liveCount() const {
+        int n = 0;
+        for (auto& s : slots_) n += s ? 1 : 0;
+        return n;
+    }
+    void clearAll() { slots_.clear(); }
+    template <typename F>
+    void forEach(F&& f) {
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i]) f(int(i) + 1, *slots_[i]);
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> slots_;
+};
+
+// A module's release routine, run by E3DBye before the tables are cleared (GL objects first).
+using ShutdownHook = void (*)();
+void addShutdownHook(ShutdownHook hook);
+
+constexpr int SCREEN_W = 800;
+constexpr int SCREEN_H = 600;
+
+struct Texture {
+    int width = 0, height = 0;
+    unsigned glTexture = 0;
+    bool flipV = false;   // render targets are stored bottom-up
+    bool ownedByTarget = false;
+    bool hasAlpha = true;
+    std::string name;     // file path, or a description for targets
+    std::vector<uint8_t> pixels;  // RGBA rows top-down; kept only where the core needs them
+};
+
+struct Sprite {
+    int texture = 0;        // the picture's texture, or one bound by E3DSetTextureToDispObj
+    int ownTexture = 0;     // the texture this sprite loaded itself
+    E3DColor4UC colour{255, 255, 255, 255};
+    E3DVec2 rotCenter{0, 0};
+    float rotDegrees = 0;
+    std::string path;
+};
+
+// A scene: the screen (swap chain) or a render target.
+struct Scene {
+    int width = SCREEN_W, height = SCREEN_H;
+    int texture = 0;        // the colour texture
+    int format = 21;
+    bool useDepth = true;
+    bool isScreen = false;
+    unsigned glFbo = 0, glDepth = 0;
+};
+
+struct Core {
+    bool headless = false;
+    bool initialised = false;
+    void* window = nullptr;
+    int screenMode = 0;
+    int swapChain = 0;
+    int currentScene = 0;     // scene between BeginScene and EndScene, or 0
+    bool inSpriteBatch = false;
+    float nearPlane = 10.0f, farPlane = 60000.0f, fovDegrees = 60.0f;
+    uint64_t frameCounter = 0;  // advanced by E3DWaitbyFPS
+    double lastFrameTime = 0;   // seconds, windowed pacing
+    int measuredFps = 60;
+};
+
+Core& core();
+
+HandleTable<Texture>& textures();
+HandleTable<Sprite>& sprites();
+HandleTable<Scene>& scenes();
+
+// Loads a picture file into RGBA pixels (top-down rows). Returns false when it cannot be read.
+bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
+
+// Keyboard feed from the platform's event loop (windowed) or tests (headless).
+void keyEvent(int virtualKey, bool down);
+void keyReset();
+
+// Decodes CP932 bytes into UTF-32 code points (invalid bytes become U+FFFD).
+std::u32string decodeCp932(const char* text);
+std::string utf32ToUtf8(const std::u32string& s);
+std::string cp932ToUtf8(const char* text);
+
+// The scene drawn into when no E3DBeginScene is open: the screen.
+int activeScene();
+
+}  // namespace e3d

@@ -1,0 +1,334 @@
+// OpenGL 3.3 core: context, textures, render targets, the batched 2D pass and presentation.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/gl_renderer.h"
+
+namespace e3d {
+
+namespace {
+
+struct GlState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0;
+    GLint uViewSize = -1, uAlphaOnly = -1, uTex = -1;
+    GLuint vao = 0, vbo = 0;
+    int viewW = SCREEN_W, viewH = SCREEN_H;
+    // The 2D batch: vertices of quads sharing one texture and mode.
+    std::vector<float> verts;
+    GLuint batchTex = 0;
+    bool batchAlphaOnly = false;
+};
+GlState g_gl;
+
+const char* kVertex2D = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uViewSize;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPos.x / uViewSize.x * 2.0 - 1.0, 1.0 - aPos.y / uViewSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment2D = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+out vec4 fragColour;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uAlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColour = t * vColour;
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "GL shader: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+bool glRendererActive() { return g_gl.context != nullptr; }
+
+bool glRendererInit(void* sdlWindow, int screenMode) {
+    g_gl = GlState{};
+    g_gl.window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    g_gl.context = SDL_GL_CreateContext(g_gl.window);
+    if (!g_gl.context) {
+        std::fprintf(stderr, "GL: cannot create a 3.3 core context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(g_gl.window, g_gl.context);
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+
+    if (screenMode == 1) {
+        SDL_SetWindowFullscreen(g_gl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (screenMode >= 2 && screenMode <= 4) {
+        SDL_SetWindowSize(g_gl.window, SCREEN_W * screenMode, SCREEN_H * screenMode);
+        SDL_SetWindowPosition(g_gl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex2D), fs = compile(GL_FRAGMENT_SHADER, kFragment2D);
+    if (!vs || !fs) return false;
+    g_gl.program = glCreateProgram();
+    glAttachShader(g_gl.program, vs);
+    glAttachShader(g_gl.program, fs);
+    glLinkProgram(g_gl.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(g_gl.program, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    g_gl.uViewSize = glGetUniformLocation(g_gl.program, "uViewSize");
+    g_gl.uAlphaOnly = glGetUniformLocation(g_gl.program, "uAlphaOnly");
+    g_gl.uTex = glGetUniformLocation(g_gl.program, "uTex");
+    glGenVertexArrays(1, &g_gl.vao);
+    glGenBuffers(1, &g_gl.vbo);
+    glBindVertexArray(g_gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g_gl.vbo);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    g_gl.verts.reserve(6 * 8 * 512);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return true;
+}
+
+void glRendererShutdown() {
+    if (!g_gl.context) return;
+    if (g_gl.vbo) glDeleteBuffers(1, &g_gl.vbo);
+    if (g_gl.vao) glDeleteVertexArrays(1, &g_gl.vao);
+    if (g_gl.program) glDeleteProgram(g_gl.program);
+    SDL_GL_DeleteContext(g_gl.context);
+    g_gl = GlState{};
+}
+
+unsigned glMakeTexture(int width, int height, const uint8_t* rgba) {
+    if (!g_gl.context) return 0;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba) {
+    if (!g_gl.context || !tex) return;
+    glFlush2D();
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void glFreeTexture(unsigned tex) {
+    if (!g_gl.context || !tex) return;
+    if (g_gl.batchTex == tex) glFlush2D();
+    GLuint t = tex;
+    glDeleteTextures(1, &t);
+}
+
+unsigned glMakeAlphaTexture(int width, int height) {
+    if (!g_gl.context) return 0;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    std::vector<uint8_t> zero(size_t(width) * size_t(height), 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+void glUpdateAlphaTexture(unsigned tex, int x, int y, int w, int h, const uint8_t* data) {
+    if (!g_gl.context || !tex) return;
+    if (g_gl.batchTex == tex) glFlush2D();
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, data);
+}
+
+bool glMakeTarget(Scene& scene, Texture& texture) {
+    if (!g_gl.context) return false;
+    GLuint tex = 0, fbo = 0, depth = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    GLenum internal = GL_RGBA8, type = GL_UNSIGNED_BYTE;
+    if (scene.format == 113) {
+        internal = GL_RGBA16F;
+        type = GL_HALF_FLOAT;
+    } else if (scene.format == 114) {
+        internal = GL_RGBA32F;
+        type = GL_FLOAT;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, scene.width, scene.height, 0, GL_RGBA, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (scene.useDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, scene.width, scene.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glClearColor(0, 0, 0, scene.format == 22 ? 1.0f : 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        return false;
+    }
+    scene.glFbo = fbo;
+    scene.glDepth = depth;
+    texture.glTexture = tex;
+    return true;
+}
+
+void glFreeTarget(Scene& scene) {
+    if (!g_gl.context || !scene.glFbo) return;
+    glFlush2D();
+    GLuint fbo = scene.glFbo, depth = scene.glDepth;
+    Texture* t = textures().get(scene.texture);
+    if (t && t->glTexture) {
+        GLuint tex = t->glTexture;
+        glDeleteTextures(1, &tex);
+        t->glTexture = 0;
+    }
+    glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    scene.glFbo = scene.glDepth = 0;
+}
+
+void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
+    if (!g_gl.context) return;
+    glFlush2D();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.glFbo);
+    if (depthFrom && depthFrom->glDepth && depthFrom != &scene)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthFrom->glDepth);
+    else if (scene.glDepth)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.glDepth);
+    glViewport(0, 0, scene.width, scene.height);
+    g_gl.viewW = scene.width;
+    g_gl.viewH = scene.height;
+    if (!keep) {
+        glClearColor(0, 0, 0, scene.format == 22 ? 1.0f : 0.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void glDrawQuad(const Quad2D& q) {
+    if (!g_gl.context) return;
+    if (!g_gl.verts.empty() && (q.tex != g_gl.batchTex || q.alphaOnly != g_gl.batchAlphaOnly)) glFlush2D();
+    g_gl.batchTex = q.tex;
+    g_gl.batchAlphaOnly = q.alphaOnly;
+    const float u[4] = {q.u0, q.u1, q.u1, q.u0}, v[4] = {q.v0, q.v0, q.v1, q.v1};
+    const float r = q.r / 255.0f, gg = q.g / 255.0f, b = q.b / 255.0f, a = q.a / 255.0f;
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+        const float vtx[8] = {q.x[i], q.y[i], u[i], v[i], r, gg, b, a};
+        g_gl.verts.insert(g_gl.verts.end(), vtx, vtx + 8);
+    }
+}
+
+void glFlush2D() {
+    if (!g_gl.context || g_gl.verts.empty()) return;
+    glUseProgram(g_gl.program);
+    glUniform2f(g_gl.uViewSize, float(g_gl.viewW), float(g_gl.viewH));
+    glUniform1i(g_gl.uAlphaOnly, g_gl.batchAlphaOnly ? 1 : 0);
+    glUniform1i(g_gl.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g_gl.batchTex);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(g_gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g_gl.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g_gl.verts.size() * sizeof(float)), g_gl.verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(g_gl.verts.size() / 8));
+    g_gl.verts.clear();
+}
+
+void glPresentScreen(const Scene& screen) {
+    if (!g_gl.context) return;
+    glFlush2D();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
+    // Scale the 800 x 600 picture into the window keeping its aspect; the rest is black.
+    int w = dw, h = dw * SCREEN_H / SCREEN_W;
+    if (h > dh) {
+        h = dh;
+        w = dh * SCREEN_W / SCREEN_H;
+    }
+    const int x = (dw - w) / 2, y = (dh - h) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.glFbo);
+    glBlitFramebuffer(0, 0, screen.width, screen.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      (w == screen.width && h == screen.height) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(g_gl.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.glFbo);
+}
+
+bool glReadScreen(const Scene& screen, std::string& rgbaTopDown) {
+    if (!g_gl.context) return false;
+    glFlush2D();
+    std::vector<uint8_t> px(size_t(screen.width) * size_t(screen.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.glFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screen.width, screen.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    rgbaTopDown.resize(px.size());
+    const size_t row = size_t(screen.width) * 4;
+    for (int yy = 0; yy < screen.height; ++yy)
+        std::copy(px.begin() + long(size_t(screen.height - 1 - yy) * row),
+                  px.begin() + long(size_t(screen.height - yy) * row), rgbaTopDown.begin() + long(size_t(yy) * row));
+    return true;
+}
+
+}  // namespace e3d

@@ -1,0 +1,47 @@
+// The OpenGL side of the windowed back end. Only engine modules include this; every function is
+// a no-op (or reports failure) until glRendererInit succeeded, so headless runs never touch GL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine_core.h"
+
+namespace e3d {
+
+bool glRendererInit(void* sdlWindow, int screenMode);
+void glRendererShutdown();
+bool glRendererActive();
+
+// Textures: RGBA8 pixels, rows top-down. Returns the GL name, 0 on failure.
+unsigned glMakeTexture(int width, int height, const uint8_t* rgba);
+void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba);
+void glFreeTexture(unsigned tex);
+
+// Render targets (and the screen's own 800 x 600 target). Fills scene.glFbo, scene.glDepth and
+// the texture's glTexture.
+bool glMakeTarget(Scene& scene, Texture& texture);
+void glFreeTarget(Scene& scene);
+// Binds a scene for drawing; clears it unless keep; depthFrom shares another scene's depth buffer.
+void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom);
+
+// One textured quad of the 2D pass, in the pixel space of the bound scene.
+struct Quad2D {
+    float x[4], y[4];   // corners: top-left, top-right, bottom-right, bottom-left
+    float u0, v0, u1, v1;
+    uint8_t r, g, b, a;
+    unsigned tex;
+    bool alphaOnly;     // the texture is a one-channel coverage map (text)
+};
+void glDrawQuad(const Quad2D& q);
+void glFlush2D();
+
+// Shows the screen target in the window, letterboxed, and swaps.
+void glPresentScreen(const Scene& screen);
+bool glReadScreen(const Scene& screen, std::string& rgbaTopDown);
+
+// Single-channel texture for glyph atlases.
+unsigned glMakeAlphaTexture(int width, int height);
+void glUpdateAlphaTexture(unsigned tex, int x, int y, int w, int h, const uint8_t* data);
+
+}  // namespace e3d

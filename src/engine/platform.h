@@ -1,0 +1,50 @@
+// The platform: the game window, the message loop, message boxes, the executable's path and the
+// gamepad. Game code reaches the operating system only through this header and e3d.h.
+#pragma once
+
+using PlatformWindow = void*;
+
+// Creates the game window with a CP932 caption and a client area of exactly clientWidth x
+// clientHeight pixels, shown and centred on the desktop. Headless: no window; out gets a token.
+int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out);
+// Handles one waiting window event: returns 1 when an event was handled, 0 when none is waiting.
+// A close request (window closed, platformCloseWindow) posts the quit message.
+int platformPeekMessage();
+// 1 once the quit message has been taken by platformPeekMessage.
+int platformQuitReceived();
+// Asks the window to close, as a close message would: destroys it and posts quit with code 0.
+int platformCloseWindow();
+// Destroys the window and shuts the platform down. Safe to call twice.
+void platformShutdown();
+
+// Shows a modal message box with an OK button. Texts are CP932. The text is also printed to
+// standard error, so it is seen when no display can be opened. Headless: printed and recorded,
+// never blocking.
+int platformMessageBox(const char* text, const char* caption);
+// The message boxes shown since the start, as UTF-8 (for tests).
+int platformMessageCount();
+const char* platformMessageText(int index);
+
+// The full path of the running executable into buf (size bytes). 0 on success.
+int platformExecutablePath(char* buf, int size);
+
+// The About box (Alt+? and Alt+/), with its version line.
+int platformShowAbout();
+
+// Gamepad ("pad library"). Pad state bits for pad 1:
+//   bit 0 down, 1 left, 2 right, 3 up (d-pad or left stick past half way),
+//   bit 4 A (south), 5 B (east), 6 X (west), 7 Y (north), 8 left shoulder, 9 right shoulder,
+//   bit 10 back, 11 start, 12 left stick press, 13 right stick press,
+//   bit 14 left trigger, 15 right trigger (past half way).
+// A controller the game-controller database knows uses that layout; any other joystick gives its
+// hat as bits 0..3, its first axis pair as bits 0..3 too, and its buttons 0..11 as bits 4..15.
+int platformPadStart();
+int platformPadEnd();
+int platformPadCount();
+int platformPadState(int pad);  // pad is 1-based; 0 when it is not connected
+// Headless: the pad count and pad-1 state that the calls above report.
+void platformFakePad(int count, int state);
+
+// Ends the program at once with the given exit code: the pad library and the engine are shut
+// down first, nothing is saved.
+[[noreturn]] void platformExitNow(int code);

@@ -1,0 +1,320 @@
+// The platform on SDL2: window, events, message boxes, executable path and gamepad.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/e3d_headless.h"
+#include "engine/engine_core.h"
+#include "engine/platform.h"
+
+namespace {
+
+struct PlatformState {
+    bool videoUp = false;
+    SDL_Window* window = nullptr;
+    bool closeRequested = false;
+    bool quitReceived = false;
+    bool padsUp = false;
+    SDL_GameController* controller = nullptr;
+    SDL_Joystick* joystick = nullptr;  // used when the device is not a known game controller
+    int fakePadCount = 0, fakePadState = 0;
+    std::vector<std::string> messages;
+};
+PlatformState g_pf;
+
+const char* kVersionLine = "ZK ver.1.04";
+
+bool headless() { return E3DIsHeadless() != 0; }
+
+// SDL key symbols to Windows virtual-key codes (the codes the game reads).
+int virtualKeyFor(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + int(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + int(sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + int(sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 97 + int(sym - SDLK_KP_1);
+    switch (sym) {
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+        case SDLK_LALT: case SDLK_RALT: return 18;
+        case SDLK_PAUSE: return 19;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_SPACE: return 32;
+        case SDLK_PAGEUP: return 33;
+        case SDLK_PAGEDOWN: return 34;
+        case SDLK_END: return 35;
+        case SDLK_HOME: return 36;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_INSERT: return 45;
+        case SDLK_DELETE: return 46;
+        case SDLK_KP_0: return 96;
+        case SDLK_SEMICOLON: return 186;
+        case SDLK_EQUALS: return 187;
+        case SDLK_COMMA: return 188;
+        case SDLK_MINUS: return 189;
+        case SDLK_PERIOD: return 190;
+        case SDLK_SLASH: return 191;
+        case SDLK_BACKQUOTE: return 192;
+        case SDLK_LEFTBRACKET: return 219;
+        case SDLK_BACKSLASH: return 220;
+        case SDLK_RIGHTBRACKET: return 221;
+        case SDLK_QUOTE: return 222;
+        default: return -1;
+    }
+}
+
+void openFirstPad() {
+    if (g_pf.controller || g_pf.joystick) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            g_pf.controller = SDL_GameControllerOpen(i);
+            if (g_pf.controller) return;
+        }
+        g_pf.joystick = SDL_JoystickOpen(i);
+        if (g_pf.joystick) return;
+    }
+}
+
+void closePads() {
+    if (g_pf.controller) SDL_GameControllerClose(g_pf.controller);
+    if (g_pf.joystick) SDL_JoystickClose(g_pf.joystick);
+    g_pf.controller = nullptr;
+    g_pf.joystick = nullptr;
+}
+
+void handleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            g_pf.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_pf.closeRequested = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = ev.type == SDL_KEYDOWN;
+            if (down && ev.key.repeat) break;
+            if (down && (ev.key.keysym.mod & KMOD_ALT) && ev.key.keysym.sym == SDLK_SLASH) {
+                // Alt+/ and Alt+? (Alt+Shift+/) open the About box; frames pause while it shows.
+                platformShowAbout();
+                break;
+            }
+            int vk = virtualKeyFor(ev.key.keysym.sym);
+            if (vk >= 0) e3d::keyEvent(vk, down);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_JOYDEVICEADDED:
+            if (g_pf.padsUp) openFirstPad();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_JOYDEVICEREMOVED:
+            if (g_pf.padsUp) {
+                closePads();
+                openFirstPad();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int axisBits(int x, int y) {
+    int bits = 0;
+    if (y > 16384) bits |= 1 << 0;
+    if (x < -16384) bits |= 1 << 1;
+    if (x > 16384) bits |= 1 << 2;
+    if (y < -16384) bits |= 1 << 3;
+    return bits;
+}
+
+}  // namespace
+
+int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out) {
+    if (!out || clientWidth <= 0 || clientHeight <= 0) return 1;
+    g_pf.closeRequested = g_pf.quitReceived = false;
+    if (headless()) {
+        static int token;
+        *out = &token;
+        return 0;
+    }
+    if (!g_pf.videoUp) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "platform: cannot start video: %s\n", SDL_GetError());
+            return 1;
+        }
+        g_pf.videoUp = true;
+    }
+    std::string title = e3d::cp932ToUtf8(caption ? caption : "");
+    // The client area is exactly the size asked for; the window manager adds its frame around it.
+    g_pf.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                                   clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!g_pf.window) {
+        std::fprintf(stderr, "platform: cannot create the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The icon: a small picture drawn here, so the window never depends on a data file.
+    const int n = 32;
+    std::vector<uint32_t> px(size_t(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool border = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
+            const bool stripe = (x + y) / 4 % 2 == 0 && y > 10 && y < 22;
+            px[size_t(y * n + x)] = border ? 0xFF202020u : stripe ? 0xFFFFD000u : 0xFFD02020u;
+        }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(px.data(), n, n, 32, n * 4, 0x00FF0000, 0x0000FF00,
+                                                     0x000000FF, 0xFF000000)) {
+        SDL_SetWindowIcon(g_pf.window, icon);
+        SDL_FreeSurface(icon);
+    }
+    *out = g_pf.window;
+    return 0;
+}
+
+int platformPeekMessage() {
+    if (g_pf.closeRequested && !g_pf.quitReceived) {
+        // Close: the window is destroyed and the quit message follows.
+        g_pf.quitReceived = true;
+        return 1;
+    }
+    if (headless() || !g_pf.videoUp) return 0;
+    SDL_Event ev;
+    if (!SDL_PollEvent(&ev)) return 0;
+    handleEvent(ev);
+    return 1;
+}
+
+int platformQuitReceived() { return g_pf.quitReceived ? 1 : 0; }
+
+int platformCloseWindow() {
+    g_pf.closeRequested = true;
+    return 0;
+}
+
+void platformShutdown() {
+    closePads();
+    if (g_pf.window) SDL_DestroyWindow(g_pf.window);
+    g_pf.window = nullptr;
+    if (g_pf.videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_pf.videoUp = false;
+}
+
+int platformMessageBox(const char* text, const char* caption) {
+    std::string t = e3d::cp932ToUtf8(text ? text : ""), c = e3d::cp932ToUtf8(caption ? caption : "");
+    std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
+    g_pf.messages.push_back(t);
+    if (headless()) return 0;
+    // Without a display SDL refuses; the line on standard error is then the message.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), g_pf.window);
+    return 0;
+}
+
+int platformMessageCount() { return int(g_pf.messages.size()); }
+
+const char* platformMessageText(int index) {
+    if (index < 0 || index >= int(g_pf.messages.size())) return "";
+    return g_pf.messages[size_t(index)].c_str();
+}
+
+int platformExecutablePath(char* buf, int size) {
+    if (!buf || size <= 1) return 1;
+    ssize_t n = readlink("/proc/self/exe", buf, size_t(size - 1));
+    if (n <= 0 || n >= size - 1) return 1;
+    buf[n] = '\0';
+    return 0;
+}
+
+int platformShowAbout() {
+    std::string line = std::string(kVersionLine) + "\nA small-car racing game.";
+    std::fprintf(stderr, "About: %s\n", kVersionLine);
+    if (headless() || !g_pf.videoUp) return 0;
+    // SDL takes UTF-8; a u8 literal keeps the caption out of the CP932 execution charset.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, reinterpret_cast<const char*>(u8"バージョン情報"),
+                             line.c_str(), g_pf.window);
+    return 0;
+}
+
+int platformPadStart() {
+    if (headless()) return 0;
+    if (g_pf.padsUp) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return 1;
+    g_pf.padsUp = true;
+    openFirstPad();
+    return 0;
+}
+
+int platformPadEnd() {
+    if (!g_pf.padsUp) return 0;
+    closePads();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    g_pf.padsUp = false;
+    return 0;
+}
+
+int platformPadCount() {
+    if (headless()) return g_pf.fakePadCount;
+    if (!g_pf.padsUp) return 0;
+    return SDL_NumJoysticks();
+}
+
+int platformPadState(int pad) {
+    if (pad != 1) return 0;
+    if (headless()) return g_pf.fakePadCount > 0 ? g_pf.fakePadState : 0;
+    if (!g_pf.padsUp) return 0;
+    SDL_GameControllerUpdate();
+    int bits = 0;
+    if (SDL_GameController* c = g_pf.controller) {
+        auto b = [c](SDL_GameControllerButton btn) { return SDL_GameControllerGetButton(c, btn) != 0; };
+        bits |= axisBits(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                         SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+        if (b(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) bits |= 1 << 0;
+        if (b(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) bits |= 1 << 1;
+        if (b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) bits |= 1 << 2;
+        if (b(SDL_CONTROLLER_BUTTON_DPAD_UP)) bits |= 1 << 3;
+        const SDL_GameControllerButton order[] = {
+            SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+            SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+            SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+            SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+        for (int i = 0; i < 10; ++i)
+            if (b(order[i])) bits |= 1 << (4 + i);
+        if (SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16384) bits |= 1 << 14;
+        if (SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16384) bits |= 1 << 15;
+    } else if (SDL_Joystick* j = g_pf.joystick) {
+        if (SDL_JoystickNumAxes(j) >= 2) bits |= axisBits(SDL_JoystickGetAxis(j, 0), SDL_JoystickGetAxis(j, 1));
+        if (SDL_JoystickNumHats(j) >= 1) {
+            Uint8 hat = SDL_JoystickGetHat(j, 0);
+            if (hat & SDL_HAT_DOWN) bits |= 1 << 0;
+            if (hat & SDL_HAT_LEFT) bits |= 1 << 1;
+            if (hat & SDL_HAT_RIGHT) bits |= 1 << 2;
+            if (hat & SDL_HAT_UP) bits |= 1 << 3;
+        }
+        const int buttons = SDL_JoystickNumButtons(j);
+        for (int i = 0; i < 12 && i < buttons; ++i)
+            if (SDL_JoystickGetButton(j, i)) bits |= 1 << (4 + i);
+    }
+    return bits;
+}
+
+void platformFakePad(int count, int state) {
+    g_pf.fakePadCount = count;
+    g_pf.fakePadState = state;
+}
+
+void platformExitNow(int code) {
+    platformPadEnd();
+    E3DBye();
+    platformShutdown();
+    std::fflush(nullptr);
+    std::exit(code);
+}

@@ -1,0 +1,244 @@
+// Sprites, render targets and the 2D pass.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/engine_core.h"
+#include "engine/frame_record.h"
+#include "engine/gl_renderer.h"
+#include "engine/text_internal.h"
+
+namespace e3d {
+
+bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        stbi_image_free(data);
+        return false;
+    }
+    rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+namespace {
+
+struct PendingSprite {
+    E3DDrawnSprite drawn;
+    int order;
+};
+std::vector<PendingSprite> g_batch;
+
+// Emits one sprite as a quad into the bound scene.
+void emitSprite(const E3DDrawnSprite& d) {
+    Texture* tex = textures().get(d.texture);
+    if (!tex || !tex->glTexture) return;
+    const float w = float(tex->width) * d.scaleX, h = float(tex->height) * d.scaleY;
+    float lx[4] = {0, w, w, 0}, ly[4] = {0, 0, h, h};
+    Quad2D q{};
+    const float rad = d.rotDegrees * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    for (int i = 0; i < 4; ++i) {
+        float px = lx[i] - d.rotCenter.x, py = ly[i] - d.rotCenter.y;
+        q.x[i] = d.x + d.rotCenter.x + px * cs - py * sn;
+        q.y[i] = d.y + d.rotCenter.y + px * sn + py * cs;
+    }
+    q.u0 = 0;
+    q.u1 = 1;
+    q.v0 = tex->flipV ? 1.0f : 0.0f;
+    q.v1 = tex->flipV ? 0.0f : 1.0f;
+    q.r = d.colour.r;
+    q.g = d.colour.g;
+    q.b = d.colour.b;
+    q.a = d.colour.a;
+    q.tex = tex->glTexture;
+    q.alphaOnly = false;
+    glDrawQuad(q);
+}
+
+}  // namespace
+}  // namespace e3d
+
+using namespace e3d;
+
+int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorKey, int* sprite) {
+    if (!path || !sprite || !core().initialised) return 1;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!loadPicture(path, rgba, w, h)) {
+        std::fprintf(stderr, "E3DCreateSprite: cannot read %s\n", path);
+        return 1;
+    }
+    if (transparent && colorKey) {
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] == colorKey->r && rgba[i + 1] == colorKey->g && rgba[i + 2] == colorKey->b) rgba[i + 3] = 0;
+    }
+    int th = textures().create();
+    Texture* t = textures().get(th);
+    t->width = w;
+    t->height = h;
+    t->name = path;
+    if (!core().headless) {
+        t->glTexture = glMakeTexture(w, h, rgba.data());
+        if (!t->glTexture) {
+            textures().destroy(th);
+            return 1;
+        }
+    }
+    int sh = sprites().create();
+    Sprite* s = sprites().get(sh);
+    s->texture = th;
+    s->ownTexture = th;
+    s->path = path;
+    *sprite = sh;
+    return 0;
+}
+
+int E3DDestroySprite(int sprite) {
+    Sprite* s = sprites().get(sprite);
+    if (!s) return 1;
+    if (s->ownTexture) {
+        Texture* t = textures().get(s->ownTexture);
+        if (t && t->glTexture) glFreeTexture(t->glTexture);
+        textures().destroy(s->ownTexture);
+    }
+    sprites().destroy(sprite);
+    return 0;
+}
+
+int E3DBeginSprite() {
+    if (!core().initialised) return 1;
+    if (core().inSpriteBatch) E3DEndSprite();
+    core().inSpriteBatch = true;
+    g_batch.clear();
+    return 0;
+}
+
+int E3DEndSprite() {
+    Core& c = core();
+    if (!c.initialised) return 1;
+    if (!c.inSpriteBatch) return 0;
+    c.inSpriteBatch = false;
+    // Back to front by depth; equal depths keep call order.
+    std::stable_sort(g_batch.begin(), g_batch.end(),
+                     [](const PendingSprite& a, const PendingSprite& b) { return a.drawn.z > b.drawn.z; });
+    E3DFrameRecord& rec = frameRecordCurrent();
+    for (auto& p : g_batch) {
+        rec.sprites.push_back(p.drawn);
+        if (!c.headless) emitSprite(p.drawn);
+    }
+    g_batch.clear();
+    // Text drawn while the batch was open goes over the sprites.
+    flushPendingText();
+    return 0;
+}
+
+int E3DRenderSprite(int sprite, float scaleX, float scaleY, E3DVec3 pos) {
+    Core& c = core();
+    if (!c.initialised) return 1;
+    Sprite* s = sprites().get(sprite);
+    if (!s || !textures().get(s->texture)) return 1;
+    E3DDrawnSprite d{};
+    d.scene = activeScene();
+    d.sprite = sprite;
+    d.picture = s->path;
+    d.texture = s->texture;
+    d.x = pos.x;
+    d.y = pos.y;
+    d.z = pos.z;
+    d.scaleX = scaleX;
+    d.scaleY = scaleY;
+    d.colour = s->colour;
+    d.rotCenter = s->rotCenter;
+    d.rotDegrees = s->rotDegrees;
+    if (c.inSpriteBatch) {
+        g_batch.push_back({d, int(g_batch.size())});
+    } else {
+        frameRecordCurrent().sprites.push_back(d);
+        if (!c.headless) emitSprite(d);
+    }
+    return 0;
+}
+
+int E3DSetSpriteARGB(int sprite, E3DColor4UC colour) {
+    Sprite* s = sprites().get(sprite);
+    if (!s) return 1;
+    s->colour = colour;
+    return 0;
+}
+
+int E3DSetSpriteRotation(int sprite, E3DVec2 center, float degrees) {
+    Sprite* s = sprites().get(sprite);
+    if (!s || !std::isfinite(degrees)) return 1;
+    s->rotCenter = center;
+    s->rotDegrees = degrees;
+    return 0;
+}
+
+int E3DGetSpriteSize(int sprite, int* width, int* height) {
+    Sprite* s = sprites().get(sprite);
+    if (!s || !width || !height) return 1;
+    Texture* t = textures().get(s->texture);
+    if (!t) return 1;
+    *width = t->width;
+    *height = t->height;
+    return 0;
+}
+
+int E3DCreateRenderTargetTexture(E3DVec2i size, int format, int* scene, int* texture, int* status,
+                                 int useDepth) {
+    if (!scene || !texture || !core().initialised) return 1;
+    if (status) *status = 0;
+    if (size.x <= 0 || size.y <= 0 || size.x > 8192 || size.y > 8192) return 1;
+    if (format != 21 && format != 22 && format != 113 && format != 114) return 1;
+    int sh = scenes().create();
+    int th = textures().create();
+    Scene* s = scenes().get(sh);
+    Texture* t = textures().get(th);
+    s->width = size.x;
+    s->height = size.y;
+    s->format = format;
+    s->useDepth = useDepth != 0;
+    s->texture = th;
+    t->width = size.x;
+    t->height = size.y;
+    t->ownedByTarget = true;
+    t->flipV = true;
+    t->hasAlpha = format != 22;
+    t->name = "<render target>";
+    if (!core().headless && !glMakeTarget(*s, *t)) {
+        scenes().destroy(sh);
+        textures().destroy(th);
+        return 1;
+    }
+    *scene = sh;
+    *texture = th;
+    if (status) *status = 1;
+    return 0;
+}
+
+int E3DDestroyRenderTargetTexture(int scene, int texture) {
+    Scene* s = scenes().get(scene);
+    if (!s || s->isScreen || s->texture != texture) return 1;
+    glFreeTarget(*s);
+    if (core().currentScene == scene) core().currentScene = 0;
+    // Sprites still showing the texture fall back to their own picture.
+    sprites().forEach([texture](int, Sprite& sp) {
+        if (sp.texture == texture) sp.texture = sp.ownTexture;
+    });
+    textures().destroy(texture);
+    scenes().destroy(scene);
+    return 0;
+}
+
+int E3DSetTextureToDispObj(int objectKind, int sprite, int texture) {
+    if (objectKind != -2) return 1;
+    Sprite* s = sprites().get(sprite);
+    if (!s || !textures().get(texture)) return 1;
+    s->texture = texture;
+    return 0;
+}

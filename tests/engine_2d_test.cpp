@@ -1,0 +1,175 @@
+// The engine's 2D path, keyboard and handle rules, headless.
+#include <gtest/gtest.h>
+
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "support/test_support.h"
+
+namespace {
+
+class Engine2D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        swapChain = startHeadlessEngine();
+        ASSERT_NE(swapChain, 0);
+        dir = freshTempDir("engine2d");
+        ASSERT_TRUE(writeSolidPng(dir + "/a.png", 64, 32, 255, 0, 0, 255));
+    }
+    void TearDown() override { stopEngine(); }
+    int swapChain = 0;
+    std::string dir;
+};
+
+TEST_F(Engine2D, FrameRecordsSpritesInDepthOrderAndDecodedJapaneseText) {
+    int sprite = 0, font = 0;
+    ASSERT_EQ(E3DCreateSprite((dir + "/a.png").c_str(), 0, nullptr, &sprite), 0);
+    int w = 0, h = 0;
+    ASSERT_EQ(E3DGetSpriteSize(sprite, &w, &h), 0);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    ASSERT_EQ(E3DCreateFont(20, 0, 800, 0, 0, 0, "MS ゴシック", &font), 0);
+
+    ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+    ASSERT_EQ(E3DBeginSprite(), 0);
+    ASSERT_EQ(E3DSetSpriteARGB(sprite, {128, 10, 20, 30}), 0);
+    ASSERT_EQ(E3DRenderSprite(sprite, 2.0f, 0.5f, {100, 50, 0.0f}), 0);  // nearest: drawn last
+    ASSERT_EQ(E3DSetSpriteRotation(sprite, {5, 6}, 30.0f), 0);
+    ASSERT_EQ(E3DRenderSprite(sprite, 1.0f, 1.0f, {7, 8, 0.5f}), 0);
+    ASSERT_EQ(E3DEndSprite(), 0);
+    ASSERT_EQ(E3DDrawTextByFontID(swapChain, font, {10, 20}, "設定ファイル", {255, 255, 255, 50}, -1), 0);
+    ASSERT_EQ(E3DDrawText({320, 450}, 0.8f, {255, 255, 255, 255}, "Push Enter Key!!"), 0);
+    ASSERT_EQ(E3DEndScene(), 0);
+    ASSERT_EQ(E3DPresent(swapChain), 0);
+
+    const E3DFrameRecord& f = E3DLastFrame();
+    ASSERT_EQ(f.sprites.size(), 2u);
+    EXPECT_FLOAT_EQ(f.sprites[0].z, 0.5f);
+    EXPECT_FLOAT_EQ(f.sprites[0].x, 7);
+    EXPECT_FLOAT_EQ(f.sprites[0].rotDegrees, 30.0f);
+    EXPECT_FLOAT_EQ(f.sprites[1].x, 100);
+    EXPECT_FLOAT_EQ(f.sprites[1].scaleX, 2.0f);
+    EXPECT_EQ(f.sprites[1].colour.a, 128);
+    EXPECT_EQ(f.sprites[1].colour.b, 30);
+    EXPECT_FLOAT_EQ(f.sprites[1].rotDegrees, 0.0f);  // rotation set after the first draw
+    EXPECT_NE(f.sprites[1].picture.find("a.png"), std::string::npos);
+    ASSERT_EQ(f.texts.size(), 2u);
+    EXPECT_EQ(f.texts[0].text, reinterpret_cast<const char*>(u8"設定ファイル"));
+    EXPECT_EQ(f.texts[0].font, font);
+    EXPECT_EQ(f.texts[0].colour.b, 50);
+    EXPECT_EQ(f.texts[1].text, "Push Enter Key!!");
+    EXPECT_FLOAT_EQ(f.texts[1].scale, 0.8f);
+    EXPECT_EQ(f.texts[1].font, 0);
+
+    // The next frame starts empty.
+    EXPECT_TRUE(E3DCurrentFrame().sprites.empty());
+}
+
+TEST_F(Engine2D, BadHandlesAndMissingFilesFailWithoutCrashing) {
+    int sprite = 0, font = 0, w = 0, h = 0;
+    EXPECT_NE(E3DCreateSprite((dir + "/missing.png").c_str(), 0, nullptr, &sprite), 0);
+    ASSERT_TRUE(writeFile(dir + "/broken.png", "\x89PNG\r\n\x1a\nnot really"));
+    EXPECT_NE(E3DCreateSprite((dir + "/broken.png").c_str(), 0, nullptr, &sprite), 0);
+    EXPECT_NE(E3DRenderSprite(12345, 1, 1, {0, 0, 0}), 0);
+    EXPECT_NE(E3DGetSpriteSize(0, &w, &h), 0);
+    EXPECT_NE(E3DDestroySprite(-1), 0);
+    EXPECT_NE(E3DSetSpriteARGB(99, {0, 0, 0, 0}), 0);
+    EXPECT_NE(E3DDrawTextByFontID(swapChain, 77, {0, 0}, "x", {255, 255, 255, 255}, -1), 0);
+    EXPECT_NE(E3DCreateFont(0, 0, 400, 0, 0, 0, "MS ゴシック", &font), 0);
+    EXPECT_NE(E3DBeginScene(4242, 0, -1), 0);
+    EXPECT_NE(E3DPresent(swapChain + 100), 0);
+    EXPECT_NE(E3DCreateRenderTargetTexture({0, 512}, 22, &sprite, &w, &h, 1), 0);
+    EXPECT_NE(E3DCreateRenderTargetTexture({512, 512}, 7, &sprite, &w, &h, 1), 0);
+    EXPECT_NE(E3DDestroyRenderTargetTexture(swapChain, 1), 0);  // the screen is not a target
+}
+
+TEST_F(Engine2D, RenderTargetComposesSpritesAndShowsThroughASprite) {
+    int before = 0;
+    ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);
+    int scene = 0, texture = 0, status = 0, shown = 0, body = 0;
+    ASSERT_EQ(E3DCreateRenderTargetTexture({512, 512}, 22, &scene, &texture, &status, 1), 0);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(E3DCreateSprite((dir + "/a.png").c_str(), 0, nullptr, &body), 0);
+    ASSERT_EQ(E3DCreateSprite((dir + "/a.png").c_str(), 0, nullptr, &shown), 0);
+    ASSERT_EQ(E3DSetTextureToDispObj(-2, shown, texture), 0);
+    int w = 0, h = 0;
+    ASSERT_EQ(E3DGetSpriteSize(shown, &w, &h), 0);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);
+
+    ASSERT_EQ(E3DBeginScene(scene, 0, -1), 0);
+    ASSERT_EQ(E3DBeginSprite(), 0);
+    ASSERT_EQ(E3DRenderSprite(body, 1, 1, {0, 0, 0}), 0);
+    ASSERT_EQ(E3DEndSprite(), 0);
+    ASSERT_EQ(E3DEndScene(), 0);
+    ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+    ASSERT_EQ(E3DBeginSprite(), 0);
+    ASSERT_EQ(E3DRenderSprite(shown, 1, 1, {0, 0, 0}), 0);
+    ASSERT_EQ(E3DEndSprite(), 0);
+    ASSERT_EQ(E3DEndScene(), 0);
+    ASSERT_EQ(E3DPresent(swapChain), 0);
+    const E3DFrameRecord& f = E3DLastFrame();
+    ASSERT_EQ(f.sprites.size(), 2u);
+    EXPECT_EQ(f.sprites[0].scene, scene);
+    EXPECT_EQ(f.sprites[1].scene, swapChain);
+    EXPECT_EQ(f.sprites[1].texture, texture);
+
+    ASSERT_EQ(E3DDestroyRenderTargetTexture(scene, texture), 0);
+    ASSERT_EQ(E3DDestroySprite(body), 0);
+    ASSERT_EQ(E3DDestroySprite(shown), 0);
+    int after = 0;
+    ASSERT_EQ(E3DGetLiveObjectCount(&after), 0);
+    EXPECT_EQ(after, before);
+}
+
+// A key counts as pressed on the first frame of a press (count below 2), as held afterwards, and a
+// tap between two frames is still seen once.
+TEST_F(Engine2D, KeyboardFirstFrameRule) {
+    int state[256], count[256];
+    struct Step {
+        int feedDown;   // 1 press, 0 release, -1 nothing this frame
+        int tapAlso;    // press and release before the frame
+        int wantState, wantCount;
+    };
+    const Step steps[] = {
+        {-1, 0, 0, 0},  // idle
+        {1, 0, 1, 1},   // press begins: count 1
+        {-1, 0, 1, 2},  // held
+        {-1, 0, 1, 3},
+        {0, 0, 0, 0},   // released
+        {-1, 1, 1, 1},  // a tap between frames reads down for one frame
+        {-1, 0, 0, 0},
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& s = steps[i];
+        if (s.feedDown >= 0) E3DFeedKey(13, s.feedDown);
+        if (s.tapAlso) {
+            E3DFeedKey(13, 1);
+            E3DFeedKey(13, 0);
+        }
+        ASSERT_EQ(E3DGetKeyboardState(state), 0);
+        ASSERT_EQ(E3DGetKeyboardCnt(count), 0);
+        EXPECT_EQ(state[13], s.wantState) << "step " << i;
+        EXPECT_EQ(count[13], s.wantCount) << "step " << i;
+        EXPECT_EQ(state[8], 0);
+    }
+    EXPECT_NE(E3DFeedKey(256, 1), 0);
+}
+
+TEST(EngineLifecycle, CallsBeforeInitFailAndByeIsRepeatable) {
+    E3DBye();
+    int sprite = 0, fps = 0;
+    EXPECT_NE(E3DCreateSprite("x.png", 0, nullptr, &sprite), 0);
+    EXPECT_NE(E3DWaitbyFPS(60, &fps), 0);
+    EXPECT_NE(E3DBeginSprite(), 0);
+    EXPECT_EQ(E3DBye(), 0);
+    int sc = startHeadlessEngine();
+    ASSERT_NE(sc, 0);
+    EXPECT_EQ(E3DWaitbyFPS(60, &fps), 0);
+    EXPECT_EQ(fps, 60);
+    EXPECT_NE(E3DUseHeadless(0), 0);  // the back end cannot change while running
+    EXPECT_NE(E3DSetProjection(0, 100, 60), 0);
+    EXPECT_EQ(E3DSetProjection(10, 60000, 60), 0);
+    stopEngine();
+}
+
+}  // namespace

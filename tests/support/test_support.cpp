@@ -1,0 +1,57 @@
+#include "support/test_support.h"
+
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+
+int startHeadlessEngine() {
+    E3DBye();
+    std::memset(&game, 0, sizeof game);
+    E3DUseHeadless(1);
+    E3DResetKeys();
+    int swapChain = 0;
+    if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &swapChain) != 0) return 0;
+    game.swapChain = swapChain;
+    return swapChain;
+}
+
+void stopEngine() { E3DBye(); }
+
+std::string freshTempDir(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path p = fs::path(ZK_BUILD_DIR) / "test-tmp" / name;
+    std::error_code ec;
+    fs::remove_all(p, ec);
+    fs::create_directories(p);
+    return p.string();
+}
+
+bool writeSolidPng(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
+                   unsigned char a) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
