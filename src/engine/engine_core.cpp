@@ -30,6 +30,12 @@ static std::vector<ShutdownHook>& shutdownHooks() {
 }
 void addShutdownHook(ShutdownHook hook) { shutdownHooks().push_back(hook); }
 
+static std::vector<InitHook>& initHooks() {
+    static std::vector<InitHook> h;
+    return h;
+}
+void addInitHook(InitHook hook) { initHooks().push_back(hook); }
+
 HandleTable<Texture>& textures() {
     static HandleTable<Texture> t;
     return t;
@@ -100,6 +106,7 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     c.initialised = true;
     frameRecordReset();
     *swapChain = sceneHandle;
+    for (InitHook hook : initHooks()) hook();
     return 0;
 }
 

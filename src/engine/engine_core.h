@@ -66,6 +66,9 @@ private:
 // A module's release routine, run by E3DBye before the tables are cleared (GL objects first).
 using ShutdownHook = void (*)();
 void addShutdownHook(ShutdownHook hook);
+// A module's start routine, run at the end of a successful E3DInit (the sound device opens here).
+using InitHook = void (*)();
+void addInitHook(InitHook hook);
 
 constexpr int SCREEN_W = 800;
 constexpr int SCREEN_H = 600;
