@@ -45,9 +45,14 @@ void writeProgramFile(BuildContext& ctx, const std::string& relPath, const std::
     writeBytes(ctx, fs::path(ctx.programDir) / relPath, bytes);
 }
 
-void writePng(BuildContext& ctx, const std::string& relPath, const Image& image) {
+std::string encodePng(const Image& image) {
     std::string bytes;
     stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    return bytes;
+}
+
+void writePng(BuildContext& ctx, const std::string& relPath, const Image& image) {
+    const std::string bytes = encodePng(image);
     if (bytes.empty()) {
         std::fprintf(stderr, "databuild: cannot encode %s\n", relPath.c_str());
         std::exit(1);
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     using Stage = void (*)(BuildContext&);
     const Stage stages[] = {
         buildTextFiles,
+        buildPictures,
     };
     for (Stage s : stages) s(ctx);
 

@@ -27,8 +27,11 @@ void writeDataFile(BuildContext& ctx, const std::string& relPath, const std::str
 void writeProgramFile(BuildContext& ctx, const std::string& relPath, const std::string& bytes);
 // PNG with alpha; the bytes depend only on the picture.
 void writePng(BuildContext& ctx, const std::string& relPath, const Image& image);
+// The PNG bytes of a picture (safe to call from several threads at once; empty on failure).
+std::string encodePng(const Image& image);
 // Progress line on standard output.
 void progress(const char* stage, const std::string& detail);
 
 // The stages, in the order they run (each declared by its own file).
 void buildTextFiles(BuildContext& ctx);
+void buildPictures(BuildContext& ctx);
