@@ -1,3 +1,8 @@
 // Race organisation: course files, car assembly, computer entrants, race set-up and teardown,
 // and the menus that choose a race.
 #pragma once
+
+// Derives classCGrade, classBGrade and classAGrade from the best places of the class races
+// (1-based, 1000 for no result). The rules of each class run in order, a later rule overriding an
+// earlier one, so a later race placed can lift a grade that an unfinished early race held at 0.
+void computeClassGrades();
