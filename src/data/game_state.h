@@ -154,7 +154,7 @@ struct GameState {
     int carCount;
     int playerCar;
     int lapCount;
-    int racePrize;
+    int racePrize[3];  // prize money for 1st, 2nd and 3rd place
     int gpOrder[15];
 };
 
