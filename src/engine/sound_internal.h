@@ -5,9 +5,12 @@
 
 namespace e3d {
 
-// The camera code reports every change of the camera here: its position, the direction it looks
-// (need not be unit length) and its up direction. E3DSet3DSoundListenerMovement(-1) puts the
-// listener there; nothing else reads it, so a call costs a copy.
+// Where the camera is, for E3DSet3DSoundListenerMovement(-1). The camera code calls this after
+// every change it makes to the camera (position, target, up, turns and moves): pos is the camera
+// position, forward the direction it looks (target - pos; need not be unit length), up its up
+// vector. A zero or non-finite vector keeps the previous one. The listener only takes the pose
+// when E3DSet3DSoundListenerMovement(-1) is called, so moving the camera about in the middle of
+// a frame (picking, probes) does not move what the player hears. The call is a locked copy.
 void soundSetCameraPose(E3DVec3 pos, E3DVec3 forward, E3DVec3 up);
 
 }  // namespace e3d
