@@ -36,9 +36,21 @@ struct E3DDrawnText {
     std::string text;      // decoded, as UTF-8
 };
 
+// One 3D draw call: what E3DRender, E3DRenderZandN, E3DRenderParticle, E3DCallUserShader or a
+// post-processing call drew (after culling), in call order.
+struct E3DDrawnModel {
+    int scene;      // the scene drawn into (for depth-and-normal: the normal target, else the depth one)
+    int kind;       // 0 E3DRender, 1 E3DRenderZandN, 2 E3DRenderParticle, 3 E3DCallUserShader, 4 post-processing
+    int handle;     // model, particle emitter, shader number, or 0
+    int pass;       // E3DRender: 0 opaque, 1 transparent; otherwise 0
+    int pieces;     // batches drawn (particles: billboards)
+    int triangles;  // triangles drawn
+};
+
 struct E3DFrameRecord {
     std::vector<E3DDrawnSprite> sprites;  // in the order they were composed
     std::vector<E3DDrawnText> texts;
+    std::vector<E3DDrawnModel> models;
     int sceneBegins = 0;  // E3DBeginScene calls in the frame
 };
 

@@ -18,6 +18,7 @@ void framePresented() {
     std::swap(g_last, g_current);
     g_current.sprites.clear();
     g_current.texts.clear();
+    g_current.models.clear();
     g_current.sceneBegins = 0;
     g_presents++;
 }

@@ -1,0 +1,231 @@
+// Camera, lights, fog, the view-volume test, screen positions and picking.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+#include "engine/model_internal.h"
+
+namespace e3d {
+
+HandleTable<Light>& lights() {
+    static HandleTable<Light> t;
+    return t;
+}
+
+Camera& camera() {
+    static Camera c;
+    return c;
+}
+
+static bool finite3(E3DVec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+static glm::vec3 g3(E3DVec3 v) { return {v.x, v.y, v.z}; }
+
+glm::mat4 viewMatrix() {
+    const Camera& c = camera();
+    glm::vec3 f = c.target - c.pos;
+    if (glm::length(f) < 1e-6f) f = glm::vec3(0, 0, 1);
+    f = glm::normalize(f);
+    glm::vec3 up = glm::length(c.up) > 1e-6f ? glm::normalize(c.up) : glm::vec3(0, 1, 0);
+    if (glm::length(glm::cross(up, f)) < 1e-4f) {
+        // Looking along the up vector: the heading of the last E3DSetCameraDeg is the top.
+        const float h = c.headingDeg * 3.14159265358979f / 180.0f;
+        up = glm::vec3(std::sin(h), 0, std::cos(h));
+        if (glm::length(glm::cross(up, f)) < 1e-4f) up = glm::vec3(0, 0, 1);
+    }
+    return glm::lookAtLH(c.pos, c.pos + f, up);
+}
+
+glm::mat4 projectionMatrix(float aspect) {
+    const Core& k = core();
+    return glm::perspectiveLH_NO(glm::radians(k.fovDegrees), aspect, k.nearPlane, k.farPlane);
+}
+
+float sceneAspect(int scene) {
+    Scene* s = scenes().get(scene);
+    if (!s || s->height <= 0) return float(SCREEN_W) / float(SCREEN_H);
+    return float(s->width) / float(s->height);
+}
+
+glm::mat4 modelMatrix(const Model& m, int part) {
+    glm::mat4 t = glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(m.rot);
+    if (part >= 0 && part < int(m.parts.size())) t = glm::scale(t, m.parts[size_t(part)].scale);
+    return t;
+}
+
+void Frustum::from(const glm::mat4& clip) {
+    glm::mat4 t = glm::transpose(clip);
+    plane[0] = t[3] + t[0];
+    plane[1] = t[3] - t[0];
+    plane[2] = t[3] + t[1];
+    plane[3] = t[3] - t[1];
+    plane[4] = t[3] + t[2];
+    plane[5] = t[3] - t[2];
+    for (auto& p : plane) p /= glm::length(glm::vec3(p));
+}
+
+bool Frustum::sphereVisible(glm::vec3 c, float r) const {
+    for (const auto& p : plane)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+bool partInView(const Model& m, int part, const glm::mat4& viewProj) {
+    const Part& p = m.parts[size_t(part)];
+    if (p.triCount == 0) return false;
+    Frustum f;
+    f.from(viewProj * modelMatrix(m, part));
+    glm::vec3 c = (p.bmin + p.bmax) * 0.5f;
+    return f.sphereVisible(c, glm::length(p.bmax - p.bmin) * 0.5f);
+}
+
+}  // namespace e3d
+
+using namespace e3d;
+
+int E3DSetCameraPos(E3DVec3 pos) {
+    if (!finite3(pos)) return 1;
+    camera().pos = g3(pos);
+    return 0;
+}
+
+int E3DSetCameraTarget(E3DVec3 target, E3DVec3 up) {
+    if (!finite3(target) || !finite3(up)) return 1;
+    camera().target = g3(target);
+    camera().up = g3(up);
+    return 0;
+}
+
+int E3DSetCameraDeg(float headingDegrees, float pitchDegrees) {
+    if (!std::isfinite(headingDegrees) || !std::isfinite(pitchDegrees)) return 1;
+    Camera& c = camera();
+    const float h = glm::radians(headingDegrees), p = glm::radians(pitchDegrees);
+    c.headingDeg = headingDegrees;
+    c.target = c.pos + glm::vec3(std::sin(h) * std::cos(p), std::sin(p), std::cos(h) * std::cos(p)) * 1000.0f;
+    return 0;
+}
+
+int E3DGetCameraPos(E3DVec3* pos) {
+    if (!pos) return 1;
+    *pos = {camera().pos.x, camera().pos.y, camera().pos.z};
+    return 0;
+}
+
+int E3DCameraPosForward(float distance) {
+    if (!std::isfinite(distance)) return 1;
+    Camera& c = camera();
+    glm::vec3 f = c.target - c.pos;
+    if (glm::length(f) < 1e-6f) return 0;
+    f = glm::normalize(f) * distance;
+    c.pos += f;
+    c.target += f;
+    return 0;
+}
+
+int E3DCameraShiftRight(float distance) {
+    if (!std::isfinite(distance)) return 1;
+    Camera& c = camera();
+    glm::mat4 v = viewMatrix();
+    // Row 0 of the view's rotation is the camera's right axis in world space.
+    glm::vec3 right(v[0][0], v[1][0], v[2][0]);
+    c.pos += right * distance;
+    c.target += right * distance;
+    return 0;
+}
+
+int E3DCreateLight(int* light) {
+    if (!light || !core().initialised) return 1;
+    *light = lights().create();
+    return 0;
+}
+
+int E3DSetDirectionalLight(int light, E3DVec3 direction, E3DColor4UC colour) {
+    Light* l = lights().get(light);
+    if (!l || !finite3(direction)) return 1;
+    glm::vec3 d = g3(direction);
+    if (glm::length(d) < 1e-9f) return 1;
+    l->dir = glm::normalize(d);
+    l->colour = glm::vec3(colour.r, colour.g, colour.b) / 255.0f;
+    return 0;
+}
+
+int E3DDestroyLight(int light) { return lights().destroy(light) ? 0 : 1; }
+
+int E3DSetLinearFogParams(int enable, E3DColor4UC colour, float start, float end, int model) {
+    if (!std::isfinite(start) || !std::isfinite(end)) return 1;
+    auto apply = [&](Model& m) {
+        m.fog = enable != 0;
+        m.fogColour = glm::vec4(colour.r, colour.g, colour.b, colour.a) / 255.0f;
+        m.fogStart = start;
+        m.fogEnd = end > start ? end : start + 1.0f;
+    };
+    if (model == -1) {
+        models().forEach([&](int, Model& m) { apply(m); });
+        return 0;
+    }
+    Model* m = models().get(model);
+    if (!m) return 1;
+    apply(*m);
+    return 0;
+}
+
+int E3DChkInView(int scene, int model, int* inView) {
+    Model* m = models().get(model);
+    if (!m || !scenes().get(scene)) return 1;
+    glm::mat4 vp = projectionMatrix(sceneAspect(scene)) * viewMatrix();
+    int any = 0;
+    for (size_t i = 0; i < m->parts.size(); ++i) {
+        m->parts[i].inView = partInView(*m, int(i), vp);
+        any |= m->parts[i].inView ? 1 : 0;
+    }
+    if (inView) *inView = any;
+    return 0;
+}
+
+int E3DGetInViewFlag(int model, int partNo, int* inView) {
+    Model* m = models().get(model);
+    if (!m || !inView || partNo < 0 || partNo >= int(m->parts.size())) return 1;
+    *inView = m->parts[size_t(partNo)].inView ? 1 : 0;
+    return 0;
+}
+
+int E3DGetScreenPos3FVec(int scene, E3DVec3 pos, E3DVec2* screen, int* inFront) {
+    Scene* s = scenes().get(scene);
+    if (!s || !screen || !finite3(pos)) return 1;
+    glm::vec4 clip = projectionMatrix(sceneAspect(scene)) * viewMatrix() * glm::vec4(g3(pos), 1);
+    const bool front = clip.w > core().nearPlane * 0.999f;
+    const float w = std::fabs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    screen->x = (clip.x / w * 0.5f + 0.5f) * float(s->width);
+    screen->y = (0.5f - clip.y / w * 0.5f) * float(s->height);
+    if (inFront) *inFront = front ? 1 : 0;
+    return 0;
+}
+
+int E3DPickFace(int scene, int model, E3DVec2i pixel, float maxDistance, int* partNo, int* faceNo, E3DVec3* hitPos,
+                float* distance) {
+    Scene* s = scenes().get(scene);
+    Model* m = models().get(model);
+    if (!s || !m || !partNo || !faceNo || !(maxDistance > 0)) return 1;
+    *partNo = -1;
+    *faceNo = -1;
+    // The ray through the pixel's centre, from the camera.
+    glm::mat4 inv = glm::inverse(projectionMatrix(sceneAspect(scene)) * viewMatrix());
+    const float nx = (float(pixel.x) + 0.5f) / float(s->width) * 2.0f - 1.0f;
+    const float ny = 1.0f - (float(pixel.y) + 0.5f) / float(s->height) * 2.0f;
+    glm::vec4 nearP = inv * glm::vec4(nx, ny, -1, 1), farP = inv * glm::vec4(nx, ny, 1, 1);
+    glm::vec3 dir = glm::vec3(farP) / farP.w - glm::vec3(nearP) / nearP.w;
+    if (glm::length(dir) < 1e-9f) return 0;
+    dir = glm::normalize(dir);
+    const glm::vec3 a = camera().pos, b = a + dir * maxDistance;
+    // Into model space (the part scale is a drawing matter; faces keep their loaded shape).
+    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    glm::vec3 ma = glm::vec3(toModel * glm::vec4(a, 1)), mb = glm::vec3(toModel * glm::vec4(b, 1));
+    SegHit h = segmentAgainstModel(*m, ma, mb, true, false, false, -1e30f);
+    if (h.face < 0) return 0;
+    const int part = m->triPart[size_t(h.face)];
+    *partNo = part;
+    *faceNo = h.face - int(m->parts[size_t(part)].firstTri);
+    glm::vec3 p = a + (b - a) * h.t;
+    if (hitPos) *hitPos = {p.x, p.y, p.z};
+    if (distance) *distance = h.t * maxDistance;
+    return 0;
+}

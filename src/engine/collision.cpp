@@ -1,0 +1,495 @@
+// Spatial indexes over a model's faces and the queries on them: ground segments, picking, walls
+// and pushing two bodies apart.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/model_internal.h"
+
+namespace e3d {
+
+namespace {
+
+constexpr float EPS = 1e-6f;
+
+// Cell size for n items spread over the x-z box, about two items per cell, at most 1024 cells a side.
+void chooseGrid(glm::vec2 lo, glm::vec2 hi, size_t n, glm::vec2& origin, float& cell, int& nx, int& nz) {
+    glm::vec2 size = glm::max(hi - lo, glm::vec2(1e-3f));
+    float area = size.x * size.y;
+    cell = std::sqrt(area / float(std::max<size_t>(1, n / 2)));
+    cell = std::max(cell, std::max(size.x, size.y) / 1024.0f);
+    cell = std::max(cell, 1e-3f);
+    nx = std::max(1, int(std::ceil(size.x / cell)));
+    nz = std::max(1, int(std::ceil(size.y / cell)));
+    origin = lo;
+}
+
+template <typename BoxOf>
+void fillCells(size_t n, glm::vec2 origin, float cell, int nx, int nz, BoxOf boxOf, std::vector<uint32_t>& start,
+               std::vector<uint32_t>& items) {
+    start.assign(size_t(nx) * size_t(nz) + 1, 0);
+    auto range = [&](size_t i, int& x0, int& z0, int& x1, int& z1) {
+        glm::vec2 lo, hi;
+        boxOf(i, lo, hi);
+        x0 = std::clamp(int(std::floor((lo.x - origin.x) / cell)), 0, nx - 1);
+        z0 = std::clamp(int(std::floor((lo.y - origin.y) / cell)), 0, nz - 1);
+        x1 = std::clamp(int(std::floor((hi.x - origin.x) / cell)), 0, nx - 1);
+        z1 = std::clamp(int(std::floor((hi.y - origin.y) / cell)), 0, nz - 1);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        int x0, z0, x1, z1;
+        range(i, x0, z0, x1, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) start[size_t(z) * size_t(nx) + size_t(x) + 1]++;
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    items.assign(start.back(), 0);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        int x0, z0, x1, z1;
+        range(i, x0, z0, x1, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) items[fill[size_t(z) * size_t(nx) + size_t(x)]++] = uint32_t(i);
+    }
+}
+
+// Double-sided segment-triangle test (Moller-Trumbore); t along a -> b.
+bool segTri(glm::vec3 a, glm::vec3 d, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, float& t) {
+    glm::vec3 e1 = p1 - p0, e2 = p2 - p0;
+    glm::vec3 pv = glm::cross(d, e2);
+    float det = glm::dot(e1, pv);
+    if (std::fabs(det) < 1e-12f) return false;
+    float inv = 1.0f / det;
+    glm::vec3 tv = a - p0;
+    float u = glm::dot(tv, pv) * inv;
+    if (u < -EPS || u > 1 + EPS) return false;
+    glm::vec3 qv = glm::cross(tv, e1);
+    float v = glm::dot(d, qv) * inv;
+    if (v < -EPS || u + v > 1 + EPS) return false;
+    t = glm::dot(e2, qv) * inv;
+    return t >= -EPS && t <= 1 + EPS;
+}
+
+// Visits the grid cells that the x-z projection of a -> b crosses, in order, with the segment
+// parameter at which the walk leaves each cell. visit returns false to stop.
+template <typename Visit>
+void walkCells(glm::vec2 origin, float cell, int nx, int nz, glm::vec3 a, glm::vec3 b, Visit visit) {
+    glm::vec2 p(a.x - origin.x, a.z - origin.y), d(b.x - a.x, b.z - a.z);
+    const glm::vec2 hi(float(nx) * cell, float(nz) * cell);
+    // Clip the segment to the grid's box.
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(d[k]) < 1e-12f) {
+            if (p[k] < 0 || p[k] > hi[k]) return;
+        } else {
+            float ta = (0 - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+    }
+    if (t0 > t1) return;
+    glm::vec2 s = p + d * t0;
+    int cx = std::clamp(int(std::floor(s.x / cell)), 0, nx - 1), cz = std::clamp(int(std::floor(s.y / cell)), 0, nz - 1);
+    const int stepX = d.x > 0 ? 1 : -1, stepZ = d.y > 0 ? 1 : -1;
+    auto nextT = [&](int k, int c, int step) {
+        if (std::fabs(d[k]) < 1e-12f) return 1e30f;
+        float edge = float(step > 0 ? c + 1 : c) * cell;
+        return (edge - p[k]) / d[k];
+    };
+    float tx = nextT(0, cx, stepX), tz = nextT(1, cz, stepZ);
+    for (int guard = 0; guard < nx + nz + 4; ++guard) {
+        float tExit = std::min(std::min(tx, tz), t1);
+        if (!visit(size_t(cz) * size_t(nx) + size_t(cx), tExit)) return;
+        if (tExit >= t1) return;
+        if (tx < tz) {
+            cx += stepX;
+            if (cx < 0 || cx >= nx) return;
+            tx = nextT(0, cx, stepX);
+        } else {
+            cz += stepZ;
+            if (cz < 0 || cz >= nz) return;
+            tz = nextT(1, cz, stepZ);
+        }
+    }
+}
+
+}  // namespace
+
+glm::vec3 faceNormal(const Model& m, int face) {
+    const glm::vec3& a = m.pos[m.tri[size_t(face) * 3]];
+    const glm::vec3& b = m.pos[m.tri[size_t(face) * 3 + 1]];
+    const glm::vec3& c = m.pos[m.tri[size_t(face) * 3 + 2]];
+    glm::vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    return len > 0 ? n / len : glm::vec3(0, 1, 0);
+}
+
+void buildTriGrid(Model& m) {
+    auto g = std::make_unique<TriGrid>();
+    const size_t n = m.tri.size() / 3;
+    glm::vec2 lo(m.bmin.x, m.bmin.z), hi(m.bmax.x, m.bmax.z);
+    chooseGrid(lo, hi, n, g->origin, g->cell, g->nx, g->nz);
+    fillCells(
+        n, g->origin, g->cell, g->nx, g->nz,
+        [&](size_t i, glm::vec2& blo, glm::vec2& bhi) {
+            const glm::vec3& a = m.pos[m.tri[i * 3]];
+            const glm::vec3& b = m.pos[m.tri[i * 3 + 1]];
+            const glm::vec3& c = m.pos[m.tri[i * 3 + 2]];
+            blo = glm::vec2(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}));
+            bhi = glm::vec2(std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z}));
+        },
+        g->cellStart, g->items);
+    g->stamp.assign(n, 0);
+    m.grid = std::move(g);
+}
+
+SegHit segmentAgainstModel(Model& m, glm::vec3 a, glm::vec3 b, bool visibleOnly, bool highest, bool facingOnly,
+                           float floorY) {
+    SegHit best;
+    if (m.tri.empty()) return best;
+    if (!m.grid) buildTriGrid(m);
+    TriGrid& g = *m.grid;
+    if (++g.query == 0) {
+        std::fill(g.stamp.begin(), g.stamp.end(), 0);
+        g.query = 1;
+    }
+    // Hits are tested in world height for the floor; the caller passes model space, with the
+    // model's translation in y folded in.
+    const glm::vec3 d = b - a;
+    float bestY = -1e30f;
+    // The walk needs a little margin: triangles are filed by their bounding boxes.
+    walkCells(g.origin, g.cell, g.nx, g.nz, a, b, [&](size_t c, float tExit) {
+        for (uint32_t k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
+            uint32_t f = g.items[k];
+            if (g.stamp[f] == g.query) continue;
+            g.stamp[f] = g.query;
+            if (visibleOnly && m.parts[size_t(m.triPart[f])].invisible) continue;
+            float t;
+            const glm::vec3& p0 = m.pos[m.tri[size_t(f) * 3]];
+            const glm::vec3& p1 = m.pos[m.tri[size_t(f) * 3 + 1]];
+            const glm::vec3& p2 = m.pos[m.tri[size_t(f) * 3 + 2]];
+            if (!segTri(a, d, p0, p1, p2, t)) continue;
+            t = std::clamp(t, 0.0f, 1.0f);
+            glm::vec3 hp = a + d * t;
+            if (hp.y + m.position.y < floorY) continue;
+            if (facingOnly && glm::dot(faceNormal(m, int(f)), -d) <= 0) continue;
+            if (highest) {
+                if (hp.y > bestY) {
+                    bestY = hp.y;
+                    best = {int(f), t};
+                }
+            } else if (t < best.t) {
+                best = {int(f), t};
+            }
+        }
+        // Nearest hit found within the cells walked so far: nothing later can be nearer.
+        return highest || best.t > tExit;
+    });
+    return best;
+}
+
+namespace {
+
+void buildWalls(Model& m) {
+    auto w = std::make_unique<WallIndex>();
+    const size_t n = m.tri.size() / 3;
+    for (size_t f = 0; f < n; ++f) {
+        glm::vec3 p[3] = {m.pos[m.tri[f * 3]], m.pos[m.tri[f * 3 + 1]], m.pos[m.tri[f * 3 + 2]]};
+        float ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
+        for (int e = 0; e < 3; ++e) {
+            glm::vec2 a(p[e].x, p[e].z), b(p[(e + 1) % 3].x, p[(e + 1) % 3].z);
+            if (glm::length(b - a) < 1e-4f) continue;
+            w->segs.push_back({a, b, ymin, ymax});
+        }
+    }
+    glm::vec2 lo(m.bmin.x, m.bmin.z), hi(m.bmax.x, m.bmax.z);
+    chooseGrid(lo, hi, w->segs.size(), w->origin, w->cell, w->nx, w->nz);
+    fillCells(
+        w->segs.size(), w->origin, w->cell, w->nx, w->nz,
+        [&](size_t i, glm::vec2& blo, glm::vec2& bhi) {
+            blo = glm::min(w->segs[i].a, w->segs[i].b);
+            bhi = glm::max(w->segs[i].a, w->segs[i].b);
+        },
+        w->cellStart, w->items);
+    w->stamp.assign(w->segs.size(), 0);
+    m.walls = std::move(w);
+}
+
+// Segments filed in the cells that the box [lo, hi] touches, each once.
+void gatherSegs(WallIndex& w, glm::vec2 lo, glm::vec2 hi, float ylo, float yhi, std::vector<uint32_t>& out) {
+    out.clear();
+    if (++w.query == 0) {
+        std::fill(w.stamp.begin(), w.stamp.end(), 0);
+        w.query = 1;
+    }
+    int x0 = int(std::floor((lo.x - w.origin.x) / w.cell)), x1 = int(std::floor((hi.x - w.origin.x) / w.cell));
+    int z0 = int(std::floor((lo.y - w.origin.y) / w.cell)), z1 = int(std::floor((hi.y - w.origin.y) / w.cell));
+    if (x1 < 0 || z1 < 0 || x0 >= w.nx || z0 >= w.nz) return;
+    x0 = std::max(x0, 0);
+    z0 = std::max(z0, 0);
+    x1 = std::min(x1, w.nx - 1);
+    z1 = std::min(z1, w.nz - 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            size_t c = size_t(z) * size_t(w.nx) + size_t(x);
+            for (uint32_t k = w.cellStart[c]; k < w.cellStart[c + 1]; ++k) {
+                uint32_t s = w.items[k];
+                if (w.stamp[s] == w.query) continue;
+                w.stamp[s] = w.query;
+                if (w.segs[s].ymax < ylo || w.segs[s].ymin > yhi) continue;
+                out.push_back(s);
+            }
+        }
+}
+
+glm::vec2 closestOnSeg(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 e = b - a;
+    float u = std::clamp(glm::dot(p - a, e) / glm::dot(e, e), 0.0f, 1.0f);
+    return a + e * u;
+}
+
+// Earliest t in [0, 1] at which a circle of radius r moving p -> p + d touches segment ab,
+// with the contact normal (from the wall towards the circle). Only approaches count.
+bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, glm::vec2 a, glm::vec2 b, float& tHit, glm::vec2& n) {
+    bool found = false;
+    tHit = 2;
+    glm::vec2 e = b - a;
+    float len = glm::length(e);
+    glm::vec2 nn(-e.y / len, e.x / len);
+    float s = glm::dot(p - a, nn);
+    if (s < 0) {
+        nn = -nn;
+        s = -s;
+    }
+    float dn = glm::dot(d, nn);
+    if (dn < 0 && s >= r) {
+        float t = (r - s) / dn;
+        if (t <= 1) {
+            glm::vec2 q = p + d * t;
+            float u = glm::dot(q - a, e) / (len * len);
+            if (u >= 0 && u <= 1) {
+                tHit = t;
+                n = nn;
+                found = true;
+            }
+        }
+    }
+    for (glm::vec2 c : {a, b}) {
+        glm::vec2 m = p - c;
+        float A = glm::dot(d, d), B = 2 * glm::dot(m, d), C = glm::dot(m, m) - r * r;
+        if (A < 1e-12f || C < 0) continue;
+        float disc = B * B - 4 * A * C;
+        if (disc < 0) continue;
+        float t = (-B - std::sqrt(disc)) / (2 * A);
+        if (t < 0 || t > 1 || t >= tHit) continue;
+        glm::vec2 q = p + d * t - c;
+        if (glm::dot(q, d) >= 0) continue;
+        tHit = t;
+        n = glm::normalize(q);
+        found = true;
+    }
+    return found;
+}
+
+std::vector<uint32_t>& scratch() {
+    static std::vector<uint32_t> v;
+    return v;
+}
+
+bool readWhole(const char* path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+int loadGroundModel(const char* path, bool mqo, bool walls, float scale, bool flip, int* out) {
+    if (!path || !out || !core().initialised || !std::isfinite(scale) || scale == 0) return 1;
+    int h = models().create();
+    Model* m = models().get(h);
+    std::string error;
+    bool ok;
+    if (mqo) {
+        ok = readMqo(*m, path, scale, flip, error);
+    } else {
+        std::vector<unsigned char> bytes;
+        ok = readWhole(path, bytes);
+        if (!ok) error = "cannot open the file";
+        std::string p(path);
+        size_t slash = p.find_last_of('/');
+        if (ok) ok = readGlb(*m, bytes.data(), bytes.size(), slash == std::string::npos ? "." : p.substr(0, slash), scale, error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+        releaseModelTextures(*m);
+        models().destroy(h);
+        return 1;
+    }
+    m->path = path;
+    m->isGround = true;
+    finishModel(*m, true);
+    buildTriGrid(*m);
+    if (walls) buildWalls(*m);
+    glUploadModel(*m);
+    *out = h;
+    return 0;
+}
+
+glm::vec3 g3(E3DVec3 v) { return {v.x, v.y, v.z}; }
+bool finite3(E3DVec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+}  // namespace e3d
+
+using namespace e3d;
+
+int E3DLoadSigFileAsGround(const char* path, float scale, int, int* ground) {
+    return loadGroundModel(path, false, false, scale, false, ground);
+}
+
+int E3DLoadMQOFileAsGround(const char* path, float scale, int flipFaces, int, int* ground) {
+    return loadGroundModel(path, true, false, scale, flipFaces != 0, ground);
+}
+
+int E3DLoadMQOFileAsMovableArea(const char* path, float scale, int* area) {
+    return loadGroundModel(path, true, true, scale, false, area);
+}
+
+int E3DChkConfGroundVec(E3DVec3 from, E3DVec3 to, int ground, int faceSide, int pick, float floorY, int* hit,
+                        E3DVec3* point, E3DVec3* normal) {
+    Model* m = models().get(ground);
+    if (!m || !hit || !point || !normal || !finite3(from) || !finite3(to)) return 1;
+    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    glm::vec3 a = glm::vec3(toModel * glm::vec4(g3(from), 1)), b = glm::vec3(toModel * glm::vec4(g3(to), 1));
+    SegHit h = segmentAgainstModel(*m, a, b, false, pick == 1, faceSide == 1, floorY);
+    if (h.face < 0) {
+        *hit = 0;
+        return 0;
+    }
+    glm::vec3 p = g3(from) + (g3(to) - g3(from)) * h.t;
+    glm::vec3 n = m->rot * faceNormal(*m, h.face);
+    if (glm::dot(n, g3(from) - g3(to)) < 0) n = -n;
+    *hit = 1;
+    *point = {p.x, p.y, p.z};
+    *normal = {n.x, n.y, n.z};
+    return 0;
+}
+
+int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* hit, E3DVec3* adjusted) {
+    Model* m = models().get(area);
+    if (!m || !m->walls || !hit || !adjusted || !finite3(from) || !finite3(to) || !(distance > 0)) return 1;
+    WallIndex& w = *m->walls;
+    // Work in the area's own frame (areas normally sit at the origin unturned).
+    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    glm::vec3 a3 = glm::vec3(toModel * glm::vec4(g3(from), 1)), b3 = glm::vec3(toModel * glm::vec4(g3(to), 1));
+    glm::vec2 p(a3.x, a3.z), target(b3.x, b3.z);
+    const float r = distance;
+    const float reach = glm::length(target - p) + 2 * r + 1;
+    auto& cand = scratch();
+    gatherSegs(w, p - glm::vec2(reach), p + glm::vec2(reach), std::min(a3.y, b3.y) - r, std::max(a3.y, b3.y) + r, cand);
+    bool touched = false;
+    // Out of any wall the body starts too close to.
+    for (int round = 0; round < 4; ++round) {
+        bool pushed = false;
+        for (uint32_t s : cand) {
+            glm::vec2 c = closestOnSeg(p, w.segs[s].a, w.segs[s].b);
+            glm::vec2 off = p - c;
+            float dist = glm::length(off);
+            if (dist >= r - 1e-4f) continue;
+            glm::vec2 n;
+            if (dist > 1e-6f) {
+                n = off / dist;
+            } else {
+                glm::vec2 e = w.segs[s].b - w.segs[s].a;
+                n = glm::normalize(glm::vec2(-e.y, e.x));
+                if (glm::dot(n, target - p) > 0) n = -n;
+            }
+            p += n * (r - dist + 1e-3f);
+            pushed = touched = true;
+        }
+        if (!pushed) break;
+    }
+    // Sweep, stop at the first wall, slide the rest along it.
+    for (int contact = 0; contact < 4; ++contact) {
+        glm::vec2 d = target - p;
+        if (glm::dot(d, d) < 1e-12f) break;
+        float tBest = 2;
+        glm::vec2 nBest(0);
+        for (uint32_t s : cand) {
+            float t;
+            glm::vec2 n;
+            if (sweepCircle(p, d, r, w.segs[s].a, w.segs[s].b, t, n) && t < tBest) {
+                tBest = t;
+                nBest = n;
+            }
+        }
+        if (tBest > 1) {
+            p = target;
+            break;
+        }
+        touched = true;
+        p += d * tBest + nBest * 1e-3f;
+        glm::vec2 rest = target - p;
+        float into = glm::dot(rest, nBest);
+        if (into < 0) rest -= nBest * into;
+        target = p + rest;
+        if (contact == 3) target = p;
+    }
+    glm::vec3 outModel(p.x, b3.y, p.y);
+    glm::vec3 out = glm::vec3(modelMatrix(*m, -1) * glm::vec4(outModel, 1));
+    *hit = touched ? 1 : 0;
+    *adjusted = touched ? E3DVec3{out.x, out.y, out.z} : to;
+    return 0;
+}
+
+int E3DSeparateFrom(int model1, int model2, float distance, int* moved) {
+    Model* m1 = models().get(model1);
+    Model* m2 = models().get(model2);
+    if (!m1 || !m2 || m1 == m2 || !std::isfinite(distance)) return 1;
+    if (moved) *moved = 0;
+    struct Box {
+        glm::vec2 c, ax[2];
+        float half[2];
+    } bx[2];
+    Model* ms[2] = {m1, m2};
+    for (int i = 0; i < 2; ++i) {
+        const Model& m = *ms[i];
+        glm::vec3 f = m.rot * glm::vec3(0, 0, 1);
+        glm::vec2 fw(f.x, f.z);
+        fw = glm::length(fw) > 1e-6f ? glm::normalize(fw) : glm::vec2(0, 1);
+        glm::vec2 rt(fw.y, -fw.x);
+        glm::vec3 lc = (m.bmin + m.bmax) * 0.5f;
+        bx[i].c = glm::vec2(m.position.x, m.position.z) + rt * lc.x + fw * lc.z;
+        bx[i].ax[0] = rt;
+        bx[i].ax[1] = fw;
+        bx[i].half[0] = (m.bmax.x - m.bmin.x) * 0.5f;
+        bx[i].half[1] = (m.bmax.z - m.bmin.z) * 0.5f;
+    }
+    glm::vec2 delta = bx[1].c - bx[0].c;
+    float bestNeed = 1e30f;
+    glm::vec2 bestAxis(1, 0);
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k) {
+            glm::vec2 axis = bx[i].ax[k];
+            auto radius = [&](const Box& b) {
+                return b.half[0] * std::fabs(glm::dot(b.ax[0], axis)) + b.half[1] * std::fabs(glm::dot(b.ax[1], axis));
+            };
+            float sep = std::fabs(glm::dot(delta, axis)) - radius(bx[0]) - radius(bx[1]);
+            if (sep >= distance) return 0;  // already far enough apart along this axis
+            float need = distance - sep;
+            if (need < bestNeed) {
+                bestNeed = need;
+                bestAxis = glm::dot(delta, axis) >= 0 ? axis : -axis;
+            }
+        }
+    glm::vec2 push = bestAxis * (bestNeed * 0.5f);
+    m1->position.x -= push.x;
+    m1->position.z -= push.y;
+    m2->position.x += push.x;
+    m2->position.z += push.y;
+    if (moved) *moved = 1;
+    return 0;
+}

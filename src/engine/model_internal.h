@@ -1,0 +1,212 @@
+// Internals of the 3D side of the engine: models, their collision indexes, the camera, lights,
+// quaternions and particles. Shared by the core modules and the GL drawing; game code never
+// includes this.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine_core.h"
+
+namespace e3d {
+
+struct Material {
+    std::string name;
+    glm::vec4 colour{1, 1, 1, 1};  // base colour and opacity from the file
+    int ownTexture = 0;           // texture loaded with the model (destroyed with it)
+    int setTexture = 0;           // texture set by E3DSetTextureToMaterial (not owned)
+    bool blend = false;           // transparent pass
+    bool mask = false;
+    float cutoff = 0.5f;
+    float alpha = 1.0f;           // E3DSetMaterialAlpha
+    int texture() const { return setTexture ? setTexture : ownTexture; }
+};
+
+// A batch of triangles that is drawn with one call: one part, one material, one patch of space.
+struct Piece {
+    int part = 0;
+    int material = -1;
+    uint32_t first = 0, count = 0;  // range of drawIndex (indices, 3 per triangle)
+    glm::vec3 centre{0};
+    float radius = 0;
+};
+
+struct Part {
+    std::string name;
+    bool invisible = false;
+    bool inView = true;
+    glm::vec3 scale{1, 1, 1};
+    uint32_t firstTri = 0, triCount = 0;  // the part's faces in the model's face list
+    glm::vec3 bmin{0}, bmax{0};
+};
+
+// Uniform grid over the x-z plane holding triangle numbers (grounds, picking).
+struct TriGrid {
+    glm::vec2 origin{0};
+    float cell = 1;
+    int nx = 1, nz = 1;
+    std::vector<uint32_t> cellStart;  // nx*nz+1 offsets into items
+    std::vector<uint32_t> items;
+    std::vector<uint32_t> stamp;      // per triangle, to test each once per query
+    uint32_t query = 0;
+};
+
+// The walls of a wall area: face edges seen from above, with the height they span.
+struct WallSeg {
+    glm::vec2 a, b;
+    float ymin, ymax;
+};
+struct WallIndex {
+    std::vector<WallSeg> segs;
+    glm::vec2 origin{0};
+    float cell = 1;
+    int nx = 1, nz = 1;
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> items;
+    std::vector<uint32_t> stamp;
+    uint32_t query = 0;
+};
+
+struct Model {
+    // Vertices in model space with the load scale applied.
+    std::vector<glm::vec3> pos, nrm;
+    std::vector<glm::vec2> uv;
+    // Faces in file order: face f of the model is tri[3f..3f+2]; faces of a part are contiguous.
+    std::vector<uint32_t> tri;
+    std::vector<int> triMaterial;
+    std::vector<int> triPart;
+    // Drawing order: triangles regrouped into pieces.
+    std::vector<uint32_t> drawIndex;
+    std::vector<Piece> pieces;
+    std::vector<Part> parts;
+    std::vector<Material> materials;
+    glm::vec3 bmin{0}, bmax{0};
+
+    glm::vec3 position{0};
+    glm::quat rot{1, 0, 0, 0};
+    int shaderType = 0;
+    bool fog = false;
+    glm::vec4 fogColour{1, 1, 1, 1};
+    float fogStart = 0, fogEnd = 1;
+
+    std::unique_ptr<TriGrid> grid;     // built for grounds at load, for others at first pick
+    std::unique_ptr<WallIndex> walls;  // wall areas
+    bool isGround = false;
+    std::string path;
+
+    unsigned glVao = 0, glVbo = 0, glIbo = 0;
+};
+
+struct Quat {
+    glm::quat q{1, 0, 0, 0};
+};
+
+struct Light {
+    glm::vec3 dir{0, -1, 0};
+    glm::vec3 colour{1, 1, 1};
+};
+
+struct Camera {
+    glm::vec3 pos{0, 0, 0};
+    glm::vec3 target{0, 0, 1000};
+    glm::vec3 up{0, 1, 0};
+    float headingDeg = 0;
+};
+
+struct Particle {
+    glm::vec3 p, v;
+    float age, life, angle;
+};
+struct Emitter {
+    int maxCount = 10;
+    int texture = 0;
+    float width = 1, height = 1;
+    int blend = 1;
+    bool alwaysOnTop = false;
+    glm::vec3 pos{0};
+    float gravity = 0;
+    float life = 1;
+    float emitPerFrame = 0;
+    float emitCarry = 0;
+    glm::vec3 vmin{0}, vmax{0};
+    float rotSpeed = 0;
+    uint32_t rng = 1;
+    std::vector<Particle> alive;
+};
+
+HandleTable<Model>& models();
+HandleTable<Quat>& quats();
+HandleTable<Light>& lights();
+HandleTable<Emitter>& emitters();
+Camera& camera();
+
+// Rotation helpers following the engine's conventions (see e3d_model.h).
+glm::quat rotLocalX(float degrees);
+glm::quat rotLocalY(float degrees);
+glm::quat rotLocalZ(float degrees);
+
+// View and projection of the current camera for a scene of the given size. The view is
+// left-handed: view-space +Z looks forward, +X right, +Y up.
+glm::mat4 viewMatrix();
+glm::mat4 projectionMatrix(float aspect);
+glm::mat4 modelMatrix(const Model& m, int part);
+float sceneAspect(int scene);
+
+// Builds the model's pieces, bounds and draw order after its faces are filled.
+void finishModel(Model& m, bool splitForCulling);
+// Builds the triangle grid of a model (model space).
+void buildTriGrid(Model& m);
+// Segment a -> b (model space) against the model's faces; returns the face and t in [0,1].
+// faceFilter: 0 all faces; 1 only visible parts. Returns -1 without a hit.
+struct SegHit {
+    int face = -1;
+    float t = 2;
+};
+SegHit segmentAgainstModel(Model& m, glm::vec3 a, glm::vec3 b, bool visibleOnly, bool highest, bool facingOnly,
+                           float floorY);
+glm::vec3 faceNormal(const Model& m, int face);
+
+// GLB and MQO readers (model_load.cpp, mqo_reader.cpp). Fill m's faces and materials.
+bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::string& folder, float scale,
+             std::string& error);
+bool readMqo(Model& m, const std::string& path, float scale, bool flip, std::string& error);
+void releaseModelTextures(Model& m);
+
+// A texture handle for decoded pixels (with its GL texture when windowed).
+int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name);
+
+// The six planes of a view volume; a sphere is outside when it lies wholly behind one plane.
+struct Frustum {
+    glm::vec4 plane[6];
+    void from(const glm::mat4& clip);
+    bool sphereVisible(glm::vec3 c, float r) const;
+};
+bool partInView(const Model& m, int part, const glm::mat4& viewProj);
+// The model's pieces that a pass draws: visible parts, materials of the pass with some opacity,
+// inside the view volume of the current camera for the scene.
+void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vector<int>& out);
+
+// GL side of 3D drawing (gl_3d.cpp, postfx.cpp); every call is a no-op headless.
+void glUploadModel(Model& m);
+void glFreeModel(Model& m);
+struct DrawParams {
+    int scene = 0;
+    int pass = 0;          // 0 opaque, 1 transparent
+    bool lighting = true;
+    bool depthWrite = true;
+    bool fog = true;
+};
+void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const DrawParams& p);
+void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vector<int>& pieces, float depthRange,
+                 int flags, bool clearFirst);
+void glDrawParticles(int scene, const Emitter& e);
+bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]);
+// Makes sure the scene is the bound draw target (binding it keeping its contents if needed).
+void glEnsureScene(int scene);
+
+}  // namespace e3d

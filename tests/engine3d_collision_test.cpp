@@ -1,0 +1,191 @@
+// Ground and wall queries on small .mqo fixtures, reading .mqo documents, and pushing bodies
+// apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine3d_fixtures.h"
+
+namespace {
+
+class CollisionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(startHeadlessEngine(), 0);
+        dir = freshTempDir("engine3d_collision");
+        ASSERT_TRUE(writeFile(dir + "/road.mqo", rampMqo()));
+        ASSERT_TRUE(writeFile(dir + "/wall.mqo", wallMqo()));
+        // Scale 2: the flat runs to z 1000 and the ramp climbs to y 500 at z 2000.
+        ASSERT_EQ(E3DLoadMQOFileAsGround((dir + "/road.mqo").c_str(), 2.0f, 0, 0, &road), 0);
+        ASSERT_EQ(E3DLoadMQOFileAsMovableArea((dir + "/wall.mqo").c_str(), 1.0f, &wall), 0);
+    }
+    void TearDown() override { stopEngine(); }
+    std::string dir;
+    int road = 0, wall = 0;
+};
+
+TEST_F(CollisionTest, GroundSegmentsFindHeightAndNormal) {
+    const float ny = 1 / std::sqrt(1.25f), nz = -0.5f / std::sqrt(1.25f);
+    struct Case {
+        const char* what;
+        E3DVec3 from, to;
+        int hit;
+        E3DVec3 point, normal;
+    } cases[] = {
+        {"flat from above", {100, 1000, 300}, {100, -1000, 300}, 1, {100, 0, 300}, {0, 1, 0}},
+        {"ramp half way up", {-200, 1000, 1500}, {-200, -1000, 1500}, 1, {-200, 250, 1500}, {0, ny, nz}},
+        {"ramp top edge", {0, 1000, 1999}, {0, 0, 1999}, 1, {0, 499.5f, 1999}, {0, ny, nz}},
+        {"flat from below faces down", {100, -500, 300}, {100, 500, 300}, 1, {100, 0, 300}, {0, -1, 0}},
+        {"slanted segment", {0, 100, 100}, {100, -100, 100}, 1, {50, 0, 100}, {0, 1, 0}},
+        {"beside the road", {2000, 1000, 300}, {2000, -1000, 300}, 0, {}, {}},
+        {"segment stops short", {100, 1000, 300}, {100, 10, 300}, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        int hit = -1;
+        E3DVec3 p{}, n{};
+        ASSERT_EQ(E3DChkConfGroundVec(c.from, c.to, road, 0, 0, -100, &hit, &p, &n), 0) << c.what;
+        ASSERT_EQ(hit, c.hit) << c.what;
+        if (!hit) continue;
+        EXPECT_NEAR(p.x, c.point.x, 0.01f) << c.what;
+        EXPECT_NEAR(p.y, c.point.y, 0.01f) << c.what;
+        EXPECT_NEAR(p.z, c.point.z, 0.01f) << c.what;
+        EXPECT_NEAR(n.x, c.normal.x, 1e-4f) << c.what;
+        EXPECT_NEAR(n.y, c.normal.y, 1e-4f) << c.what;
+        EXPECT_NEAR(n.z, c.normal.z, 1e-4f) << c.what;
+    }
+    // The floor height drops hits beneath it; the material of a ground face is its .mqo material.
+    int hit = -1;
+    E3DVec3 p{}, n{};
+    ASSERT_EQ(E3DChkConfGroundVec({100, 1000, 300}, {100, -1000, 300}, road, 0, 0, 10, &hit, &p, &n), 0);
+    EXPECT_EQ(hit, 0);
+    int ramp = -1;
+    E3DGetMaterialNoByName(road, "ramp", &ramp);
+    EXPECT_EQ(ramp, 1);
+    EXPECT_NE(E3DChkConfGroundVec({0, 1, 0}, {0, -1, 0}, 777, 0, 0, -100, &hit, &p, &n), 0);
+}
+
+TEST_F(CollisionTest, WallStopsAtTheDistanceAndSlides) {
+    struct Case {
+        const char* what;
+        E3DVec3 from, to;
+        int hit;
+        E3DVec3 expected;
+    } cases[] = {
+        {"straight at the wall", {-500, 50, 0}, {500, 50, 0}, 1, {-100, 50, 0}},
+        {"slides along it", {-500, 50, 0}, {500, 50, 400}, 1, {-100, 50, 400}},
+        {"parallel, far enough", {-300, 50, 0}, {-300, 60, 800}, 0, {-300, 60, 800}},
+        {"stops short of it", {-500, 50, 0}, {-200, 50, 0}, 0, {-200, 50, 0}},
+        {"from the other side", {400, 50, 0}, {-400, 50, -200}, 1, {100, 50, -200}},
+        {"starts too close: pushed out", {-50, 50, 0}, {-50, 50, 10}, 1, {-100, 50, 10}},
+        {"passes over the top", {-500, 1000, 0}, {500, 1000, 0}, 0, {500, 1000, 0}},
+        {"passes beyond its end", {-500, 50, 1500}, {500, 50, 1500}, 0, {500, 50, 1500}},
+    };
+    for (const auto& c : cases) {
+        int hit = -1;
+        E3DVec3 adj{};
+        ASSERT_EQ(E3DChkConfWallVec(c.from, c.to, wall, 100, &hit, &adj), 0) << c.what;
+        EXPECT_EQ(hit, c.hit) << c.what;
+        EXPECT_NEAR(adj.x, c.expected.x, 0.05f) << c.what;
+        EXPECT_NEAR(adj.y, c.expected.y, 0.05f) << c.what;
+        EXPECT_NEAR(adj.z, c.expected.z, 0.05f) << c.what;
+    }
+}
+
+TEST_F(CollisionTest, FastSegmentsNeverPassTheWall) {
+    // Random steps from the left of the wall to far right of it, many much longer than the
+    // distance, at every angle; the answer must stay on the left at the kept distance.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> startX(-400, -100.5f), z(-900, 900), endX(1, 100000), endZ(-3000, 3000);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        E3DVec3 from{startX(rng), 50, z(rng)}, to{endX(rng), 50, endZ(rng)};
+        int hit = 0;
+        E3DVec3 adj{};
+        ASSERT_EQ(E3DChkConfWallVec(from, to, wall, 100, &hit, &adj), 0);
+        hits += hit;
+        // The wall ends at z = +-1000; a slide may carry the body round its end, never through.
+        if (std::fabs(adj.z) < 1000) {
+            EXPECT_LE(adj.x, -99.9f) << "from " << from.x << "," << from.z << " to " << to.x << "," << to.z;
+        }
+        // Continuing from the answer keeps it there (no tunnelling on the next frame).
+        E3DVec3 again{};
+        ASSERT_EQ(E3DChkConfWallVec(adj, {adj.x + 5000, 50, adj.z}, wall, 100, &hit, &again), 0);
+        if (std::fabs(again.z) < 1000) EXPECT_LE(again.x, -99.9f);
+    }
+    EXPECT_GT(hits, 1000);
+}
+
+TEST_F(CollisionTest, UnreadableDocumentsAreRefused) {
+    const std::string good = wallMqo();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no header", good.substr(good.find('\n') + 1)},
+        {"vertex count too high", replaced("vertex 4", "vertex 5")},
+        {"vertex count too low", replaced("vertex 4", "vertex 3")},
+        {"face vertex out of range", replaced("V(0 1 2 3)", "V(0 1 2 9)")},
+        {"material out of range", replaced("M(0)", "M(3)")},
+        {"number that does not parse", replaced("0 300 1000", "0 abc 1000")},
+        {"object never closes", good.substr(0, good.rfind('}'))},
+        {"face line missing its V", replaced("4 V(0 1 2 3) M(0)", "4 M(0)")},
+    };
+    int before = 0, after = 0;
+    E3DGetLiveObjectCount(&before);
+    for (const auto& c : cases) {
+        const std::string path = dir + "/bad.mqo";
+        ASSERT_TRUE(writeFile(path, c.text));
+        int h = 0;
+        EXPECT_NE(E3DLoadMQOFileAsGround(path.c_str(), 1, 0, 0, &h), 0) << c.what;
+        EXPECT_NE(E3DLoadMQOFileAsMovableArea(path.c_str(), 1, &h), 0) << c.what;
+    }
+    E3DGetLiveObjectCount(&after);
+    EXPECT_EQ(after, before);
+    int h = 0;
+    EXPECT_NE(E3DLoadMQOFileAsGround((dir + "/none.mqo").c_str(), 1, 0, 0, &h), 0);
+    EXPECT_NE(E3DChkConfWallVec({0, 0, 0}, {1, 0, 0}, road, 100, &h, nullptr), 0);
+}
+
+TEST_F(CollisionTest, SeparateFromPushesBodiesApartToTheDistance) {
+    int a = 0, b = 0;
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &a), 0);
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &b), 0);
+    // The box is 200 wide and about 210 long (the lamp sticks out behind).
+    E3DSetPos(a, {0, 0, 0});
+    E3DSetPos(b, {150, 30, 20});
+    int moved = 0;
+    ASSERT_EQ(E3DSeparateFrom(a, b, 70, &moved), 0);
+    EXPECT_EQ(moved, 1);
+    E3DVec3 pa{}, pb{};
+    E3DGetPos(a, &pa);
+    E3DGetPos(b, &pb);
+    EXPECT_NEAR(pb.x - pa.x, 270, 0.01f);  // gap 70 between the footprints
+    EXPECT_NEAR(pa.x + pb.x, 150, 0.01f);  // half each
+    EXPECT_FLOAT_EQ(pa.z, 0);
+    EXPECT_FLOAT_EQ(pb.z, 20);
+    EXPECT_FLOAT_EQ(pb.y, 30);
+    // Far enough apart: nothing moves.
+    ASSERT_EQ(E3DSeparateFrom(a, b, 70, &moved), 0);
+    EXPECT_EQ(moved, 0);
+    // A turned body: its footprint turns with it.
+    E3DSetPos(b, {0, 0, 150});
+    E3DRotateY(b, 90);
+    ASSERT_EQ(E3DSeparateFrom(a, b, 10, &moved), 0);
+    E3DGetPos(a, &pa);
+    E3DGetPos(b, &pb);
+    EXPECT_EQ(moved, 1);
+    EXPECT_GT(pb.z - pa.z, 200 + 10 - 0.01f);
+    EXPECT_NE(E3DSeparateFrom(a, a, 70, &moved), 0);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Models: loading .sig files, parts and materials by name, flags, the body-file encoding, and
+// refusing damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine3d_fixtures.h"
+
+namespace {
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(startHeadlessEngine(), 0);
+        dir = freshTempDir("engine3d_model");
+    }
+    void TearDown() override { stopEngine(); }
+    std::string dir;
+};
+
+const int KEY[10] = {11, -7, 1234567, 42, 0, 99, -100000, 5, 8, 31337};
+
+TEST_F(ModelTest, PartsAndMaterialsByName) {
+    int model = 0;
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 0.3f, &model), 0);
+    int part = 99;
+    ASSERT_EQ(E3DGetPartNoByName(model, "blight", &part), 0);
+    EXPECT_EQ(part, 1);
+    ASSERT_EQ(E3DGetPartNoByName(model, "nothing", &part), 0);
+    EXPECT_EQ(part, -1);
+
+    struct Case {
+        const char* name;
+        int expected;
+    } cases[] = {{"side", 0}, {"top", 1}, {"mat_bl", 2}, {"glass", 3}, {"body", -3}, {"", -3}};
+    for (const auto& c : cases) {
+        int mat = 1234;
+        EXPECT_EQ(E3DGetMaterialNoByName(model, c.name, &mat), 0) << c.name;
+        EXPECT_EQ(mat, c.expected) << c.name;
+    }
+    // Face 0 of the box is on its top; face 11 on a side; the lamp's faces are mat_bl.
+    int mat = -1;
+    ASSERT_EQ(E3DGetMaterialNo(model, 0, 0, &mat), 0);
+    EXPECT_EQ(mat, 1);
+    ASSERT_EQ(E3DGetMaterialNo(model, 0, 11, &mat), 0);
+    EXPECT_EQ(mat, 0);
+    ASSERT_EQ(E3DGetMaterialNo(model, 1, 1, &mat), 0);
+    EXPECT_EQ(mat, 2);
+    EXPECT_NE(E3DGetMaterialNo(model, 0, 12, &mat), 0);
+    EXPECT_NE(E3DGetMaterialNo(model, 2, 0, &mat), 0);
+}
+
+TEST_F(ModelTest, InvisibleFlagsAndMaterialAlphaDecideWhatIsDrawn) {
+    int model = 0;
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &model), 0);
+    E3DSetCameraPos({0, 300, -1000});
+    E3DSetCameraTarget({0, 0, 0}, {0, 1, 0});
+    auto drawn = [&](int pass) {
+        size_t before = E3DCurrentFrame().models.size();
+        EXPECT_EQ(E3DRender(game.swapChain, model, pass, 1, 0, 0), 0);
+        const auto& rec = E3DCurrentFrame().models;
+        EXPECT_EQ(rec.size(), before + 1);
+        return rec.back().triangles;
+    };
+    // Opaque pass: the box (12 faces); transparent pass: the lamp (2 faces, mat_bl is BLEND).
+    EXPECT_EQ(drawn(0), 12);
+    EXPECT_EQ(drawn(1), 2);
+    int flag = -1;
+    ASSERT_EQ(E3DSetInvisibleFlag(model, 1, 1), 0);
+    ASSERT_EQ(E3DGetInvisibleFlag(model, 1, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(drawn(1), 0);
+    ASSERT_EQ(E3DSetInvisibleFlag(model, 1, 0), 0);
+    EXPECT_EQ(drawn(1), 2);
+    // Alpha 0 on one material hides its faces, -1 sets every material.
+    ASSERT_EQ(E3DSetMaterialAlpha(model, 1, 0.0f), 0);
+    EXPECT_EQ(drawn(0), 10);
+    ASSERT_EQ(E3DSetMaterialAlpha(model, -1, 0.8f), 0);
+    EXPECT_EQ(drawn(0), 12);
+    EXPECT_EQ(drawn(1), 2);
+    // Bad part and material numbers are refused.
+    EXPECT_NE(E3DSetInvisibleFlag(model, 5, 1), 0);
+    EXPECT_NE(E3DGetInvisibleFlag(model, -1, &flag), 0);
+    EXPECT_NE(E3DSetMaterialAlpha(model, 4, 1.0f), 0);
+    EXPECT_NE(E3DSetTextureToMaterial(model, 0, 9999), 0);
+}
+
+TEST_F(ModelTest, BetaEncodedBodyDecodesAndLoadsWithItsFolderTextures) {
+    ASSERT_TRUE(writeSolidPng(dir + "/tex.png", 8, 4, 255, 0, 0, 255));
+    std::vector<unsigned char> plain = boxSigBytes(true);
+    std::string error;
+    std::vector<e3d::SigMaterialDesc> none;
+    std::vector<unsigned char> enc(plain.size());
+    ASSERT_EQ(E3DEncodeBeta(plain.data(), int(plain.size()), KEY, enc.data()), 0);
+    EXPECT_NE(std::memcmp(enc.data(), plain.data(), 4), 0);  // the GLB magic is hidden
+    const std::string path = dir + "/car.sig";
+    ASSERT_TRUE(writeFile(path, std::string(enc.begin(), enc.end())));
+
+    std::vector<unsigned char> buf(enc.size());
+    ASSERT_EQ(E3DDecodeBeta(path.c_str(), KEY, buf.data(), int(buf.size())), 0);
+    EXPECT_EQ(buf, plain);
+    int model = 0;
+    ASSERT_EQ(E3DSigLoadFromBuf((dir + "/").c_str(), buf.data(), int(buf.size()), 0, 0.3f, &model), 0);
+    int mat = -1;
+    ASSERT_EQ(E3DGetMaterialNoByName(model, "top", &mat), 0);
+    EXPECT_EQ(mat, 1);
+
+    // A short buffer is refused, never overrun; a wrong key gives bytes that do not load.
+    std::vector<unsigned char> small(buf.size() - 1);
+    EXPECT_NE(E3DDecodeBeta(path.c_str(), KEY, small.data(), int(small.size())), 0);
+    int wrong[10] = {};
+    ASSERT_EQ(E3DDecodeBeta(path.c_str(), wrong, buf.data(), int(buf.size())), 0);
+    int bad = 0;
+    EXPECT_NE(E3DSigLoadFromBuf(dir.c_str(), buf.data(), int(buf.size()), 0, 0.3f, &bad), 0);
+    EXPECT_NE(E3DDecodeBeta((dir + "/missing.sig").c_str(), KEY, buf.data(), int(buf.size())), 0);
+}
+
+TEST_F(ModelTest, DamagedFilesAreRefusedWithoutLeaks) {
+    std::vector<unsigned char> good = boxSigBytes();
+    std::string goodBytes(good.begin(), good.end());
+    std::string flipped = goodBytes;
+    flipped[goodBytes.size() / 2] ^= 0x5a;
+    flipped[goodBytes.size() / 2 + 1] ^= 0x5a;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not glb", "hello, this is not a model at all"},
+        {"truncated", goodBytes.substr(0, goodBytes.size() / 2)},
+        {"header only", goodBytes.substr(0, 12)},
+    };
+    int before = 0;
+    ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);
+    for (const auto& c : cases) {
+        const std::string path = dir + "/bad.sig";
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        int model = 0;
+        EXPECT_NE(E3DSigLoad(path.c_str(), 0, 1.0f, &model), 0) << c.what;
+        EXPECT_NE(E3DLoadSigFileAsGround(path.c_str(), 1.0f, 0, &model), 0) << c.what;
+    }
+    // Damage inside the binary chunk may still parse; it must not crash either way.
+    ASSERT_TRUE(writeFile(dir + "/flip.sig", flipped));
+    int model = 0;
+    if (E3DSigLoad((dir + "/flip.sig").c_str(), 0, 1.0f, &model) == 0) E3DDestroyHandlerSet(model);
+    EXPECT_NE(E3DSigLoad((dir + "/none.sig").c_str(), 0, 1.0f, &model), 0);
+    int after = 0;
+    ASSERT_EQ(E3DGetLiveObjectCount(&after), 0);
+    EXPECT_EQ(after, before);
+    // Destroying a model releases it and its textures; a second destroy is refused.
+    ASSERT_TRUE(writeSolidPng(dir + "/tex.png", 4, 4, 0, 255, 0, 255));
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir, true).c_str(), 0, 1.0f, &model), 0);
+    int loaded = 0;
+    E3DGetLiveObjectCount(&loaded);
+    EXPECT_EQ(loaded, before + 2);  // the model and its picture
+    EXPECT_EQ(E3DDestroyHandlerSet(model), 0);
+    EXPECT_NE(E3DDestroyHandlerSet(model), 0);
+    E3DGetLiveObjectCount(&after);
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
