@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "data/catalog.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
@@ -97,7 +98,7 @@ int startUp() {
     if (platformPadStart() != 0) return 0;
     game.joypadCount = platformPadCount();
     if (createFonts() != 0) return 0;
-    // The parts catalog is filled here once it exists (fillCatalog).
+    fillCatalog();
     E3DSetProjection(10.0f, 60000.0f, 60.0f);
     return 1;
 }

@@ -1,8 +1,6 @@
 #include "data/config.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,34 +10,40 @@ namespace {
 
 // atoi without undefined behaviour on overflow: the longest numeric prefix, held to int.
 int parseInt(const char* s) {
-    errno = 0;
     long v = std::strtol(s, nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return int(v);
 }
 
+// Reads one line into buf: at most CONFIG_READ - 1 bytes of it are kept, the rest of a longer
+// line is skipped so that the next read starts on the next line and every later setting keeps
+// its position. Returns the number of bytes kept, or -1 at the end of the file.
+int readLine(FILE* f, char* buf) {
+    int c = std::fgetc(f);
+    if (c == EOF) return -1;
+    int len = 0;
+    while (c != EOF && c != '\n') {
+        if (len < CONFIG_READ - 1) buf[len++] = char(c);
+        c = std::fgetc(f);
+    }
+    buf[len] = '\0';
+    return len;
+}
+
 }  // namespace
 
-int readConfigFile(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
+void readConfigStream(FILE* f) {
     char slots[CONFIG_LINES][CONFIG_SLOT] = {};
     char line[CONFIG_READ];
-    for (int n = 0; n < CONFIG_LINES && std::fgets(line, sizeof line, f); ++n) {
-        size_t len = std::strlen(line);
-        const bool complete = len > 0 && line[len - 1] == '\n';
-        // A line longer than the read bound is cut there; its rest is skipped so that the next
-        // slot still holds the next line.
-        if (!complete && !std::feof(f)) {
-            int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
-        }
-        while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = '\0';
-        std::memcpy(slots[n], line, len < CONFIG_SLOT - 1 ? len : CONFIG_SLOT - 1);
+    for (int n = 0; n < CONFIG_LINES; ++n) {
+        int len = readLine(f, line);
+        if (len < 0) break;  // missing lines stay empty
+        if (len > 0 && line[len - 1] == '\r') line[--len] = '\0';  // Windows line ends
+        // Text stops at its first zero byte, as a C string does; only 29 bytes count.
+        const size_t text = std::strlen(line);
+        std::memcpy(slots[n], line, text < CONFIG_SLOT - 1 ? text : CONFIG_SLOT - 1);
     }
-    std::fclose(f);
 
     game.lightDrawing = parseInt(slots[0]);
     game.drawPlaceWindow = game.lightDrawing == 1 ? 6 : 12;
@@ -52,6 +56,13 @@ int readConfigFile(const char* path) {
     std::memcpy(game.playerName, slots[6], CONFIG_SLOT - 1);
     game.screenModeArg = parseInt(slots[7]);
     game.drawAllCars = parseInt(slots[8]);
+}
+
+int readConfigFile(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return -1;
+    readConfigStream(f);
+    std::fclose(f);
     return 1;
 }
 

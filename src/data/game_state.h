@@ -12,6 +12,8 @@ constexpr int EMPTY_PLACE = 1000;     // "no result" in the place tables
 constexpr int EMPTY_RECORD_MIN = 99;  // the empty record is 99 minutes 59.999 seconds
 constexpr float EMPTY_RECORD_SEC = 59.999f;
 constexpr int DEFAULT_PAD_MASK = 999;
+constexpr int GP_ENDING_RUN = 100;    // gpRound after an overall Grand Prix win, until the ending run
+constexpr int DEFAULT_CAR_MODELS = 41;  // carModelCount until carnum.ini is read
 
 struct PlayerProgress {
     int gold;
@@ -58,6 +60,22 @@ struct PlayerProgress {
     int gpRound;
     int gpPoints[GP_POINT_SLOTS];
     int gpRainRoll;
+};
+static_assert(sizeof(PlayerProgress) == 3716, "PlayerProgress holds the 929 items of the save file");
+
+// The shop lists an item only while its flag is 1; a new game sets every flag to 1.
+struct ShopListing {
+    int cars[MAX_CAR_MODELS];
+    int engines[15];
+    int tires[15];
+    int transmissions[11];
+    int brakes[5];
+    int steering[5];
+    int tanks[4];
+    int turbos[4];
+    int tunings[3];
+    int wheels[3];
+    int assists[3];
 };
 
 // The seven fonts made at start-up, in creation order.
@@ -112,6 +130,7 @@ struct GameState {
     int menuConfirm;
     int menuStamp;
     int carRank;
+    ShopListing shopListed;
 
     // Input, filled once per frame before the scene runs.
     int keyState[256];

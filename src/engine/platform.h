@@ -28,6 +28,11 @@ const char* platformMessageText(int index);
 // The full path of the running executable into buf (size bytes). 0 on success.
 int platformExecutablePath(char* buf, int size);
 
+// Flushes the finished file tempPath to the disk and renames it over path, so that path holds
+// either its old contents or the whole new file, never a part. 0 on success; on failure path is
+// untouched (tempPath may remain; the caller removes it).
+int platformReplaceFile(const char* tempPath, const char* path);
+
 // The About box (Alt+? and Alt+/), with its version line.
 int platformShowAbout();
 

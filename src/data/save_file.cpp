@@ -1,0 +1,229 @@
+#include "data/save_file.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "data/catalog.h"
+#include "engine/platform.h"
+
+namespace {
+
+constexpr int ITEM_COUNT = SAVE_FILE_BYTES / 4;
+
+// What a loaded value must satisfy; a value that does not gets the item's fallback.
+enum Rule {
+    ANY,         // any value (money, points, pad masks)
+    RANGE,       // lo .. hi
+    PLACE,       // a finishing place 1 .. 15, or 1000 for none
+    CAR_MODEL,   // 0 .. carModelCount - 1 (and below 100)
+    PAINT_TYPE,  // 0 normal or 10 special
+    GP_ROUND,    // 0 .. 7, or GP_ENDING_RUN
+    SECONDS,     // a real 0 <= s < 60
+};
+
+struct Item {
+    size_t offset;  // byte offset of the field inside PlayerProgress
+    bool real;
+    Rule rule;
+    int lo, hi;
+    int fallback;        // ints
+    float realFallback;  // reals
+};
+
+struct Layout {
+    Item items[ITEM_COUNT];
+    int count = 0;
+
+    void add(size_t offset, bool real, Rule rule, int lo, int hi, int fallback, float realFallback = 0) {
+        items[count++] = Item{offset, real, rule, lo, hi, fallback, realFallback};
+    }
+    void ints(size_t offset, int n, Rule rule = ANY, int lo = 0, int hi = 0, int fallback = 0) {
+        for (int i = 0; i < n; ++i) add(offset + 4 * size_t(i), false, rule, lo, hi, fallback);
+    }
+    // Owned flags 0 or 1; a damaged flag becomes the new-game ownership (only defaultIndex owned).
+    void owned(size_t offset, int n, int defaultIndex) {
+        for (int i = 0; i < n; ++i) add(offset + 4 * size_t(i), false, RANGE, 0, 1, i == defaultIndex ? 1 : 0);
+    }
+    // A 15 x 5 record table, stored column by column.
+    void recordTable(size_t offset, bool real) {
+        for (int col = 0; col < RECORD_COLUMNS; ++col)
+            for (int course = 0; course < MAX_COURSES; ++course) {
+                const size_t at = offset + 4 * size_t(course * RECORD_COLUMNS + col);
+                if (real)
+                    add(at, true, SECONDS, 0, 0, 0, EMPTY_RECORD_SEC);
+                else
+                    add(at, false, RANGE, 0, EMPTY_RECORD_MIN, EMPTY_RECORD_MIN);
+            }
+    }
+};
+
+#define AT(field) offsetof(PlayerProgress, field)
+
+// The items in file order.
+const Layout& layout() {
+    static const Layout l = [] {
+        Layout t;
+        t.ints(AT(gold), 1);
+        t.ints(AT(classCPlaces), 4, PLACE, 0, 0, EMPTY_PLACE);
+        t.ints(AT(classBPlaces), 6, PLACE, 0, 0, EMPTY_PLACE);
+        t.ints(AT(classAPlaces), 7, PLACE, 0, 0, EMPTY_PLACE);
+        t.ints(AT(classCGrade), 1, RANGE, 0, 3, 0);
+        t.ints(AT(classBGrade), 1, RANGE, 0, 3, 0);
+        t.ints(AT(classAGrade), 1, RANGE, 0, 4, 0);
+        t.recordTable(AT(lapRecordSec), true);
+        t.recordTable(AT(lapRecordMin), false);
+        t.recordTable(AT(taRecordSec), true);
+        t.recordTable(AT(taRecordMin), false);
+        t.ints(AT(paintType), MAX_CAR_MODELS, PAINT_TYPE, 0, 0, 0);
+        t.ints(AT(paintRed), MAX_CAR_MODELS, RANGE, 0, 255, 255);
+        t.ints(AT(paintGreen), MAX_CAR_MODELS, RANGE, 0, 255, 255);
+        t.ints(AT(paintBlue), MAX_CAR_MODELS, RANGE, 0, 255, 255);
+        t.ints(AT(currentCar), 1, CAR_MODEL, 0, 0, 1);
+        t.ints(AT(equippedEngine), 1, RANGE, 0, ENGINE_COUNT - 1, 1);
+        t.ints(AT(equippedTire), 1, RANGE, 0, TIRE_COUNT - 1, 1);
+        t.ints(AT(equippedTransmission), 1, RANGE, 0, TRANSMISSION_COUNT - 1, 0);
+        t.ints(AT(equippedBrake), 1, RANGE, 0, BRAKE_COUNT - 1, 0);
+        t.ints(AT(equippedSteering), 1, RANGE, 0, STEERING_COUNT - 1, 0);
+        t.ints(AT(equippedTank), 1, RANGE, 0, TANK_COUNT - 1, 0);
+        t.ints(AT(ownedCars), MAX_CAR_MODELS, RANGE, 0, 1, 0);
+        t.owned(AT(ownedEngines), ENGINE_COUNT, 1);
+        t.owned(AT(ownedTires), TIRE_COUNT, 1);
+        t.owned(AT(ownedTransmissions), TRANSMISSION_COUNT, 0);
+        t.owned(AT(ownedSteering), STEERING_COUNT, 0);
+        t.owned(AT(ownedTanks), TANK_COUNT, 0);
+        t.ints(AT(useGamepad), 1, RANGE, 0, 1, 0);
+        t.ints(AT(padAssignWaiting), 1, RANGE, 0, 1, 0);
+        t.ints(AT(padButtons), PAD_BUTTON_SLOTS);
+        t.owned(AT(ownedBrakes), BRAKE_COUNT, 0);
+        t.owned(AT(ownedTurbos), TURBO_COUNT, 0);
+        t.owned(AT(ownedTunings), TUNING_COUNT, 0);
+        t.owned(AT(ownedWheels), WHEEL_COUNT, 0);
+        t.owned(AT(ownedAssists), ASSIST_COUNT, 0);
+        t.ints(AT(equippedTurbo), 1, RANGE, 0, TURBO_COUNT - 1, 0);
+        t.ints(AT(equippedTuning), 1, RANGE, 0, TUNING_COUNT - 1, 0);
+        t.ints(AT(equippedWheel), 1, RANGE, 0, WHEEL_COUNT - 1, 0);
+        t.ints(AT(equippedAssist), 1, RANGE, 0, ASSIST_COUNT - 1, 0);
+        t.ints(AT(gpWins), 1, RANGE, 0, 1, 0);
+        t.ints(AT(gpRound), 1, GP_ROUND, 0, 0, 0);
+        t.ints(AT(gpPoints), GP_POINT_SLOTS);
+        t.ints(AT(gpRainRoll), 1, RANGE, 0, 99, 0);
+        return t;
+    }();
+    return l;
+}
+
+#undef AT
+
+uint32_t readWord(const unsigned char* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+void writeWord(unsigned char* b, uint32_t v) {
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+    b[2] = static_cast<unsigned char>(v >> 16);
+    b[3] = static_cast<unsigned char>(v >> 24);
+}
+
+int carModelLimit() {
+    int n = game.carModelCount;
+    return n < MAX_CAR_MODELS ? n : MAX_CAR_MODELS;
+}
+
+bool intFits(const Item& it, int v) {
+    switch (it.rule) {
+        case ANY: return true;
+        case RANGE: return v >= it.lo && v <= it.hi;
+        case PLACE: return (v >= 1 && v <= 15) || v == EMPTY_PLACE;
+        case CAR_MODEL: return v >= 0 && v < carModelLimit();
+        case PAINT_TYPE: return v == 0 || v == 10;
+        case GP_ROUND: return (v >= 0 && v <= 7) || v == GP_ENDING_RUN;
+        case SECONDS: return false;
+    }
+    return false;
+}
+
+// The car model a damaged currentCar falls back to: the new-game body 1 when it exists.
+int carModelFallback(const Item& it) { return it.fallback < carModelLimit() ? it.fallback : 0; }
+
+}  // namespace
+
+void encodeProgress(const PlayerProgress& p, unsigned char* out) {
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(&p);
+    const Layout& l = layout();
+    for (int i = 0; i < l.count; ++i) {
+        const Item& it = l.items[i];
+        uint32_t word;
+        if (it.real) {
+            float v;
+            std::memcpy(&v, base + it.offset, 4);
+            std::memcpy(&word, &v, 4);  // IEEE single bits
+        } else {
+            int32_t v;
+            std::memcpy(&v, base + it.offset, 4);
+            word = uint32_t(v);
+        }
+        writeWord(out + 4 * i, word);
+    }
+}
+
+int decodeProgress(const unsigned char* data, int size, PlayerProgress& p) {
+    unsigned char* base = reinterpret_cast<unsigned char*>(&p);
+    const Layout& l = layout();
+    int loaded = 0;
+    for (int i = 0; i < l.count && 4 * (i + 1) <= size; ++i, ++loaded) {
+        const Item& it = l.items[i];
+        const uint32_t word = readWord(data + 4 * i);
+        if (it.real) {
+            float v;
+            std::memcpy(&v, &word, 4);
+            if (!(std::isfinite(v) && v >= 0 && v < 60)) v = it.realFallback;
+            std::memcpy(base + it.offset, &v, 4);
+        } else {
+            int32_t v = int32_t(word);
+            if (!intFits(it, v)) v = it.rule == CAR_MODEL ? carModelFallback(it) : it.fallback;
+            std::memcpy(base + it.offset, &v, 4);
+        }
+    }
+    return loaded;
+}
+
+void loadProgressStream(FILE* f) {
+    unsigned char data[SAVE_FILE_BYTES];
+    const size_t got = std::fread(data, 1, sizeof data, f);
+    decodeProgress(data, int(got), game.progress);
+}
+
+int loadProgress() {
+    FILE* f = std::fopen(SAVE_FILE_NAME, "rb");
+    if (!f) {
+        std::fputs("we can not open the file.\n", stdout);
+        return -1;
+    }
+    loadProgressStream(f);
+    std::fclose(f);
+    return 1;
+}
+
+int saveProgress() {
+    unsigned char data[SAVE_FILE_BYTES];
+    encodeProgress(game.progress, data);
+    FILE* f = std::fopen(SAVE_TEMP_NAME, "wb");
+    if (!f) {
+        std::fputs("can not open file.\n", stdout);
+        return -1;
+    }
+    bool ok = std::fwrite(data, 1, sizeof data, f) == sizeof data;
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // Only a complete new file replaces the old one; until the rename the old save stays whole.
+    if (ok) ok = platformReplaceFile(SAVE_TEMP_NAME, SAVE_FILE_NAME) == 0;
+    if (!ok) {
+        std::remove(SAVE_TEMP_NAME);
+        std::fputs("can not write file.\n", stdout);
+        return -1;
+    }
+    return 1;
+}

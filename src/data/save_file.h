@@ -1,0 +1,30 @@
+// The save file savedata.zkf in the working directory: PlayerProgress as 929 four-byte
+// little-endian items (ints two's complement, reals IEEE single), 3716 bytes, no header. The
+// 15 x 5 record tables are stored column by column.
+#pragma once
+
+#include <cstdio>
+
+#include "data/game_state.h"
+
+constexpr int SAVE_FILE_BYTES = 3716;
+constexpr const char* SAVE_FILE_NAME = "savedata.zkf";
+constexpr const char* SAVE_TEMP_NAME = "savedata.zkf.tmp";  // written first, then renamed over
+
+// Writes the progress. The new file is written beside the old one, flushed to the disk and then
+// renamed over it, so a save that fails part-way leaves the previous save whole. 1 on success,
+// -1 when the file cannot be written (a line on standard output says so).
+int saveProgress();
+// Reads the progress. A file shorter than 3716 bytes loads as far as it goes, the fields after
+// its end keep their values. A loaded value outside its field's range (a catalog index, a car
+// model number, a flag, a grade, a place, a record, a colour) takes the new-game value instead.
+// 1 on success, -1 when the file cannot be opened (a line on standard output says so).
+int loadProgress();
+
+// The file image of p, exactly SAVE_FILE_BYTES bytes.
+void encodeProgress(const PlayerProgress& p, unsigned char* out);
+// Loads the items that size bytes hold completely into p, repairing values out of range.
+// Returns the number of items loaded.
+int decodeProgress(const unsigned char* data, int size, PlayerProgress& p);
+// Reads at most SAVE_FILE_BYTES bytes of the stream and decodes them into game.progress.
+void loadProgressStream(FILE* f);

@@ -1,0 +1,196 @@
+// Gamepad buttons folded into the key arrays.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int BACK = 8, ENTER = 13, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
+constexpr int KEYS[] = {ENTER, BACK, LEFT, RIGHT, UP, DOWN, 'C', 'X', 'P'};
+
+// One button per function: confirm A, cancel B, left, right, up, down on the d-pad, shift up and
+// down on the shoulders, pause on start.
+constexpr int A = 1 << 4, B = 1 << 5, PAD_LEFT = 1 << 1, PAD_RIGHT = 1 << 2, PAD_UP = 1 << 3, PAD_DOWN = 1 << 0,
+              RSHOULDER = 1 << 9, LSHOULDER = 1 << 8, START = 1 << 11;
+constexpr int ASSIGNED[9] = {A, B, PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN, RSHOULDER, LSHOULDER, START};
+
+class Pad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(startHeadlessEngine(), 0);
+        game.joypadCount = 1;
+        game.progress.useGamepad = 1;
+        std::memcpy(game.progress.padButtons, ASSIGNED, sizeof ASSIGNED);
+    }
+    void TearDown() override {
+        platformFakePad(0, 0);
+        stopEngine();
+    }
+    // The keys that read as down after one readInput with the given pad state.
+    std::string down(int pad) {
+        platformFakePad(1, pad);
+        readInput();
+        std::string s;
+        for (int k : KEYS)
+            if (game.keyState[k]) s += name(k);
+        return s;
+    }
+    static std::string name(int k) {
+        switch (k) {
+            case ENTER: return "E";
+            case BACK: return "B";
+            case LEFT: return "<";
+            case RIGHT: return ">";
+            case UP: return "^";
+            case DOWN: return "v";
+        }
+        return std::string(1, char(k));
+    }
+};
+
+// What each button means in a menu, in the race, after the finish, during the ending run and
+// while a class-selection notice is shown.
+TEST_F(Pad, ButtonsByScene) {
+    struct Case {
+        const char* what;
+        int scene, finished, gpRound, notice;
+        int pad;
+        const char* keys;  // in the order of KEYS: Enter, Back, <, >, ^, v, C, X, P
+    };
+    const Case cases[] = {
+        {"menu: confirm", 1, 0, 0, 0, A, "E"},
+        {"menu: cancel", 1, 0, 0, 0, B, "B"},
+        {"menu: cursor buttons", 1, 0, 0, 0, PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN, "<>^v"},
+        {"menu: shift buttons also move the cursor", 1, 0, 0, 0, RSHOULDER | LSHOULDER, "^v"},
+        {"menu: pause button", 1, 0, 0, 0, START, "P"},
+        {"menu: an unassigned button", 1, 0, 0, 0, 1 << 15, ""},
+        {"race: confirm accelerates only", 101, 0, 0, 0, A, "C"},
+        {"race: cancel brakes", 101, 0, 0, 0, B, "X"},
+        {"race: up and down do nothing", 101, 0, 0, 0, PAD_UP | PAD_DOWN, ""},
+        {"race: steering and shifting", 101, 0, 0, 0, PAD_LEFT | PAD_RIGHT | RSHOULDER | LSHOULDER, "<>^v"},
+        {"race: pause", 101, 0, 0, 0, START, "P"},
+        {"race finished: confirm accelerates and confirms", 101, 1, 0, 0, A, "EC"},
+        {"ending run: confirm confirms in the race", 101, 0, 100, 0, A, "EC"},
+        {"ending run outside the race", 1, 0, 100, 0, A, "E"},
+        {"Grand Prix round 7 is not the ending run", 101, 0, 7, 0, A, "C"},
+        {"notice: confirm and cancel still work", 2, 0, 0, 1, A | B, "EB"},
+        {"notice: cursor, shift and pause buttons are silent", 2, 0, 0, 1,
+         PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN | RSHOULDER | LSHOULDER | START, ""},
+        {"notice state 0 or below shows no notice", 2, 0, 0, -3, PAD_LEFT | START, "<P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.sceneCode = c.scene;
+        game.playerCarFinished = c.finished;
+        game.progress.gpRound = c.gpRound;
+        game.classSelectNotice = c.notice;
+        game.padPrevious = 0;
+        EXPECT_EQ(down(c.pad), c.keys);
+    }
+}
+
+// With the masks of 999 (bits 0, 1, 2, 5, 6, 7, 8, 9) each of those bits fires every function.
+TEST_F(Pad, DefaultMasksFireEverythingAtOnce) {
+    for (int& m : game.progress.padButtons) m = DEFAULT_PAD_MASK;
+    game.sceneCode = 1;
+    for (int bit = 0; bit < 16; ++bit) {
+        game.padPrevious = 0;
+        const bool inMask = (DEFAULT_PAD_MASK >> bit) & 1;
+        EXPECT_EQ(down(1 << bit), inMask ? "EB<>^vP" : "") << bit;
+    }
+    game.sceneCode = 101;
+    game.padPrevious = 0;
+    EXPECT_EQ(down(1 << 6), "<>^vCXP");
+}
+
+// A mask of several bits fires when any one of them is down.
+TEST_F(Pad, MaskOfSeveralBits) {
+    game.progress.padButtons[0] = A | (1 << 12);
+    game.sceneCode = 1;
+    EXPECT_EQ(down(1 << 12), "E");
+    game.padPrevious = 0;
+    EXPECT_EQ(down(A), "E");
+}
+
+// A held button is a press on its first frame only; a shift button starts a fresh press even when
+// its key was already held on the keyboard.
+TEST_F(Pad, HeldButtonsAndTheShiftRule) {
+    game.sceneCode = 1;
+    struct Frame {
+        int pad;
+        int enterCount;  // keyCount of Enter after the frame, -1 when Enter is up
+    };
+    const Frame frames[] = {{A, 0}, {A, 3}, {A, 3}, {0, -1}, {A, 0}};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        platformFakePad(1, frames[i].pad);
+        readInput();
+        if (frames[i].enterCount < 0) {
+            EXPECT_EQ(game.keyState[ENTER], 0) << i;
+        } else {
+            EXPECT_EQ(game.keyState[ENTER], 1) << i;
+            EXPECT_EQ(game.keyCount[ENTER], frames[i].enterCount) << i;
+        }
+        EXPECT_EQ(game.padPrevious, frames[i].pad) << i;
+    }
+
+    // Up held on the keyboard for several frames: its count is past a press...
+    platformFakePad(1, 0);
+    E3DFeedKey(UP, 1);
+    for (int i = 0; i < 4; ++i) readInput();
+    ASSERT_GE(game.keyCount[UP], 2);
+    // ...the menu's up button does not make it a press, the shift button does, once.
+    platformFakePad(1, PAD_UP);
+    readInput();
+    EXPECT_GE(game.keyCount[UP], 2);
+    platformFakePad(1, RSHOULDER);
+    readInput();
+    EXPECT_EQ(game.keyCount[UP], 1);
+    readInput();
+    EXPECT_EQ(game.keyCount[UP], 3);
+    E3DFeedKey(UP, 0);
+}
+
+// Switched off (or with no pad) the pad is not read at all, and its previous state stays for the
+// first frame after it is switched on again.
+TEST_F(Pad, SwitchedOffOrAbsent) {
+    game.sceneCode = 1;
+    platformFakePad(1, A);
+    readInput();
+    EXPECT_EQ(game.padPrevious, A);
+
+    game.progress.useGamepad = 0;
+    EXPECT_EQ(down(B), "");
+    EXPECT_EQ(game.padPrevious, A);  // not read
+    game.progress.useGamepad = 2;    // only 1 switches it on
+    EXPECT_EQ(down(B), "");
+    game.progress.useGamepad = 1;
+    game.joypadCount = 0;
+    EXPECT_EQ(down(B), "");
+
+    game.joypadCount = 1;
+    EXPECT_EQ(down(A), "E");
+    EXPECT_EQ(game.keyCount[ENTER], 3);  // still held from before it was switched off
+}
+
+// The keyboard is read whatever the pad does, and a pad press adds to it.
+TEST_F(Pad, KeyboardAndPadTogether) {
+    game.sceneCode = 1;
+    E3DFeedKey('X', 1);
+    EXPECT_EQ(down(A), "EX");
+    E3DFeedKey('X', 0);
+    game.progress.useGamepad = 0;
+    E3DFeedKey(ENTER, 1);
+    EXPECT_EQ(down(0), "E");
+    E3DFeedKey(ENTER, 0);
+}
+
+}  // namespace
