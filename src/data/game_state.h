@@ -12,7 +12,6 @@ constexpr int EMPTY_PLACE = 1000;     // "no result" in the place tables
 constexpr int EMPTY_RECORD_MIN = 99;  // the empty record is 99 minutes 59.999 seconds
 constexpr float EMPTY_RECORD_SEC = 59.999f;
 constexpr int DEFAULT_PAD_MASK = 999;
-constexpr int GP_ENDING_RUN = 100;    // gpRound after an overall Grand Prix win, until the ending run
 constexpr int DEFAULT_CAR_MODELS = 41;  // carModelCount until carnum.ini is read
 
 struct PlayerProgress {

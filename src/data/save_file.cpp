@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/catalog.h"
+#include "data/race_state.h"
 #include "engine/platform.h"
 
 namespace {
