@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/race_car.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
@@ -118,7 +119,7 @@ TEST_F(Spine, PadInRaceAcceleratesAndConfirmsOnlyAfterTheFinish) {
         {1 << 9, 0, 0, 0, 0, 0, 0, 1, 0},    // shift up
     };
     for (const Case& c : cases) {
-        game.playerCarFinished = c.finished;
+        raceCars[game.playerCar].finished = c.finished;
         game.progress.gpRound = c.gpRound;
         game.padPrevious = 0;
         platformFakePad(1, c.pad);

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/race_car.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
@@ -87,15 +88,24 @@ TEST_F(Pad, ButtonsByScene) {
          PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN | RSHOULDER | LSHOULDER | START, ""},
         {"notice state 0 or below shows no notice", 2, 0, 0, -3, PAD_LEFT | START, "<P"},
     };
+    game.playerCar = 11;  // the Grand Prix seat: the player's car need not be car 0
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game.sceneCode = c.scene;
-        game.playerCarFinished = c.finished;
+        raceCars[game.playerCar].finished = c.finished;
         game.progress.gpRound = c.gpRound;
         game.classSelectNotice = c.notice;
         game.padPrevious = 0;
         EXPECT_EQ(down(c.pad), c.keys);
     }
+    // Another car's finish does not count.
+    game.sceneCode = 101;
+    game.progress.gpRound = 0;
+    raceCars[game.playerCar].finished = 0;
+    raceCars[0].finished = 1;
+    game.padPrevious = 0;
+    EXPECT_EQ(down(A), "C");
+    raceCars[0].finished = 0;
 }
 
 // With the masks of 999 (bits 0, 1, 2, 5, 6, 7, 8, 9) each of those bits fires every function.

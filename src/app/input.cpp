@@ -1,6 +1,8 @@
 // Keyboard and gamepad into the key arrays, once per frame before the scene runs.
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/race_car.h"
+#include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
 
@@ -9,6 +11,11 @@ namespace {
 constexpr int VK_BACK = 8, VK_RETURN = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 constexpr int VK_C = 'C', VK_X = 'X', VK_P = 'P';
 constexpr int RACE_SCENE = 101;
+
+// The player's race car has crossed the line for the last time (the computer drives it now).
+bool playerCarFinished() {
+    return game.playerCar >= 0 && game.playerCar < MAX_RACE_CARS && raceCars[game.playerCar].finished == 1;
+}
 
 }  // namespace
 
@@ -27,10 +34,10 @@ int readInput() {
     };
 
     if (held(masks[0])) {
-        if (!inRace || game.progress.gpRound == 100) mapOnto(masks[0], VK_RETURN);
+        if (!inRace || game.progress.gpRound == GP_ENDING_RUN) mapOnto(masks[0], VK_RETURN);
         if (inRace) {
             mapOnto(masks[0], VK_C);
-            if (game.playerCarFinished) mapOnto(masks[0], VK_RETURN);
+            if (playerCarFinished()) mapOnto(masks[0], VK_RETURN);
         }
     }
     if (held(masks[1])) mapOnto(masks[1], inRace ? VK_X : VK_BACK);

@@ -137,7 +137,6 @@ struct GameState {
     int padPrevious;
     int joypadCount;
     int classSelectNotice;  // the class selection's notice state; above 0 the pad's cursor buttons are silent
-    int playerCarFinished;  // 1 while the player's race car has finished: the confirm button also confirms
 
     // Configuration, read once at start-up; the volumes are scaled by the shared-asset loader.
     int lightDrawing;
