@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/model_internal.h"
+#include "engine/sound_internal.h"
 
 namespace e3d {
 
@@ -78,6 +79,19 @@ bool partInView(const Model& m, int part, const glm::mat4& viewProj) {
     return f.sphereVisible(c, glm::length(p.bmax - p.bmin) * 0.5f);
 }
 
+// The listener follows the camera: every change is passed on to the sound module.
+static void cameraChanged() {
+    const Camera& c = camera();
+    glm::vec3 f = c.target - c.pos;
+    glm::vec3 up = c.up;
+    if (glm::length(glm::cross(glm::length(up) > 1e-6f ? glm::normalize(up) : glm::vec3(0, 1, 0),
+                                glm::length(f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1))) < 1e-4f) {
+        glm::mat4 v = viewMatrix();
+        up = glm::vec3(v[0][1], v[1][1], v[2][1]);
+    }
+    soundSetCameraPose({c.pos.x, c.pos.y, c.pos.z}, {f.x, f.y, f.z}, {up.x, up.y, up.z});
+}
+
 }  // namespace e3d
 
 using namespace e3d;
@@ -85,6 +99,7 @@ using namespace e3d;
 int E3DSetCameraPos(E3DVec3 pos) {
     if (!finite3(pos)) return 1;
     camera().pos = g3(pos);
+    cameraChanged();
     return 0;
 }
 
@@ -92,6 +107,7 @@ int E3DSetCameraTarget(E3DVec3 target, E3DVec3 up) {
     if (!finite3(target) || !finite3(up)) return 1;
     camera().target = g3(target);
     camera().up = g3(up);
+    cameraChanged();
     return 0;
 }
 
@@ -101,6 +117,7 @@ int E3DSetCameraDeg(float headingDegrees, float pitchDegrees) {
     const float h = glm::radians(headingDegrees), p = glm::radians(pitchDegrees);
     c.headingDeg = headingDegrees;
     c.target = c.pos + glm::vec3(std::sin(h) * std::cos(p), std::sin(p), std::cos(h) * std::cos(p)) * 1000.0f;
+    cameraChanged();
     return 0;
 }
 
@@ -118,6 +135,7 @@ int E3DCameraPosForward(float distance) {
     f = glm::normalize(f) * distance;
     c.pos += f;
     c.target += f;
+    cameraChanged();
     return 0;
 }
 
@@ -129,6 +147,7 @@ int E3DCameraShiftRight(float distance) {
     glm::vec3 right(v[0][0], v[1][0], v[2][0]);
     c.pos += right * distance;
     c.target += right * distance;
+    cameraChanged();
     return 0;
 }
 

@@ -1,20 +1,567 @@
-// OpenGL drawing of models, the depth-and-normal pass, particles and the user shader.
+// OpenGL drawing of models (lit, fogged, textured, with material alpha), the depth-and-normal
+// pass, particles as billboards and user shader 0.
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/gl_renderer.h"
+#include "engine/gl_util.h"
 #include "engine/model_internal.h"
 #include "engine/postfx_internal.h"
 
 namespace e3d {
 
-void glUploadModel(Model&) {}
-void glFreeModel(Model&) {}
-void glEnsureScene(int) {}
-void glDrawModelPieces(const Model&, const std::vector<int>&, const DrawParams&) {}
-void glDrawZandN(int, int, const Model&, const std::vector<int>&, float, int, bool) {}
-void glDrawParticles(int, const Emitter&) {}
-bool glRunUserShader0(int, const int[4], const glm::vec4[4]) { return true; }
-bool glMakeToneMap(ToneMap&) { return true; }
-void glFreeToneMap(ToneMap&) {}
-void glMeasureToneMap(ToneMap&, int) {}
-void glPostPass(PostOp, int, int, int, const ToneMap*, glm::vec4) {}
+namespace {
+
+const char* kModelVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNrm;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNrm;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNrm = uNormalMat * aNrm;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kModelFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNrm;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uFlipV;
+uniform vec4 uColour;
+uniform float uCutoff;
+uniform int uLit;
+uniform int uSpecular;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightCol[4];
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 fragColour;
+void main() {
+    vec4 base = uColour;
+    if (uHasTex == 1) base *= texture(uTex, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+    if (base.a < uCutoff) discard;
+    vec3 c = base.rgb;
+    vec3 toCam = normalize(uCamPos - vWorld);
+    if (uLit == 1) {
+        vec3 n = normalize(vNrm);
+        if (dot(n, toCam) < 0.0) n = -n;  // faces are lit from the side they are seen from
+        vec3 light = uAmbient;
+        vec3 spec = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l = -uLightDir[i];
+            light += max(dot(n, l), 0.0) * uLightCol[i];
+            if (uSpecular == 1) spec += pow(max(dot(n, normalize(l + toCam)), 0.0), 40.0) * uLightCol[i] * 0.6;
+        }
+        c = c * light + spec;
+    }
+    if (uFog == 1) {
+        float f = clamp((distance(uCamPos, vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        c = mix(c, uFogColour, f);
+    }
+    fragColour = vec4(c, base.a);
+}
+)";
+
+const char* kZnVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNrm;
+uniform mat4 uModelView;
+uniform mat4 uProj;
+uniform mat3 uNormalMat;
+out vec3 vView;
+out vec3 vNrm;
+void main() {
+    vec4 v = uModelView * vec4(aPos, 1.0);
+    vView = v.xyz;
+    vNrm = uNormalMat * aNrm;
+    gl_Position = uProj * v;
+}
+)";
+
+const char* kZnFragment = R"(#version 330 core
+in vec3 vView;
+in vec3 vNrm;
+uniform float uRange;
+uniform int uWriteDepth;
+uniform int uWriteNormal;
+layout(location = 0) out vec4 outNormal;
+layout(location = 1) out vec4 outDepth;
+void main() {
+    vec3 n = vec3(0.0, 0.0, 1.0);
+    if (uWriteNormal == 1) {
+        n = normalize(vNrm);
+        if (dot(n, -vView) < 0.0) n = -n;
+    }
+    float d = uWriteDepth == 1 ? clamp(vView.z / uRange, 0.0, 0.99998) : 0.0;
+    float q = floor(d * 65535.0 + 0.5);
+    float hi = floor(q / 256.0);
+    float lo = q - hi * 256.0;
+    outNormal = vec4(n.x * 0.5 + 0.5, n.y * 0.5 + 0.5, hi / 255.0, lo / 255.0);
+    outDepth = vec4(d, d, d, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out float vAlpha;
+void main() {
+    vUv = aUv;
+    vAlpha = aAlpha;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in float vAlpha;
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColour = vec4(t.rgb, t.a * vAlpha);
+}
+)";
+
+const char* kUserShader0 = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uNormalDepth;
+uniform sampler2D uSphere;
+uniform float uStrength;
+uniform float uRange;
+uniform vec2 uNearFar;
+uniform int uDepthPass;
+out vec4 fragColour;
+void main() {
+    vec4 nd = texture(uNormalDepth, vUv);
+    float d = (floor(nd.b * 255.0 + 0.5) * 256.0 + floor(nd.a * 255.0 + 0.5)) / 65535.0;
+    bool covered = d < 0.9999;
+    if (uDepthPass == 1) {
+        if (!covered) discard;
+        // Slightly behind the surface, so the surface itself still passes the depth test.
+        float z = max(d * uRange * 1.003 + 1.0, uNearFar.x);
+        float n = uNearFar.x, f = uNearFar.y;
+        float ndc = (f + n) / (f - n) - 2.0 * f * n / ((f - n) * z);
+        gl_FragDepth = clamp(ndc * 0.5 + 0.5, 0.0, 1.0);
+        fragColour = vec4(0.0);
+        return;
+    }
+    vec4 s = texture(uScene, vUv);
+    if (!covered) {
+        fragColour = s;
+        return;
+    }
+    vec2 n = nd.rg * 2.0 - 1.0;
+    vec3 env = texture(uSphere, vec2(n.x * 0.5 + 0.5, 0.5 - n.y * 0.5)).rgb;
+    fragColour = vec4(mix(s.rgb, env, uStrength), 1.0);
+}
+)";
+
+struct ModelProgram {
+    GLuint prog = 0;
+    GLint model, viewProj, normalMat, tex, hasTex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
+        ambient, camPos, fog, fogColour, fogRange;
+};
+
+struct State {
+    bool tried = false, ok = false;
+    ModelProgram mp;
+    GLuint zn = 0;
+    GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
+    GLuint part = 0;
+    GLint partViewProj, partTex;
+    GLuint partVao = 0, partVbo = 0;
+    GLuint user = 0;
+    GLint uScene, uNormalDepth, uSphere, uStrength, uRange, uNearFar, uDepthPass;
+    GLuint znFbo = 0, znDepth = 0;
+    GLuint znNormalTex = 0, znDepthTex = 0;
+    int znW = 0, znH = 0;
+    float lastZnRange = 7000;
+    GLuint whiteTex = 0;
+};
+State g;
+
+void releaseAll();
+
+bool ready() {
+    if (!glRendererActive()) return false;
+    if (g.tried) return g.ok;
+    g.tried = true;
+    static bool hooked = false;
+    if (!hooked) addShutdownHook(releaseAll);
+    hooked = true;
+    ModelProgram& m = g.mp;
+    m.prog = glBuildProgram(kModelVertex, kModelFragment, "model");
+    g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
+    g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
+    g.user = glBuildProgram(kFullScreenVertex, kUserShader0, "user shader 0");
+    if (!m.prog || !g.zn || !g.part || !g.user) return false;
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    m.model = u(m.prog, "uModel");
+    m.viewProj = u(m.prog, "uViewProj");
+    m.normalMat = u(m.prog, "uNormalMat");
+    m.tex = u(m.prog, "uTex");
+    m.hasTex = u(m.prog, "uHasTex");
+    m.flipV = u(m.prog, "uFlipV");
+    m.colour = u(m.prog, "uColour");
+    m.cutoff = u(m.prog, "uCutoff");
+    m.lit = u(m.prog, "uLit");
+    m.specular = u(m.prog, "uSpecular");
+    m.lightCount = u(m.prog, "uLightCount");
+    m.lightDir = u(m.prog, "uLightDir");
+    m.lightCol = u(m.prog, "uLightCol");
+    m.ambient = u(m.prog, "uAmbient");
+    m.camPos = u(m.prog, "uCamPos");
+    m.fog = u(m.prog, "uFog");
+    m.fogColour = u(m.prog, "uFogColour");
+    m.fogRange = u(m.prog, "uFogRange");
+    g.znModelView = u(g.zn, "uModelView");
+    g.znProj = u(g.zn, "uProj");
+    g.znNormalMat = u(g.zn, "uNormalMat");
+    g.znRange = u(g.zn, "uRange");
+    g.znWriteDepth = u(g.zn, "uWriteDepth");
+    g.znWriteNormal = u(g.zn, "uWriteNormal");
+    g.partViewProj = u(g.part, "uViewProj");
+    g.partTex = u(g.part, "uTex");
+    g.uScene = u(g.user, "uScene");
+    g.uNormalDepth = u(g.user, "uNormalDepth");
+    g.uSphere = u(g.user, "uSphere");
+    g.uStrength = u(g.user, "uStrength");
+    g.uRange = u(g.user, "uRange");
+    g.uNearFar = u(g.user, "uNearFar");
+    g.uDepthPass = u(g.user, "uDepthPass");
+    glGenVertexArrays(1, &g.partVao);
+    glGenBuffers(1, &g.partVbo);
+    glBindVertexArray(g.partVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.partVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    g.whiteTex = glMakeTexture(1, 1, white);
+    g.ok = true;
+    return true;
+}
+
+void releaseAll() {
+    if (!glRendererActive()) {
+        g = State{};
+        return;
+    }
+    models().forEach([](int, Model& m) { glFreeModel(m); });
+    GLuint progs[] = {g.mp.prog, g.zn, g.part, g.user};
+    for (GLuint p : progs)
+        if (p) glDeleteProgram(p);
+    if (g.partVao) glDeleteVertexArrays(1, &g.partVao);
+    if (g.partVbo) glDeleteBuffers(1, &g.partVbo);
+    if (g.znFbo) glDeleteFramebuffers(1, &g.znFbo);
+    if (g.znDepth) glDeleteRenderbuffers(1, &g.znDepth);
+    if (g.whiteTex) glFreeTexture(g.whiteTex);
+    g = State{};
+}
+
+GLuint glTextureOf(int handle, bool* flip) {
+    Texture* t = textures().get(handle);
+    if (flip) *flip = t && t->flipV;
+    return t ? t->glTexture : 0;
+}
+
+}  // namespace
+
+void glUploadModel(Model& m) {
+    if (!ready() || m.drawIndex.empty()) return;
+    std::vector<float> v;
+    v.reserve(m.pos.size() * 8);
+    for (size_t i = 0; i < m.pos.size(); ++i) {
+        const float e[8] = {m.pos[i].x, m.pos[i].y, m.pos[i].z, m.nrm[i].x, m.nrm[i].y, m.nrm[i].z, m.uv[i].x, m.uv[i].y};
+        v.insert(v.end(), e, e + 8);
+    }
+    glGenVertexArrays(1, &m.glVao);
+    glGenBuffers(1, &m.glVbo);
+    glGenBuffers(1, &m.glIbo);
+    glBindVertexArray(m.glVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.drawIndex.size() * 4), m.drawIndex.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void glFreeModel(Model& m) {
+    if (!glRendererActive()) return;
+    if (m.glVao) glDeleteVertexArrays(1, &m.glVao);
+    if (m.glVbo) glDeleteBuffers(1, &m.glVbo);
+    if (m.glIbo) glDeleteBuffers(1, &m.glIbo);
+    m.glVao = m.glVbo = m.glIbo = 0;
+}
+
+void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
+
+void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const DrawParams& p) {
+    if (!ready() || !m.glVao) return;
+    glBindSceneForDraw(p.scene);
+    const ModelProgram& mp = g.mp;
+    glUseProgram(mp.prog);
+    const glm::mat4 vp = projectionMatrix(sceneAspect(p.scene)) * viewMatrix();
+    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(mp.camPos, 1, glm::value_ptr(camera().pos));
+    glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
+    glm::vec3 dirs[4], cols[4];
+    int n = 0;
+    lights().forEach([&](int, Light& l) {
+        if (n < 4) {
+            dirs[n] = l.dir;
+            cols[n] = l.colour;
+            n++;
+        }
+    });
+    glUniform1i(mp.lightCount, n);
+    if (n) {
+        glUniform3fv(mp.lightDir, n, glm::value_ptr(dirs[0]));
+        glUniform3fv(mp.lightCol, n, glm::value_ptr(cols[0]));
+    }
+    glUniform1i(mp.lit, p.lighting ? 1 : 0);
+    glUniform1i(mp.specular, m.shaderType == 7 ? 1 : 0);
+    glUniform1i(mp.fog, p.fog && m.fog ? 1 : 0);
+    glUniform3f(mp.fogColour, m.fogColour.r, m.fogColour.g, m.fogColour.b);
+    glUniform2f(mp.fogRange, m.fogStart, m.fogEnd);
+    glUniform1i(mp.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(p.depthWrite ? GL_TRUE : GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m.glVao);
+    int lastPart = -1, lastMat = -1;
+    for (int idx : pieces) {
+        const Piece& pc = m.pieces[size_t(idx)];
+        if (pc.part != lastPart) {
+            glm::mat4 model = modelMatrix(m, pc.part);
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mp.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+            lastPart = pc.part;
+        }
+        if (pc.material != lastMat) {
+            const Material& mat = m.materials[size_t(pc.material)];
+            bool flip = false;
+            GLuint tex = glTextureOf(mat.texture(), &flip);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTex);
+            glUniform1i(mp.hasTex, tex ? 1 : 0);
+            glUniform1i(mp.flipV, flip ? 1 : 0);
+            glUniform4f(mp.colour, mat.colour.r, mat.colour.g, mat.colour.b, mat.colour.a * mat.alpha);
+            glUniform1f(mp.cutoff, mat.mask ? mat.cutoff * mat.alpha : 0.0f);
+            lastMat = pc.material;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vector<int>& pieces, float depthRange,
+                 int flags, bool clearFirst) {
+    if (!ready()) return;
+    Scene* ns = normalScene == -1 ? nullptr : scenes().get(normalScene);
+    Scene* ds = depthScene == -1 ? nullptr : scenes().get(depthScene);
+    const Scene* ref = ns ? ns : ds;
+    if (!ref) return;
+    GLuint ntex = ns ? glTextureOf(ns->texture, nullptr) : 0, dtex = ds ? glTextureOf(ds->texture, nullptr) : 0;
+    glFlush2D();
+    // One frame buffer with both targets as colour attachments and its own depth buffer.
+    if (!g.znFbo) glGenFramebuffers(1, &g.znFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.znFbo);
+    if (g.znW != ref->width || g.znH != ref->height) {
+        if (!g.znDepth) glGenRenderbuffers(1, &g.znDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.znDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, ref->width, ref->height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.znDepth);
+        g.znW = ref->width;
+        g.znH = ref->height;
+        clearFirst = true;
+    }
+    if (g.znNormalTex != ntex || g.znDepthTex != dtex) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ntex, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, dtex, 0);
+        g.znNormalTex = ntex;
+        g.znDepthTex = dtex;
+    }
+    const GLenum bufs[2] = {GLenum(ntex ? GL_COLOR_ATTACHMENT0 : GL_NONE), GLenum(dtex ? GL_COLOR_ATTACHMENT1 : GL_NONE)};
+    glDrawBuffers(2, bufs);
+    glViewport(0, 0, ref->width, ref->height);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (clearFirst) {
+        const float nothingN[4] = {0.5f, 0.5f, 1.0f, 1.0f}, nothingD[4] = {1, 1, 1, 1};
+        glDepthMask(GL_TRUE);
+        if (ntex) glClearBufferfv(GL_COLOR, 0, nothingN);
+        if (dtex) glClearBufferfv(GL_COLOR, 1, nothingD);
+        glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    }
+    g.lastZnRange = depthRange;
+    if (!pieces.empty() && m.glVao) {
+        glUseProgram(g.zn);
+        const glm::mat4 view = viewMatrix();
+        const glm::mat4 proj = projectionMatrix(float(ref->width) / float(ref->height));
+        glUniformMatrix4fv(g.znProj, 1, GL_FALSE, glm::value_ptr(proj));
+        glUniform1f(g.znRange, depthRange);
+        glUniform1i(g.znWriteDepth, (flags & 1) ? 1 : 0);
+        glUniform1i(g.znWriteNormal, (flags & 2) ? 1 : 0);
+        if (flags & 16) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(m.glVao);
+        int lastPart = -1;
+        for (int idx : pieces) {
+            const Piece& pc = m.pieces[size_t(idx)];
+            if (pc.part != lastPart) {
+                glm::mat4 mv = view * modelMatrix(m, pc.part);
+                glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(mv)));
+                glUniformMatrix4fv(g.znModelView, 1, GL_FALSE, glm::value_ptr(mv));
+                glUniformMatrix3fv(g.znNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
+                lastPart = pc.part;
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+        }
+        glBindVertexArray(0);
+    }
+    const GLenum one = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &one);
+    glEnable(GL_BLEND);
+    // Back to the scene being drawn, if one is open.
+    if (core().currentScene) glBindSceneForDraw(core().currentScene);
+}
+
+void glDrawParticles(int scene, const Emitter& e) {
+    if (!ready()) return;
+    Texture* t = textures().get(e.texture);
+    if (!t || !t->glTexture) return;
+    glBindSceneForDraw(scene);
+    const glm::mat4 view = viewMatrix();
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+    static std::vector<float> v;
+    v.clear();
+    for (const Particle& p : e.alive) {
+        const float rad = glm::radians(p.angle), cs = std::cos(rad), sn = std::sin(rad);
+        const glm::vec3 r = (right * cs + up * sn) * (e.width * 0.5f), u = (up * cs - right * sn) * (e.height * 0.5f);
+        const float alpha = std::clamp(1.0f - p.age / std::max(p.life, 1e-6f), 0.0f, 1.0f);
+        const glm::vec3 corner[4] = {p.p - r + u, p.p + r + u, p.p + r - u, p.p - r - u};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            const float e6[6] = {corner[k].x, corner[k].y, corner[k].z, uv[k][0], uv[k][1], alpha};
+            v.insert(v.end(), e6, e6 + 6);
+        }
+    }
+    glUseProgram(g.part);
+    const glm::mat4 vp = projectionMatrix(sceneAspect(scene)) * view;
+    glUniformMatrix4fv(g.partViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(g.partTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->glTexture);
+    if (e.alwaysOnTop) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (e.blend == 2)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(g.partVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.partVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 6));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
+    if (!ready()) return false;
+    Scene* s = scenes().get(scene);
+    if (!s || !s->glFbo) return false;
+    glFlush2D();
+    GLuint sceneTex = glTextureOf(tex[0], nullptr), nd = glTextureOf(tex[1], nullptr), sphere = glTextureOf(tex[2], nullptr);
+    if (!sceneTex || !nd || !sphere) return false;
+    // Reading the picture being written: read a copy.
+    if (tex[0] == s->texture) sceneTex = glScratchCopy(s->glFbo, s->width, s->height);
+    glBindSceneForDraw(scene);
+    glUseProgram(g.user);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, nd);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sphere);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(g.uScene, 0);
+    glUniform1i(g.uNormalDepth, 1);
+    glUniform1i(g.uSphere, 2);
+    glUniform1f(g.uStrength, std::clamp(consts[0].x, 0.0f, 1.0f));
+    glUniform1f(g.uRange, g.lastZnRange);
+    glUniform2f(g.uNearFar, core().nearPlane, core().farPlane);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Colour everywhere, then the covered surfaces' depth.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUniform1i(g.uDepthPass, 0);
+    glDrawFullScreen();
+    if (s->glDepth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUniform1i(g.uDepthPass, 1);
+        glDrawFullScreen();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glEnable(GL_BLEND);
+    if (core().currentScene) glBindSceneForDraw(core().currentScene);
+    return true;
+}
 
 }  // namespace e3d
