@@ -19,8 +19,8 @@ struct SceneEntry {
 
 // Every scene code of the game. Scene 100 (race set-up) is handled by the dispatcher itself.
 const SceneEntry kScenes[] = {
-    {0, nullptr},      // title screen
-    {1, nullptr},      // main menu
+    {0, titleScreenFrame},  // title screen
+    {1, mainMenuFrame},     // main menu
     {2, nullptr},      // race class selection
     {3, nullptr},      // class C race list
     {4, nullptr},      // loading picture before a race
@@ -34,8 +34,8 @@ const SceneEntry kScenes[] = {
     {601, nullptr},    // parts shop
     {701, nullptr},    // paint shop
     {999, nullptr},    // Grand Prix final result
-    {1001, nullptr},   // settings from the main menu
-    {1002, nullptr},   // settings from the title
+    {1001, [] { return settingsFrame(0); }},  // settings from the main menu
+    {1002, [] { return settingsFrame(1); }},  // settings from the title
     {10001, nullptr},  // body selection
     {20001, nullptr},  // preset car selection for the free run
     {20002, nullptr},  // free-run course selection

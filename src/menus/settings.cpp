@@ -1,0 +1,219 @@
+// Scenes 1001 and 1002, the settings: save and load (each asked twice), and the gamepad page with
+// the on/off switch and the nine button slots. The two scenes differ only in where "back" leads.
+#include <cstdio>
+
+#include "data/game_state.h"
+#include "data/save_file.h"
+#include "data/text_helpers.h"
+#include "engine/platform.h"
+#include "menus/menu_common.h"
+#include "menus/menus.h"
+
+using namespace menus;
+
+namespace {
+
+constexpr int PAGE_LIST = 1, PAGE_GAMEPAD = 2;
+constexpr int ITEM_SAVE = 0, ITEM_LOAD = 1, ITEM_GAMEPAD = 2, ITEM_BACK = 3;
+constexpr int ITEM_SWITCH = 0, ITEM_DONE = 10;  // items 1..9 are the button slots
+constexpr int STAMP_FRAMES = 60;                 // "完了！" stays this many frames
+
+const char* const SLOT_LABELS[PAD_BUTTON_SLOTS] = {
+    "アクセル/決定　ボタン：ボタン(%d) ", "ブレーキ/取消　ボタン：ボタン(%d) ", "ハンドル,左　ボタン：ボタン(%d) ",
+    "ハンドル,右　ボタン：ボタン(%d) ",   "ハンドル,上　ボタン：ボタン(%d) ",   "ハンドル,下　ボタン：ボタン(%d) ",
+    "シフトアップ　ボタン：ボタン(%d) ",   "シフトダウン　ボタン：ボタン(%d) ",   "ポーズ　ボタン：ボタン(%d) ",
+};
+const char* const LIST_HELP[4] = {"データを保存します。", "データを読み込みます。", "ゲームパッドの設定",
+                                  "メインメニューへ戻ります。"};
+
+int& page() { return game.menuCursor; }
+int& item() { return game.menuSubCursor; }
+int& waiting() { return game.progress.padAssignWaiting; }
+
+void leave(int fromTitle) {
+    game.sceneFrames = 0;
+    if (fromTitle == 0) {
+        game.sceneCode = 1;
+        game.menuCursor = 5;  // the main menu keeps its settings tab highlighted
+    } else {
+        game.sceneCode = 0;
+        game.menuCursor = 0;
+        game.menuSubCursor = 0;
+    }
+    game.menuConfirm = 0;
+    game.menuStamp = 0;
+    playMenuSound(SE_BACK);
+}
+
+void backToList() {
+    page() = PAGE_LIST;
+    item() = ITEM_GAMEPAD;
+    game.menuConfirm = 0;
+    game.menuStamp = 0;
+    playMenuSound(SE_BACK);
+}
+
+void moveCursor() {
+    if (game.sceneFrames < 21 || game.menuConfirm == 1 || waiting() != 0) return;
+    if (keyPressed(VK_UP) && item() >= 1) {
+        --item();
+        playMenuSound(SE_CURSOR4);
+    }
+    if (keyPressed(VK_DOWN) && ((page() == PAGE_LIST && item() < ITEM_BACK) ||
+                                (page() == PAGE_GAMEPAD && item() < ITEM_DONE))) {
+        ++item();
+        playMenuSound(SE_CURSOR4);
+    }
+}
+
+void limitCursor() {
+    if (item() < 0) item() = 0;
+    if (page() == PAGE_LIST && item() > ITEM_BACK) item() = ITEM_BACK;
+    if (page() == PAGE_GAMEPAD) {
+        if (item() > ITEM_DONE) item() = ITEM_DONE;
+        // The slots and "完了" are reachable only with the gamepad switched on.
+        if (game.progress.useGamepad != 1) item() = ITEM_SWITCH;
+    }
+}
+
+void handleBackspace(int fromTitle) {
+    if (!keyPressed(VK_BACK) || game.sceneFrames <= 20 || waiting() != 0) return;
+    if (page() == PAGE_GAMEPAD) {
+        backToList();
+    } else if (game.menuConfirm == 1) {
+        game.menuConfirm = 0;
+        playMenuSound(SE_REFUSED);
+    } else {
+        leave(fromTitle);
+    }
+}
+
+void handleEnter(int fromTitle) {
+    if (!keyPressed(VK_RETURN) || game.sceneFrames <= 30 || waiting() != 0) return;
+    if (page() == PAGE_LIST && item() == ITEM_GAMEPAD) {
+        if (game.joypadCount != 0) {
+            page() = PAGE_GAMEPAD;
+            item() = ITEM_SWITCH;
+            playMenuSound(SE_DECIDE);
+        } else {
+            playMenuSound(SE_REFUSED);
+        }
+    } else if (page() == PAGE_GAMEPAD) {
+        if (item() == ITEM_SWITCH) {
+            game.progress.useGamepad = game.progress.useGamepad == 1 ? 0 : 1;
+            playMenuSound(SE_SWITCH);
+        } else if (item() >= 1 && item() <= PAD_BUTTON_SLOTS) {
+            waiting() = 1;
+            playMenuSound(SE_DECIDE);
+        } else if (item() == ITEM_DONE) {
+            backToList();
+        }
+    }
+    if (page() != PAGE_LIST) return;
+    if (item() == ITEM_SAVE || item() == ITEM_LOAD) {
+        if (game.menuConfirm == 0) {
+            game.menuConfirm = 1;  // "本当に？": the second Enter does it
+            playMenuSound(SE_DECIDE);
+        } else if (game.menuConfirm == 1) {
+            game.menuStamp = game.sceneFrames;
+            game.menuConfirm = 0;
+            // A failed save or load is not reported here; the file routines print the reason.
+            if (item() == ITEM_SAVE)
+                saveProgress();
+            else
+                loadProgress();
+            playMenuSound(SE_DECIDE);
+        }
+    } else if (item() == ITEM_BACK) {
+        leave(fromTitle);
+    }
+}
+
+int drawListTexts() {
+    const int font = game.fonts.fontMenu;
+    if (drawText(font, 40, 100, "セーブ", WHITE) || drawText(font, 40, 150, "ロード", WHITE)) return 1;
+    if (game.joypadCount != 0) {
+        if (drawText(font, 40, 200, "ゲームパッド設定", WHITE)) return 1;
+    } else if (drawText(font, 40, 200, "ゲームパッド設定(パッドが接続されていません！)", GREY)) {
+        return 1;
+    }
+    return drawText(font, 40, 250, "もどる", WHITE);
+}
+
+int drawGamepadTexts(int padState) {
+    const int font = game.fonts.fontMenu;
+    if (drawText(font, 200, 100, "ゲームパッド設定", WHITE)) return 1;
+    const char* onOff = game.progress.useGamepad == 1 ? "ゲームパッド：使用する" : "ゲームパッド：使用しない";
+    if (drawText(font, 250, 150, onOff, WHITE)) return 1;
+    char line[100];
+    for (int slot = 0; slot < PAD_BUTTON_SLOTS; ++slot) {
+        formatText100(line, SLOT_LABELS[slot], game.progress.padButtons[slot]);
+        if (drawText(font, 250, 180.0f + 30.0f * static_cast<float>(slot), line, WHITE)) return 1;
+    }
+    if (drawText(font, 250, 450, "完了", WHITE)) return 1;
+    formatText100(line, "ゲームパッド入力状態：%d", padState);
+    return drawText(game.fonts.fontHelp, 60, 500, line, HELP_COLOUR);
+}
+
+int drawPrompts() {
+    const int font = game.fonts.fontHelp;
+    if (page() == PAGE_LIST && item() >= 0 && item() <= ITEM_BACK &&
+        drawText(font, 60, 500, LIST_HELP[item()], HELP_COLOUR))
+        return 1;
+    if (game.menuConfirm == 1 && drawText(font, 350, 280, "本当に？ Enter / Back", HELP_COLOUR)) return 1;
+    if (game.menuStamp != 0 && game.menuConfirm == 0 && game.sceneFrames <= game.menuStamp + STAMP_FRAMES &&
+        drawText(font, 400, 300, "完了！", HELP_COLOUR))
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+int settingsFrame(int fromTitle) {
+    ++game.sceneFrames;
+    if (game.sceneFrames == 1) {
+        // A stamp left by another scene (the title keeps 1 in it) is not a save done here.
+        game.menuStamp = 0;
+    }
+    // Waiting for a button belongs to the gamepad page only; a save file that holds the flag
+    // must not lock the list, where no button could clear it.
+    if (page() != PAGE_GAMEPAD) waiting() = 0;
+    const int padState = game.joypadCount != 0 ? platformPadState(1) : 0;
+
+    // A button (or a chord of buttons) down while a slot waits is stored as that slot's mask.
+    if (page() == PAGE_GAMEPAD && waiting() == 1 && padState != 0) {
+        if (item() >= 1 && item() <= PAD_BUTTON_SLOTS) game.progress.padButtons[item() - 1] = padState;
+        waiting() = 0;
+    }
+
+    const SharedAssets& a = game.assets;
+    const int f = game.sceneFrames;
+    if (E3DBeginScene(game.swapChain, 0, -1) || E3DBeginSprite()) return 1;
+    // One sprite batch for the whole frame: the texts drawn while it is open land on top of
+    // every picture, the frame and the heading included.
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) ||
+        drawCircles(f, static_cast<float>(f) * 0.5f))
+        return 1;
+    if (drawListTexts()) return 1;
+    if (page() == PAGE_GAMEPAD && drawGamepadTexts(padState)) return 1;
+    if (drawPrompts()) return 1;
+    moveCursor();
+    limitCursor();
+    if (waiting() == 1 && drawText(game.fonts.fontHelp, 500, 300, "設定するボタンを押してください", HELP_COLOUR))
+        return 1;
+    const float markX = page() == PAGE_GAMEPAD ? 230.0f : 20.0f;
+    const float markY = page() == PAGE_GAMEPAD ? 151.0f + 30.0f * static_cast<float>(item())
+                                               : 101.0f + 50.0f * static_cast<float>(item());
+    if (drawText(game.fonts.fontHelp, markX, markY, "●", WHITE)) return 1;
+    if (drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) || drawSprite(a.gold, 550, 550) ||
+        drawSprite(a.menuTitle[5], 0, 0))
+        return 1;
+    char gold[32];
+    std::snprintf(gold, sizeof gold, "%d", game.progress.gold);
+    if (drawText(game.fonts.fontMenu, 640, 563, gold, WHITE) || E3DEndSprite()) return 1;
+    if (E3DEndScene() || E3DPresent(game.swapChain)) return 1;
+
+    handleBackspace(fromTitle);
+    handleEnter(fromTitle);
+    return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : 0;
+}

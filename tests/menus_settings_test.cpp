@@ -1,0 +1,270 @@
+// The settings scene: its exits, save and load with their double confirmation and "完了！",
+// and the gamepad page with its switch and the nine button slots.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "menus_fixture.h"
+
+using namespace menutest;
+
+namespace {
+
+class Settings : public MenuScenes {
+protected:
+    void SetUp() override {
+        MenuScenes::SetUp();
+        enter(1001);
+    }
+    // Enters the settings as the main menu or the title leaves them: page 1, item 0.
+    void enter(int code) {
+        game.sceneCode = code;
+        game.sceneFrames = 0;
+        game.menuCursor = 1;
+        game.menuSubCursor = 0;
+        game.menuConfirm = 0;
+    }
+    // To the gamepad page with a pad connected, keys accepted.
+    void openGamepadPage() {
+        game.joypadCount = 1;
+        platformFakePad(1, 0);
+        runTo(31);
+        tap(DOWN);
+        tap(DOWN);
+        ASSERT_EQ(tap(ENTER), se(6));
+        ASSERT_EQ(game.menuCursor, 2);
+        ASSERT_EQ(game.menuSubCursor, 0);
+    }
+    // The pad's buttons for one frame (folded into the keys when the gamepad is on).
+    int padFrame(int state) {
+        platformFakePad(1, state);
+        return frame();
+    }
+};
+
+TEST_F(Settings, BackLeadsToTheMainMenuSettingsTabOrToTheTitle) {
+    struct Case {
+        int code;
+        bool viaItem;  // "もどる" with Enter instead of Backspace
+        int scene, cursor;
+    };
+    const Case cases[] = {{1001, false, 1, 5}, {1002, false, 0, 0}, {1001, true, 1, 5}, {1002, true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.viaItem ? " via もどる" : " via Backspace"));
+        enter(c.code);
+        game.menuStamp = 1;
+        runTo(31);
+        if (c.viaItem) {
+            for (int i = 0; i < 3; ++i) tap(DOWN);
+            EXPECT_EQ(tap(ENTER), se(7));
+        } else {
+            EXPECT_EQ(tap(BACK), se(7));
+        }
+        EXPECT_EQ(game.sceneCode, c.scene);
+        EXPECT_EQ(game.menuCursor, c.cursor);
+        EXPECT_EQ(game.sceneFrames, 0);
+        EXPECT_EQ(game.menuStamp, 0);
+        if (c.code == 1002) {
+            EXPECT_EQ(game.menuSubCursor, 0);
+        }
+    }
+}
+
+TEST_F(Settings, KeysWaitTheirFramesAndTheCursorStaysOnTheList) {
+    tap(DOWN);  // frame 1: too early
+    EXPECT_EQ(game.menuSubCursor, 0);
+    runTo(19);
+    EXPECT_EQ(tap(BACK), 0);  // frame 20: Backspace acts from frame 21
+    EXPECT_EQ(game.sceneCode, 1001);
+    EXPECT_EQ(tap(ENTER), 0);  // Enter waits longer, until frame 31
+    EXPECT_EQ(game.menuConfirm, 0);
+    EXPECT_EQ(tap(UP), 0);
+    for (int expected = 1; expected <= 3; ++expected) {
+        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(game.menuSubCursor, expected);
+        const E3DDrawnText* mark = text(u8s(u8"●"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FLOAT_EQ(mark->x, 20);
+        EXPECT_FLOAT_EQ(mark->y, 101.0f + 50.0f * float(expected));
+    }
+    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(game.menuSubCursor, 3);
+    EXPECT_NE(text(u8s(u8"メインメニューへ戻ります。")), nullptr);
+}
+
+// Save: Enter on "セーブ", then Enter on "本当に？"; "完了！" for 60 frames. Then a changed game is
+// loaded back the same way, the gamepad set-up included, on the very frame of the load.
+TEST_F(Settings, SaveAndLoadRoundTripThroughTheScene) {
+    game.progress.gold = 4321;
+    game.progress.useGamepad = 1;
+    for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) game.progress.padButtons[i] = 1 << i;
+    runTo(31);
+    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(game.menuConfirm, 1);
+    frame();
+    const E3DDrawnText* ask = text(u8s(u8"本当に？ Enter / Back"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_FLOAT_EQ(ask->x, 350);
+    EXPECT_FLOAT_EQ(ask->y, 280);
+    EXPECT_EQ(tap(DOWN), 0);  // the cursor is held while the question shows
+    EXPECT_EQ(game.menuSubCursor, 0);
+    EXPECT_EQ(tap(ENTER), se(6));
+    const int saved = game.sceneFrames;
+    EXPECT_EQ(game.menuStamp, saved);
+    EXPECT_EQ(game.menuConfirm, 0);
+    struct stat st {};
+    ASSERT_EQ(stat("savedata.zkf", &st), 0);
+    EXPECT_EQ(st.st_size, 3716);
+
+    for (int f = saved + 1; f <= saved + 60; ++f) {
+        frame();
+        ASSERT_NE(text(u8s(u8"完了！")), nullptr) << f;
+    }
+    frame();  // the 61st frame after the save
+    EXPECT_EQ(text(u8s(u8"完了！")), nullptr);
+
+    game.progress.gold = 5;
+    game.progress.useGamepad = 0;
+    for (int& m : game.progress.padButtons) m = 999;
+    tap(DOWN);
+    ASSERT_EQ(game.menuSubCursor, 1);
+    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(game.progress.gold, 5);  // nothing loaded before the second Enter
+    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(game.progress.gold, 4321);
+    EXPECT_EQ(game.progress.useGamepad, 1);
+    for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) EXPECT_EQ(game.progress.padButtons[i], 1 << i) << i;
+    frame();
+    EXPECT_NE(text(u8s(u8"完了！")), nullptr);
+}
+
+TEST_F(Settings, BackspaceCancelsTheQuestionWithTheRefusalSound) {
+    runTo(31);
+    tap(ENTER);
+    ASSERT_EQ(game.menuConfirm, 1);
+    EXPECT_EQ(tap(BACK), se(8));
+    EXPECT_EQ(game.menuConfirm, 0);
+    EXPECT_EQ(game.sceneCode, 1001);  // still in the settings
+    EXPECT_EQ(std::fopen("savedata.zkf", "rb"), nullptr);
+}
+
+TEST_F(Settings, WithoutAPadTheGamepadItemIsGreyAndRefused) {
+    game.joypadCount = 0;
+    runTo(31);
+    const E3DDrawnText* grey = text(u8s(u8"ゲームパッド設定(パッドが接続されていません！)"));
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->colour.r, 155);
+    EXPECT_EQ(grey->colour.g, 155);
+    EXPECT_EQ(grey->colour.b, 155);
+    tap(DOWN);
+    tap(DOWN);
+    EXPECT_EQ(tap(ENTER), se(8));
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.menuSubCursor, 2);
+}
+
+TEST_F(Settings, WithTheGamepadOffDownStaysOnTheSwitch) {
+    openGamepadPage();
+    frame();  // Enter acts after the frame is drawn: the page shows on the next one
+    EXPECT_NE(text(u8s(u8"ゲームパッド：使用しない")), nullptr);
+    tap(DOWN);
+    EXPECT_EQ(game.menuSubCursor, 0);
+    EXPECT_EQ(tap(ENTER), se(1));
+    EXPECT_EQ(game.progress.useGamepad, 1);
+    frame();
+    EXPECT_NE(text(u8s(u8"ゲームパッド：使用する")), nullptr);
+    for (int expected = 1; expected <= 10; ++expected) {
+        tap(DOWN);
+        EXPECT_EQ(game.menuSubCursor, expected);
+    }
+    tap(DOWN);
+    EXPECT_EQ(game.menuSubCursor, 10);
+    const E3DDrawnText* mark = text(u8s(u8"●"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FLOAT_EQ(mark->x, 230);
+    EXPECT_FLOAT_EQ(mark->y, 451);
+    // "完了" returns to the list on the gamepad item.
+    EXPECT_EQ(tap(ENTER), se(7));
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.menuSubCursor, 2);
+}
+
+TEST_F(Settings, PageShowsTheSlotsAndTheRawPadState) {
+    openGamepadPage();
+    game.progress.padButtons[0] = 999;
+    game.progress.padButtons[8] = 2048;
+    padFrame(1 << 6);
+    const E3DDrawnText* first = text(u8s(u8"アクセル/決定　ボタン：ボタン(999) "));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->x, 250);
+    EXPECT_FLOAT_EQ(first->y, 180);
+    const E3DDrawnText* last = text(u8s(u8"ポーズ　ボタン：ボタン(2048) "));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FLOAT_EQ(last->y, 420);
+    const E3DDrawnText* raw = text(u8s(u8"ゲームパッド入力状態：64"));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->font, game.fonts.fontHelp);
+    EXPECT_FLOAT_EQ(raw->x, 60);
+    EXPECT_FLOAT_EQ(raw->y, 500);
+}
+
+// Choosing a slot with the pad's own confirm button: still held on the next frame, its bits are
+// what the slot gets. A chord gives the combined mask; while waiting no key acts.
+TEST_F(Settings, SlotsTakeTheHeldButtonAndChords) {
+    const int masks[PAD_BUTTON_SLOTS] = {1 << 4, 1 << 5, 1 << 1, 1 << 2, 1 << 3, 1 << 0, 1 << 9, 1 << 8, 1 << 11};
+    std::memcpy(game.progress.padButtons, masks, sizeof masks);
+    openGamepadPage();
+    tap(ENTER);  // the gamepad on
+    ASSERT_EQ(game.progress.useGamepad, 1);
+    for (int i = 0; i < 9; ++i) tap(DOWN);  // slot 9: pause
+    ASSERT_EQ(game.menuSubCursor, 9);
+    const int confirm = masks[0];
+    EXPECT_EQ(padFrame(confirm), se(6));  // the pad's confirm button chooses the slot
+    EXPECT_EQ(game.progress.padAssignWaiting, 1);
+    EXPECT_EQ(padFrame(confirm), 0);  // still held: assigned, and no new press
+    EXPECT_EQ(game.progress.padAssignWaiting, 0);
+    EXPECT_EQ(game.progress.padButtons[8], confirm);
+    padFrame(0);
+
+    for (int i = 0; i < 6; ++i) tap(UP);  // slot 3: steer left
+    ASSERT_EQ(game.menuSubCursor, 3);
+    EXPECT_EQ(tap(ENTER), se(6));
+    for (int key : {BACK, DOWN, ENTER}) {  // no button yet: the scene waits and ignores the keys
+        EXPECT_EQ(tap(key), 0) << key;
+        EXPECT_EQ(game.menuSubCursor, 3);
+        EXPECT_EQ(game.menuCursor, 2);
+        EXPECT_NE(text(u8s(u8"設定するボタンを押してください")), nullptr);
+    }
+    const int chord = (1 << 6) | (1 << 7);
+    padFrame(chord);
+    EXPECT_EQ(game.progress.padButtons[2], chord);
+    EXPECT_EQ(game.progress.padAssignWaiting, 0);
+    padFrame(0);
+    EXPECT_NE(text(u8s(u8"ハンドル,左　ボタン：ボタン(192) ")), nullptr);
+
+    // The pad's cancel button leaves the page as Backspace does.
+    EXPECT_EQ(padFrame(masks[1]), se(7));
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.menuSubCursor, 2);
+}
+
+TEST_F(Settings, EnteringFromTheTitleShowsNoStaleDone) {
+    enter(1002);
+    game.menuStamp = 1;  // the title keeps its menu open with this
+    frame();
+    EXPECT_EQ(text(u8s(u8"完了！")), nullptr);
+    EXPECT_EQ(game.menuStamp, 0);
+    EXPECT_NE(text(u8s(u8"データを保存します。")), nullptr);
+}
+
+// A save file can hold the waiting flag; on the list no button could clear it, so it must not
+// lock the keys there.
+TEST_F(Settings, ALoadedWaitingFlagDoesNotLockTheList) {
+    game.progress.padAssignWaiting = 1;
+    runTo(31);
+    EXPECT_EQ(tap(DOWN), se(4));
+    EXPECT_EQ(game.menuSubCursor, 1);
+    EXPECT_EQ(game.progress.padAssignWaiting, 0);
+}
+
+}  // namespace
