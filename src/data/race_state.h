@@ -72,6 +72,12 @@ extern CourseData courseData;
 constexpr int LEAVE_RACE = 1990;      // menuSubCursor value: leave the race after this frame
 constexpr int GP_ENDING_RUN = 100;    // gpRound value of the ending run after an overall win
 constexpr float COUNTDOWN_START = 8.0f;
+constexpr float ENDING_RUN_COUNTDOWN = 3.1f;
+
+// Starting grid: slots alternate left and right of the grid origin, one GRID_SPACING apart along Z
+// (negative: the leader stands in front, nearest the start line).
+constexpr float GRID_LATERAL = 970.0f;
+constexpr float GRID_SPACING = -700.0f;
 
 struct RaceState {
     int raceFrame = 0;
@@ -90,6 +96,7 @@ struct RaceState {
     int rainChance = 100;
     int rainEnabled = 1;
     int hudVisible = 0;
+    int setUpFailed = 0;  // 1 when the last set-up stopped part-way; the race is then abandoned
 };
 
 extern RaceState race;

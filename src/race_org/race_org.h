@@ -2,9 +2,11 @@
 // and the menus that choose a race.
 #pragma once
 
+#include "race_org/car_assembly.h"
 #include "race_org/course_files.h"
 #include "race_org/entrants.h"
 #include "race_org/race_lists.h"
+#include "race_org/race_setup.h"
 
 // Derives classCGrade, classBGrade and classAGrade from the best places of the class races
 // (1-based, 1000 for no result). The rules of each class run in order, a later rule overriding an
