@@ -1,6 +1,7 @@
 // The scene dispatcher: reads the input, then runs one frame of the scene sceneCode selects.
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/race_state.h"
 #include "engine/e3d.h"
 #include "garage/garage.h"
 #include "menus/menus.h"
@@ -48,7 +49,7 @@ SceneFrame frameFor(int code) {
 }
 
 // Scene 100 runs the whole race set-up in one call; it exists once the set-up does.
-constexpr bool kRaceSetUpBuilt = false;
+constexpr bool kRaceSetUpBuilt = true;
 
 }  // namespace
 
@@ -61,8 +62,13 @@ int dispatchScene() {
     readInput();
     if (game.sceneCode == 100 && kRaceSetUpBuilt) {
         // Race set-up to completion, then the race starts on the next call with the BGM stopped.
+        setUpRace();
         game.menuCursor = 1;
         game.sceneCode = 101;
+        E3DStopSound(game.assets.bgm);
+        // A set-up that stopped part-way (its message already shown) is not raced: what it made is
+        // released and the menu the race was chosen from comes back.
+        if (race.setUpFailed) abandonRace();
         return 0;
     }
     SceneFrame frame = frameFor(game.sceneCode);

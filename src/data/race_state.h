@@ -4,6 +4,7 @@
 // carCount, playerCar, lapCount, racePrize, gpOrder) live in GameState; the cars in raceCars.
 #pragma once
 
+#include "data/game_state.h"
 #include "data/race_car.h"
 
 // ---- Course tables ---------------------------------------------------------------------------
@@ -70,7 +71,6 @@ extern CourseData courseData;
 // ---- Race globals ----------------------------------------------------------------------------
 
 constexpr int LEAVE_RACE = 1990;      // menuSubCursor value: leave the race after this frame
-constexpr int GP_ENDING_RUN = 100;    // gpRound value of the ending run after an overall win
 constexpr float COUNTDOWN_START = 8.0f;
 constexpr float ENDING_RUN_COUNTDOWN = 3.1f;
 
