@@ -71,6 +71,7 @@ extern CourseData courseData;
 // ---- Race globals ----------------------------------------------------------------------------
 
 constexpr int LEAVE_RACE = 1990;      // menuSubCursor value: leave the race after this frame
+constexpr int GP_ENDING_RUN = 100;    // gpRound of the ending run after an overall Grand Prix win
 constexpr float COUNTDOWN_START = 8.0f;
 constexpr float ENDING_RUN_COUNTDOWN = 3.1f;
 
