@@ -15,6 +15,8 @@ namespace e3d {
 
 namespace {
 
+// Lighting and fog are worked out per vertex: software GL pays for every fragment operation,
+// and the game's models are finely enough divided for it to look the same.
 const char* kModelVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
@@ -22,27 +24,6 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNrm;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNrm = uNormalMat * aNrm;
-    vUv = aUv;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kModelFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNrm;
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uFlipV;
-uniform vec4 uColour;
-uniform float uCutoff;
 uniform int uLit;
 uniform int uSpecular;
 uniform int uLightCount;
@@ -51,32 +32,47 @@ uniform vec3 uLightCol[4];
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform int uFog;
-uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-out vec4 fragColour;
+uniform int uFlipV;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vSpec;
+out float vFog;
 void main() {
-    vec4 base = uColour;
-    if (uHasTex == 1) base *= texture(uTex, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
-    if (base.a < uCutoff) discard;
-    vec3 c = base.rgb;
-    vec3 toCam = normalize(uCamPos - vWorld);
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 toCam = normalize(uCamPos - w.xyz);
+    vLight = vec3(1.0);
+    vSpec = vec3(0.0);
     if (uLit == 1) {
-        vec3 n = normalize(vNrm);
+        vec3 n = normalize(uNormalMat * aNrm);
         if (dot(n, toCam) < 0.0) n = -n;  // faces are lit from the side they are seen from
-        vec3 light = uAmbient;
-        vec3 spec = vec3(0.0);
+        vLight = uAmbient;
         for (int i = 0; i < uLightCount; ++i) {
             vec3 l = -uLightDir[i];
-            light += max(dot(n, l), 0.0) * uLightCol[i];
-            if (uSpecular == 1) spec += pow(max(dot(n, normalize(l + toCam)), 0.0), 40.0) * uLightCol[i] * 0.6;
+            vLight += max(dot(n, l), 0.0) * uLightCol[i];
+            if (uSpecular == 1) vSpec += pow(max(dot(n, normalize(l + toCam)), 0.0), 40.0) * uLightCol[i] * 0.6;
         }
-        c = c * light + spec;
     }
-    if (uFog == 1) {
-        float f = clamp((distance(uCamPos, vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColour, f);
-    }
-    fragColour = vec4(c, base.a);
+    vFog = uFog == 1 ? clamp((distance(uCamPos, w.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+    vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kModelFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vSpec;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec4 uColour;
+uniform float uCutoff;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+    vec4 base = uColour * texture(uTex, vUv);
+    if (base.a < uCutoff) discard;
+    fragColour = vec4(mix(base.rgb * vLight + vSpec, uFogColour, vFog), base.a);
 }
 )";
 
@@ -158,14 +154,17 @@ void main() {
     vec4 nd = texture(uNormalDepth, vUv);
     float d = (floor(nd.b * 255.0 + 0.5) * 256.0 + floor(nd.a * 255.0 + 0.5)) / 65535.0;
     bool covered = d < 0.9999;
-    if (uDepthPass == 1) {
+    if (uDepthPass >= 1) {
         if (!covered) discard;
         // Slightly behind the surface, so the surface itself still passes the depth test.
         float z = max(d * uRange * 1.003 + 1.0, uNearFar.x);
         float n = uNearFar.x, f = uNearFar.y;
         float ndc = (f + n) / (f - n) - 2.0 * f * n / ((f - n) * z);
         gl_FragDepth = clamp(ndc * 0.5 + 0.5, 0.0, 1.0);
-        fragColour = vec4(0.0);
+        // Pass 2 mixes by blending over the target itself (its own picture is texture 0).
+        vec2 m = nd.rg * 2.0 - 1.0;
+        vec3 env = texture(uSphere, vec2(m.x * 0.5 + 0.5, 0.5 - m.y * 0.5)).rgb;
+        fragColour = vec4(env, uStrength);
         return;
     }
     vec4 s = texture(uScene, vUv);
@@ -181,7 +180,7 @@ void main() {
 
 struct ModelProgram {
     GLuint prog = 0;
-    GLint model, viewProj, normalMat, tex, hasTex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
+    GLint model, viewProj, normalMat, tex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
         ambient, camPos, fog, fogColour, fogRange;
 };
 
@@ -199,6 +198,7 @@ struct State {
     GLuint znNormalTex = 0, znDepthTex = 0;
     int znW = 0, znH = 0;
     float lastZnRange = 7000;
+    float covered[4] = {1, 1, -1, -1};  // NDC rectangle the depth-and-normal pass drew into this frame
     GLuint whiteTex = 0;
 };
 State g;
@@ -223,7 +223,6 @@ bool ready() {
     m.viewProj = u(m.prog, "uViewProj");
     m.normalMat = u(m.prog, "uNormalMat");
     m.tex = u(m.prog, "uTex");
-    m.hasTex = u(m.prog, "uHasTex");
     m.flipV = u(m.prog, "uFlipV");
     m.colour = u(m.prog, "uColour");
     m.cutoff = u(m.prog, "uCutoff");
@@ -381,9 +380,15 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
             bool flip = false;
             GLuint tex = glTextureOf(mat.texture(), &flip);
             glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTex);
-            glUniform1i(mp.hasTex, tex ? 1 : 0);
             glUniform1i(mp.flipV, flip ? 1 : 0);
-            glUniform4f(mp.colour, mat.colour.r, mat.colour.g, mat.colour.b, mat.colour.a * mat.alpha);
+            const float opacity = mat.colour.a * mat.alpha;
+            glUniform4f(mp.colour, mat.colour.r, mat.colour.g, mat.colour.b, opacity);
+            // Fully opaque faces need no blending (cheaper in software GL); others blend.
+            const Texture* tx = tex ? textures().get(mat.texture()) : nullptr;
+            if (opacity < 1.0f || mat.blend || mat.mask || (tx && tx->hasAlpha))
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
             glUniform1f(mp.cutoff, mat.mask ? mat.cutoff * mat.alpha : 0.0f);
             lastMat = pc.material;
         }
@@ -391,6 +396,7 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
 }
 
 void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vector<int>& pieces, float depthRange,
@@ -433,7 +439,31 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
         glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
     }
     g.lastZnRange = depthRange;
+    if (clearFirst) {
+        g.covered[0] = g.covered[1] = 1;
+        g.covered[2] = g.covered[3] = -1;
+    }
     if (!pieces.empty() && m.glVao) {
+        // Where on the targets this model can land (its pieces' spheres, projected).
+        const glm::mat4 clip = projectionMatrix(float(ref->width) / float(ref->height)) * viewMatrix();
+        for (int idx : pieces) {
+            const Piece& pc = m.pieces[size_t(idx)];
+            const glm::mat4 mvp = clip * modelMatrix(m, pc.part);
+            const float r = pc.radius * std::max({m.parts[size_t(pc.part)].scale.x, m.parts[size_t(pc.part)].scale.y,
+                                                  m.parts[size_t(pc.part)].scale.z, 1.0f});
+            for (int k = 0; k < 8; ++k) {
+                glm::vec4 c = mvp * glm::vec4(pc.centre + glm::vec3(k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r), 1);
+                if (c.w <= 1e-3f) {
+                    g.covered[0] = g.covered[1] = -1;
+                    g.covered[2] = g.covered[3] = 1;
+                    break;
+                }
+                g.covered[0] = std::min(g.covered[0], c.x / c.w);
+                g.covered[1] = std::min(g.covered[1], c.y / c.w);
+                g.covered[2] = std::max(g.covered[2], c.x / c.w);
+                g.covered[3] = std::max(g.covered[3], c.y / c.w);
+            }
+        }
         glUseProgram(g.zn);
         const glm::mat4 view = viewMatrix();
         const glm::mat4 proj = projectionMatrix(float(ref->width) / float(ref->height));
@@ -525,12 +555,11 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
     glFlush2D();
     GLuint sceneTex = glTextureOf(tex[0], nullptr), nd = glTextureOf(tex[1], nullptr), sphere = glTextureOf(tex[2], nullptr);
     if (!sceneTex || !nd || !sphere) return false;
-    // Reading the picture being written: read a copy.
-    if (tex[0] == s->texture) sceneTex = glScratchCopy(s->glFbo, s->width, s->height);
+    const bool inPlace = tex[0] == s->texture;
     glBindSceneForDraw(scene);
     glUseProgram(g.user);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glBindTexture(GL_TEXTURE_2D, inPlace ? g.whiteTex : sceneTex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, nd);
     glActiveTexture(GL_TEXTURE2);
@@ -539,25 +568,52 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
     glUniform1i(g.uScene, 0);
     glUniform1i(g.uNormalDepth, 1);
     glUniform1i(g.uSphere, 2);
-    glUniform1f(g.uStrength, std::clamp(consts[0].x, 0.0f, 1.0f));
+    const float strength = std::clamp(consts[0].x, 0.0f, 1.0f);
+    glUniform1f(g.uStrength, strength);
     glUniform1f(g.uRange, g.lastZnRange);
     glUniform2f(g.uNearFar, core().nearPlane, core().farPlane);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    // Colour everywhere, then the covered surfaces' depth.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUniform1i(g.uDepthPass, 0);
-    glDrawFullScreen();
-    if (s->glDepth) {
+    if (inPlace) {
+        // The picture is already in the target: blend the reflection over it where the
+        // depth-and-normal pass drew, and put those surfaces' depth, in one pass limited to the
+        // rectangle that pass covered.
+        if (g.covered[2] <= g.covered[0] || g.covered[3] <= g.covered[1]) {
+            if (core().currentScene) glBindSceneForDraw(core().currentScene);
+            return true;
+        }
+        const int x0 = std::clamp(int(std::floor((g.covered[0] * 0.5f + 0.5f) * float(s->width))), 0, s->width);
+        const int y0 = std::clamp(int(std::floor((g.covered[1] * 0.5f + 0.5f) * float(s->height))), 0, s->height);
+        const int x1 = std::clamp(int(std::ceil((g.covered[2] * 0.5f + 0.5f) * float(s->width))), 0, s->width);
+        const int y1 = std::clamp(int(std::ceil((g.covered[3] * 0.5f + 0.5f) * float(s->height))), 0, s->height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glUniform1i(g.uDepthPass, 1);
+        glDepthMask(s->glDepth ? GL_TRUE : GL_FALSE);
+        glUniform1i(g.uDepthPass, 2);
         glDrawFullScreen();
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
         glDepthFunc(GL_LEQUAL);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        // Another picture: copy it with the reflection mixed in, then the surfaces' depth.
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUniform1i(g.uDepthPass, 0);
+        glDrawFullScreen();
+        if (s->glDepth) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDepthMask(GL_TRUE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glUniform1i(g.uDepthPass, 1);
+            glDrawFullScreen();
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+        }
     }
     glEnable(GL_BLEND);
     if (core().currentScene) glBindSceneForDraw(core().currentScene);

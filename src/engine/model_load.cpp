@@ -328,7 +328,12 @@ int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::s
     t->width = w;
     t->height = h;
     t->name = name;
-    t->hasAlpha = true;
+    t->hasAlpha = false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) {
+            t->hasAlpha = true;
+            break;
+        }
     if (!core().headless) t->glTexture = glMakeTexture(w, h, rgba.data());
     return th;
 }

@@ -1,0 +1,247 @@
+// One 800 x 600 race frame in the GL back end: a 30,000-triangle course, twelve cars with
+// wheels, smoke and shadows, every pass the race draws (depth-and-normal, user shader, opaque,
+// transparent, particles) and optionally the HDR chain. Run under a virtual X server, e.g.
+//   LP_NUM_THREADS=2 xvfb-run -a build/bench/engine3d_frame_bench
+#include <time.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
+#include "engine3d_course.h"
+
+static double now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+static void png(const std::string& path, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    std::vector<unsigned char> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    stbi_write_png(path.c_str(), 64, 64, 4, px.data(), 256);
+}
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    PlatformWindow window = nullptr;
+    if (platformCreateWindow("bench", 800, 600, &window) != 0) return 1;
+    int swapChain = 0;
+    if (E3DInit(nullptr, window, 0, 32, 0, 1, 1, 1, 0, &swapChain) != 0) return 1;
+    std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const std::string dir = std::string(ZK_BUILD_DIR) + "/bench-tmp";
+    std::filesystem::create_directories(dir);
+    png(dir + "/tex.png", 200, 200, 200, 255);
+    png(dir + "/smoke.png", 220, 220, 220, 120);
+    png(dir + "/sphere.png", 120, 160, 255, 255);
+    png(dir + "/dummy.png", 0, 0, 0, 255);
+    // Course: 1500 x 10 quads = 30,000 triangles; sky: a 1,200-triangle dome.
+    std::ofstream(dir + "/track.mqo") << bench3d::roadMqo(1500, 10);
+    int track = 0;
+    if (E3DLoadMQOFileAsGround((dir + "/track.mqo").c_str(), 1, 0, 0, &track) != 0) return 1;
+    std::string error;
+    std::vector<e3d::SigMaterialDesc> skyMat(1);
+    skyMat[0].name = "sky";
+    skyMat[0].textureUri = "tex.png";
+    e3d::writeSig(dir + "/sky.sig", skyMat, {bench3d::blob("sky", 1000, 300, 1000, 10, 0)}, nullptr, error);
+    // Car: a 1,536-triangle body with an opaque paint, a transparent glass and a brake lamp;
+    // wheels of 96 triangles; a shadow quad.
+    std::vector<e3d::SigMaterialDesc> carMats(3);
+    carMats[0].name = "body";
+    carMats[0].textureUri = "tex.png";
+    carMats[1].name = "glass";
+    carMats[1].blend = true;
+    carMats[1].rgba[3] = 0.4f;
+    carMats[2].name = "mat_bl";
+    carMats[2].blend = true;
+    e3d::SigPartDesc body = bench3d::blob("body", 300, 150, 700, 12, 0);
+    e3d::SigPartDesc glass = bench3d::blob("glass", 250, 120, 300, 4, 1);
+    glass.translation[1] = 150;
+    e3d::SigPartDesc lamp = bench3d::blob("blight", 200, 30, 10, 2, 2);
+    lamp.translation[2] = -700;
+    e3d::writeSig(dir + "/car.sig", carMats, {body, glass, lamp}, nullptr, error);
+    std::vector<e3d::SigMaterialDesc> wheelMat(1);
+    wheelMat[0].name = "tire";
+    e3d::writeSig(dir + "/wheel.sig", wheelMat, {bench3d::blob("tire", 100, 260, 260, 2, 0)}, nullptr, error);
+    std::vector<e3d::SigMaterialDesc> shadowMat(1);
+    shadowMat[0].name = "shadow";
+    shadowMat[0].blend = true;
+    shadowMat[0].rgba[0] = shadowMat[0].rgba[1] = shadowMat[0].rgba[2] = 0;
+    shadowMat[0].rgba[3] = 0.5f;
+    e3d::SigPartDesc sq;
+    sq.name = "shadow";
+    sq.positions = {-300, 0, -700, 300, 0, -700, 300, 0, 700, -300, 0, 700};
+    sq.indices = {0, 1, 2, 0, 2, 3};
+    sq.faceMaterials = {0, 0};
+    e3d::writeSig(dir + "/shadow.sig", shadowMat, {sq}, nullptr, error);
+
+    int sky = 0;
+    E3DSigLoad((dir + "/sky.sig").c_str(), 0, 30, &sky);
+    struct Car {
+        int body, wheel[4], shadow, smoke[2];
+        E3DVec3 pos;
+        float heading;
+    } cars[12];
+    for (int i = 0; i < 12; ++i) {
+        Car& c = cars[i];
+        E3DSigLoad((dir + "/car.sig").c_str(), 0, 0.3f, &c.body);
+        E3DSetShaderType(c.body, 7);
+        for (int& w : c.wheel) E3DSigLoad((dir + "/wheel.sig").c_str(), 0, 0.3f, &w);
+        E3DSigLoad((dir + "/shadow.sig").c_str(), 0, 0.3f, &c.shadow);
+        for (int& s : c.smoke) {
+            E3DCreateParticle(10, (dir + "/smoke.png").c_str(), 500, 500, 1, 0, 0, &s);
+            E3DSetParticleGravity(s, -87.5f);
+            E3DSetParticleLife(s, 0.3f);
+            E3DSetParticleEmitNum(s, 0.2f);
+            E3DSetParticleVel0(s, {-4, -87.5f, -3.5f}, {4, -75, 3.5f});
+        }
+    }
+    int light = 0;
+    E3DCreateLight(&light);
+    E3DSetDirectionalLight(light, {0, -1, 0.8f}, {255, 255, 255, 255});
+    E3DSetLinearFogParams(1, {255, 200, 210, 230}, 20000, 65000, track);
+    E3DSetProjection(10, 100000, 70);
+    // The race's targets.
+    int scene, sceneTex, zS, zT, nS, nT, st, q, qT, bp, bpT, h, hT, b1, b1T, b2, b2T, toneMap, sphere, sprite;
+    E3DCreateRenderTargetTexture({800, 600}, 22, &scene, &sceneTex, &st, 1);
+    E3DCreateRenderTargetTexture({800, 600}, 21, &zS, &zT, &st, 1);
+    E3DCreateRenderTargetTexture({800, 600}, 21, &nS, &nT, &st, 1);
+    E3DCreateRenderTargetTexture({400, 300}, 22, &q, &qT, &st, 1);
+    E3DCreateRenderTargetTexture({400, 300}, 21, &bp, &bpT, &st, 1);
+    E3DCreateRenderTargetTexture({200, 150}, 21, &h, &hT, &st, 1);
+    E3DCreateRenderTargetTexture({200, 150}, 21, &b1, &b1T, &st, 1);
+    E3DCreateRenderTargetTexture({200, 150}, 21, &b2, &b2T, &st, 1);
+    E3DCreateToneMapTexture(4, swapChain, &toneMap, &st);
+    E3DCreateTexture((dir + "/sphere.png").c_str(), 0, 0, &sphere);
+    E3DCreateSprite((dir + "/dummy.png").c_str(), 0, nullptr, &sprite);
+    E3DSetTextureToDispObj(-2, sprite, sceneTex);
+
+    // With ZK_BENCH_STAGES set, each stage is finished and timed on its own (slower overall).
+    const bool stages = std::getenv("ZK_BENCH_STAGES") != nullptr;
+    const char* stageName[] = {"clear", "depth-and-normal", "user shader", "sky+track opaque", "cars opaque",
+                               "cars transparent+particles", "track transparent+shadows", "HDR chain", "present"};
+    double stageTime[9] = {};
+    double mark = 0;
+    auto stage = [&](int i) {
+        if (!stages) return;
+        glFinish();
+        double t = now();
+        stageTime[i] += t - mark;
+        mark = t;
+    };
+    for (int withHdr = 0; withHdr < 2; ++withHdr) {
+        double total = 0, worst = 0;
+        int bad = 0;
+        for (int f = 0; f < frames + 10; ++f) {
+            double t0 = now();
+            // Cars in a bunch on the ring, as after a start; the camera chases car 0.
+            float base = float(f) * 0.0015f;
+            for (int i = 0; i < 12; ++i) {
+                Car& c = cars[i];
+                float a = base - float(i / 2) * 0.045f;
+                float r = bench3d::RING_RADIUS + ((i % 2) ? -350.0f : 350.0f);
+                c.pos = {r * std::cos(a), bench3d::ringHeight(a) + 90, r * std::sin(a)};
+                c.heading = -a * 57.29578f;
+                E3DSetPos(c.body, c.pos);
+                E3DSetDir(c.body, {0, c.heading, 0});
+                for (int k = 0; k < 4; ++k) {
+                    E3DSetPos(c.wheel[k], {c.pos.x + (k % 2 ? 130.0f : -130.0f), c.pos.y - 40, c.pos.z + (k < 2 ? 110.0f : -130.0f)});
+                    E3DSetDir(c.wheel[k], {0, c.heading, 0});
+                }
+                E3DSetPos(c.shadow, {c.pos.x, c.pos.y - 80, c.pos.z});
+                for (int s = 0; s < 2; ++s) E3DSetParticlePos(c.smoke[s], {c.pos.x, c.pos.y - 60, c.pos.z});
+            }
+            E3DVec3 cp = cars[0].pos;
+            float a0 = base + 0.04f;
+            E3DSetCameraPos({(bench3d::RING_RADIUS + 200) * std::cos(a0), cp.y + 450, (bench3d::RING_RADIUS + 200) * std::sin(a0)});
+            E3DSetCameraTarget({cp.x, cp.y + 300, cp.z}, {0, 1, 0});
+            E3DSetPos(sky, {cp.x, cp.y + 4000, cp.z});
+            int rc = 0;
+            mark = now();
+            rc |= E3DBeginScene(scene, 0, -1);
+            rc |= E3DEndScene();
+            stage(0);
+            for (auto& c : cars) rc |= E3DRenderZandN(zS, nS, c.body, 7, 27);
+            stage(1);
+            E3DShaderConstUserTex(0, sceneTex);
+            E3DShaderConstUserTex(1, nT);
+            E3DShaderConstUserTex(2, sphere);
+            rc |= E3DCallUserShader(0, 0, scene);
+            stage(2);
+            rc |= E3DBeginScene(scene, 1, scene);
+            E3DChkInView(scene, track, nullptr);
+            rc |= E3DRender(scene, sky, 0, 1, 0, 0);
+            rc |= E3DRender(scene, track, 0, 1, 0, 0);
+            stage(3);
+            for (auto& c : cars) {
+                for (int w : c.wheel) rc |= E3DRender(scene, w, 0, 1, 0, 0);
+                E3DSetMaterialAlpha(c.body, -1, 0.8f);
+                rc |= E3DRender(scene, c.body, 0, 1, 0, 0);
+            }
+            stage(4);
+            for (auto& c : cars) {
+                rc |= E3DRender(scene, c.body, 1, 1, 1, 0);
+                for (int s : c.smoke) rc |= E3DRenderParticle(scene, s, 60, 0);
+            }
+            stage(5);
+            rc |= E3DRender(scene, track, 1, 1, 1, 0);
+            for (auto& c : cars) {
+                rc |= E3DRender(scene, c.shadow, 1, 1, 1, 0);
+                rc |= E3DRender(scene, c.shadow, 0, 1, 0, 0);
+            }
+            rc |= E3DEndScene();
+            stage(6);
+            if (withHdr) {
+                rc |= E3DDownScaleRTTexture4x4(q, sceneTex);
+                rc |= E3DRenderToneMap(toneMap, qT);
+                rc |= E3DBrightPassRTTextureHDR(bp, qT, 0.6f, 0.9f, 1.2f, toneMap);
+                rc |= E3DDownScaleRTTexture2x2(h, bpT);
+                rc |= E3DBlurTextureGauss5x5(b1, hT, 10.0f, 0);
+                rc |= E3DBlurTextureGauss(b1, b2, b1T, 1.0f, 0);
+                rc |= E3DRenderHDRFinal(scene, sceneTex, b1T, toneMap, 0.6f);
+            }
+            stage(7);
+            rc |= E3DBeginScene(swapChain, 0, -1);
+            E3DBeginSprite();
+            E3DRenderSprite(sprite, 1, 1, {0, 0, 0.5f});
+            E3DEndSprite();
+            E3DEndScene();
+            if (f == frames + 9 && !withHdr) E3DSaveScreenshot((dir + "/frame_bench.png").c_str());
+            E3DPresent(swapChain);
+            glFinish();
+            stage(8);
+            while (platformPeekMessage()) {
+            }
+            bad |= rc;
+            double dt = now() - t0;
+            if (f >= 10) {
+                total += dt;
+                worst = std::max(worst, dt);
+            }
+        }
+        std::printf("%s: %.2f ms per frame (worst %.2f ms) over %d frames%s\n",
+                    withHdr ? "race passes + HDR chain" : "race passes", total / frames * 1000, worst * 1000, frames,
+                    bad ? " (a call failed)" : "");
+        if (stages)
+            for (int i = 0; i < 9; ++i) {
+                std::printf("  %-28s %6.2f ms\n", stageName[i], stageTime[i] / (frames + 10) * 1000);
+                stageTime[i] = 0;
+            }
+    }
+    E3DBye();
+    platformShutdown();
+    return 0;
+}
