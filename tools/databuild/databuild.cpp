@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     const Stage stages[] = {
         buildTextFiles,
         buildPictures,
+        buildSounds,
+        buildMusic,
     };
     for (Stage s : stages) s(ctx);
 

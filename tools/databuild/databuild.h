@@ -35,3 +35,5 @@ void progress(const char* stage, const std::string& detail);
 // The stages, in the order they run (each declared by its own file).
 void buildTextFiles(BuildContext& ctx);
 void buildPictures(BuildContext& ctx);
+void buildSounds(BuildContext& ctx);
+void buildMusic(BuildContext& ctx);

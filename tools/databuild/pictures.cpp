@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <stb_image_write.h>
+
 #include "jobs.h"
 
 void buildPictures(BuildContext& ctx) {
     std::vector<PictureJob> jobs;
     menuPictureJobs(jobs);
     racePictureJobs(jobs);
+    // A lighter deflate setting: files a few percent larger, encoded about twice as fast.
+    stbi_write_png_compression_level = 5;
     std::vector<std::string> encoded(jobs.size());
     runParallel(int(jobs.size()), [&](int i) { encoded[size_t(i)] = encodePng(jobs[size_t(i)].make(jobs[size_t(i)].variant)); });
     for (size_t i = 0; i < jobs.size(); ++i) {
