@@ -17,6 +17,14 @@
 
 namespace {
 
+// AddressSanitizer keeps freed memory in quarantine, so the resident size says nothing there (its
+// leak checker covers that build instead).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryFigures = false;
+#else
+constexpr bool kMemoryFigures = true;
+#endif
+
 int liveObjects() {
     int n = -1;
     E3DGetLiveObjectCount(&n);
@@ -75,7 +83,9 @@ TEST(RaceLeak, HundredCyclesOnTheFixtureFolder) {
     cycleRaces(cycles, 30, &settled, &end);
     EXPECT_EQ(liveObjects(), start);
     std::printf("resident memory after 30 cycles %ld kB, after %d %ld kB\n", settled, cycles, end);
-    EXPECT_LT(end - settled, 2048) << "memory grows with every race";
+    if (kMemoryFigures) {
+        EXPECT_LT(end - settled, 2048) << "memory grows with every race";
+    }
     stopEngine();
 }
 
@@ -92,7 +102,9 @@ TEST(RaceLeak, HundredCyclesOnTheBuiltData) {
     cycleRaces(100, 30, &settled, &end);
     EXPECT_EQ(liveObjects(), start);
     std::printf("built data: resident memory after 30 cycles %ld kB, after 100 %ld kB\n", settled, end);
-    EXPECT_LT(end - settled, 4096) << "memory grows with every race";
+    if (kMemoryFigures) {
+        EXPECT_LT(end - settled, 4096) << "memory grows with every race";
+    }
     stopEngine();
 }
 
