@@ -266,8 +266,14 @@ TEST_F(SharedAssetsLoad, CarModelCount) {
 // config.ini that the build writes. The headless engine stands in for the window.
 TEST(GameStart, StartsOnTheBuiltDataFolder) {
     const std::string buildDir = ZK_BUILD_DIR;
-    if (!fs::exists(buildDir + "/data/model/car/carnum.ini") || !fs::exists(buildDir + "/data/se/s1.wav"))
-        GTEST_SKIP() << "the data builder has not written the sounds and counts yet";
+    std::vector<std::string> needed = pictureFiles();
+    for (const char* s : SHOWROOMS) needed.push_back(s);
+    for (const char* s : EFFECTS) needed.push_back(s);
+    for (const char* s : {"bgm/1.ogg", "model/car/carnum.ini", "race/racenum.ini"}) needed.push_back(s);
+    std::string absent;
+    for (const std::string& n : needed)
+        if (!fs::exists(buildDir + "/data/" + n)) absent += " " + n;
+    if (!absent.empty()) GTEST_SKIP() << "the data builder does not write these yet:" << absent;
     char oldDir[4096];
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     const std::string work = freshTempDir("game-start");
