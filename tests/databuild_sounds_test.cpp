@@ -122,6 +122,29 @@ TEST(DataSounds, EverySoundTheGameOpensLoadsAsTheGameLoadsIt) {
     stopEngine();
 }
 
+// A generator that goes unstable writes silence or noise at full scale; every sound must be heard
+// and none may sit at the clipping level.
+TEST(DataSounds, EverySoundIsAudibleAndNotClipped) {
+    std::vector<std::string> files;
+    for (const char* n : {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "sig1", "sig2"}) files.push_back(std::string("se/") + n + ".wav");
+    for (const char* n : EFFECTS) files.push_back(std::string("se/") + n + ".wav");
+    for (const EngineSound& e : ENGINE_SOUNDS) files.push_back(std::string("model/engine/1/") + e.stem + ".wav");
+    for (const std::string& f : files) {
+        const Pcm p = readWav(DATA + f);
+        ASSERT_FALSE(p.mono.empty()) << f;
+        double sum = 0;
+        float peak = 0;
+        for (float v : p.mono) {
+            sum += double(v) * v;
+            peak = std::max(peak, std::fabs(v));
+        }
+        const double rms = std::sqrt(sum / double(p.mono.size()));
+        EXPECT_GT(rms, 0.02) << f << " is nearly silent";
+        EXPECT_LT(rms, 0.7) << f;
+        EXPECT_LT(peak, 0.99f) << f << " clips";
+    }
+}
+
 TEST(DataSounds, LoopingSoundsRunOnWithoutAClick) {
     for (const char* n : LOOPS) expectSeamless(readWav(DATA + "se/" + n + ".wav"), n);
     for (const EngineSound& e : ENGINE_SOUNDS) expectSeamless(readWav(DATA + "model/engine/1/" + e.stem + ".wav"), e.stem);

@@ -9,8 +9,11 @@
 namespace audio {
 
 void Svf::set(float cutoff, float resonance, int rate) {
-    f = 2.0f * std::sin(PI * std::min(cutoff, float(rate) * 0.24f) / float(rate));
-    q = 1.0f / std::max(resonance, 0.5f);
+    const float g = std::tan(PI * std::clamp(cutoff, 10.0f, float(rate) * 0.45f) / float(rate));
+    k = 1.0f / std::max(resonance, 0.5f);
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
 }
 
 namespace {

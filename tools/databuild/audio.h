@@ -46,18 +46,25 @@ struct OnePole {
     float hp(float x) { return x - lp(x); }
 };
 
-// State-variable filter: low-pass, band-pass and high-pass outputs of one resonant stage.
+// State-variable filter (trapezoidal, stable at every cutoff): low-pass, band-pass and high-pass
+// outputs of one resonant stage.
 struct Svf {
-    float low = 0, band = 0, f = 0.1f, q = 1.0f;
+    float ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
+    float low = 0, band = 0, high = 0;
     void set(float cutoff, float resonance, int rate);
+    void step(float x) {
+        const float v3 = x - ic2;
+        const float v1 = a1 * ic1 + a2 * v3;
+        const float v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        low = v2;
+        band = v1;
+        high = x - k * v1 - v2;
+    }
     float lp(float x) { step(x); return low; }
     float bp(float x) { step(x); return band; }
-    float hp(float x) { return x - lp(x) - q * band; }
-    void step(float x) {
-        low += f * band;
-        const float high = x - low - q * band;
-        band += f * high;
-    }
+    float hp(float x) { step(x); return high; }
 };
 
 // Band-limited (polyBLEP) oscillator; dt = frequency / sample rate.
