@@ -213,10 +213,9 @@ Image makeTo(int) {
     TextStyle st = titleText(64);
     st.shadowOffset = 0;
     drawText(img, u8"ZK", 164, 18, st);
-    TextStyle small = labelText(30);
-    small.spacing = 6;
+    TextStyle small = labelText(28);
+    small.spacing = 3;
     drawText(img, u8"TEAM WORKS", 166, 100, small);
-    (void)0;
     return img;
 }
 
