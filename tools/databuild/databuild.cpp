@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         buildPictures,
         buildSounds,
         buildMusic,
+        buildCourses,
     };
     for (Stage s : stages) s(ctx);
 

@@ -37,3 +37,4 @@ void buildTextFiles(BuildContext& ctx);
 void buildPictures(BuildContext& ctx);
 void buildSounds(BuildContext& ctx);
 void buildMusic(BuildContext& ctx);
+void buildCourses(BuildContext& ctx);

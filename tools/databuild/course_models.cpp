@@ -1,0 +1,708 @@
+// The course models: drivable surface, barriers, the visible course and the sky.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "course.h"
+#include "textures.h"
+
+namespace {
+
+constexpr float KERB = 260.0f;
+constexpr float ROOF = 950.0f;  // tunnel roof above the road
+
+struct Frame {
+    V3 c, r;  // centre on the road surface, unit vector to the right
+    float s;
+};
+
+Frame frameOf(const CentreSample& cs) {
+    return {{cs.x, cs.y, cs.z}, rightOf(headingDir(cs.heading)), cs.s};
+}
+V3 at(const Frame& f, float lateral, float up = 0) { return f.c + f.r * lateral + V3{0, up, 0}; }
+
+bool inTunnel(const CourseDesc& d, float fraction) {
+    for (const Tunnel& t : d.tunnels)
+        if (fraction >= t.from && fraction < t.to) return true;
+    return false;
+}
+
+// A ribbon over the lap between two lateral offsets, one material per interval.
+void ribbon(Model& m, const CourseLayout& c, const std::string& part, const std::function<float(const CentreSample&)>& a,
+            const std::function<float(const CentreSample&)>& b, const std::function<int(size_t)>& materialOf,
+            float uPeriod, float vPeriod, bool uAcross) {
+    const auto& S = c.samples;
+    for (size_t i = 0; i + 1 < S.size(); ++i) {
+        const int mat = materialOf(i);
+        if (mat < 0) continue;
+        const float a0 = a(S[i]), b0 = b(S[i]), a1 = a(S[i + 1]), b1 = b(S[i + 1]);
+        if (b0 - a0 < 1 && b1 - a1 < 1) continue;
+        const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
+        const float v0 = S[i].s / vPeriod, v1 = S[i + 1].s / vPeriod;
+        UV t[4];
+        if (uAcross) t[0] = {0, v0}, t[1] = {1, v0}, t[2] = {1, v1}, t[3] = {0, v1};
+        else t[0] = {a0 / uPeriod, v0}, t[1] = {b0 / uPeriod, v0}, t[2] = {b1 / uPeriod, v1}, t[3] = {a1 / uPeriod, v1};
+        Pen(m.prim(part, mat)).quad(at(f0, a0), at(f0, b0), at(f1, b1), at(f1, a1), t[0], t[1], t[2], t[3], {0, 1, 0});
+    }
+}
+
+// ---- Looks -----------------------------------------------------------------------------------
+
+struct Look {
+    Rgb colour{255, 255, 255};
+    std::function<Image()> texture;  // empty: plain colour
+    bool blend = false;
+    float emissive = 0;
+    float alpha = 1;
+};
+
+struct Palette {
+    Rgb asphalt{72, 74, 80}, worn{98, 95, 90}, sand{220, 185, 130}, sand2{200, 160, 110}, sand3{232, 205, 150};
+    Rgb grass{86, 146, 62}, ground{96, 150, 70}, rock{150, 130, 110}, water{40, 110, 160}, waterLight{120, 200, 220};
+    Rgb foliage{50, 110, 50}, trunk{110, 80, 55}, concrete{170, 170, 165}, barrierA{220, 40, 40}, barrierB{240, 240, 240};
+};
+
+Palette paletteOf(Theme t) {
+    Palette p;
+    switch (t) {
+        case Theme::Circuit: break;
+        case Theme::Oval: p.grass = {92, 150, 70}, p.ground = {100, 152, 76}; break;
+        case Theme::Lakeside:
+            p.sand = {136, 108, 78}, p.sand2 = {116, 92, 68}, p.sand3 = {150, 124, 90};
+            p.grass = {62, 112, 50}, p.ground = {64, 104, 52}, p.foliage = {34, 86, 46};
+            p.barrierA = {120, 84, 52}, p.barrierB = {150, 110, 70};
+            break;
+        case Theme::Island:
+            p.sand = {230, 212, 168}, p.sand2 = {206, 182, 136}, p.sand3 = {240, 224, 186};
+            p.grass = {110, 168, 72}, p.ground = {226, 208, 160}, p.water = {20, 130, 170}, p.waterLight = {90, 220, 220};
+            p.foliage = {60, 140, 60}, p.barrierA = {240, 240, 230}, p.barrierB = {40, 120, 200};
+            break;
+        case Theme::NightHighway:
+            p.asphalt = {54, 56, 62}, p.worn = {72, 72, 78}, p.grass = {40, 60, 40}, p.ground = {36, 48, 38};
+            p.concrete = {120, 122, 128}, p.barrierA = {150, 150, 150}, p.barrierB = {200, 160, 40};
+            break;
+        case Theme::TrainRoad:
+            p.sand = {150, 140, 124}, p.sand2 = {132, 120, 104}, p.sand3 = {168, 152, 122};
+            p.grass = {120, 150, 70}, p.ground = {132, 156, 78}, p.barrierA = {140, 100, 60}, p.barrierB = {180, 140, 90};
+            break;
+        case Theme::Desert:
+            p.sand = {222, 180, 118}, p.sand2 = {200, 150, 94}, p.sand3 = {236, 200, 138};
+            p.grass = {176, 150, 90}, p.ground = {214, 172, 112}, p.rock = {170, 110, 70};
+            p.barrierA = {200, 160, 80}, p.barrierB = {150, 100, 60};
+            break;
+    }
+    return p;
+}
+
+struct Materials {
+    Model* model;
+    std::vector<NamedImage>* textures;
+    Theme theme;
+    Palette pal;
+    std::map<std::string, int> index;
+
+    int get(const std::string& name) {
+        auto it = index.find(name);
+        if (it != index.end()) return it->second;
+        const Look look = lookOf(name);
+        Material m;
+        m.name = name;
+        m.r = look.colour.r / 255, m.g = look.colour.g / 255, m.b = look.colour.b / 255, m.a = look.alpha;
+        m.blend = look.blend;
+        m.emissive = look.emissive;
+        if (look.texture) {
+            m.texture = name + ".png";
+            m.r = m.g = m.b = 1;
+            textures->push_back({m.texture, look.texture()});
+        }
+        const int i = model->material(m);
+        index[name] = i;
+        return i;
+    }
+
+    Look lookOf(const std::string& n) const {
+        const Palette& p = pal;
+        const Theme theme = this->theme;
+        const bool night = theme == Theme::NightHighway;
+        const uint32_t sd = hash32(uint32_t(n.size()) * 31 + uint32_t(n[0]));
+        Look l;
+        auto tex = [&](std::function<Image()> f) { l.texture = std::move(f); };
+        if (n == "r1") tex([=] { return asphaltTexture(p.asphalt, true, night, 0, sd); });
+        else if (n == "r3") tex([=] { return asphaltTexture(p.worn, true, false, 0, sd + 1); });
+        else if (n == "r2") tex([=] { return concreteTexture(p.concrete, sd); });  // tunnel roofs
+        else if (n == "w1") tex([=] { return asphaltTexture(p.asphalt, true, false, 0.8f, sd + 2); });
+        else if (n == "w2") tex([=] { return gravelTexture(rgb(p.sand2.r * 0.7f, p.sand2.g * 0.7f, p.sand2.b * 0.75f), rgb(90, 100, 110), sd); });
+        else if (n == "w3") tex([=] { return gravelTexture(rgb(p.sand.r * 0.72f, p.sand.g * 0.72f, p.sand.b * 0.78f), rgb(120, 130, 140), sd); });
+        else if (n == "s1") tex([=] { return gravelTexture(p.sand, mix(p.sand, rgb(255, 255, 255), 0.3f), sd); });
+        else if (n == "s2") tex([=] { return gravelTexture(p.sand2, mix(p.sand2, rgb(60, 50, 40), 0.4f), sd); });
+        else if (n == "s3") tex([=] { return gravelTexture(p.sand3, mix(p.sand3, rgb(255, 255, 255), 0.4f), sd); });
+        else if (n == "sn1" || n == "sn2" || n == "sn3") tex([=] { return snowTexture(sd); });
+        else if (n == "d1") {
+            if (theme == Theme::Circuit || theme == Theme::Oval || theme == Theme::NightHighway)
+                tex([=] { return stripeTexture(rgb(220, 36, 36), rgb(245, 245, 245), 2, sd); });
+            else tex([=] { return gravelTexture(p.rock, mix(p.rock, rgb(60, 50, 40), 0.5f), sd); });
+        } else if (n == "n") tex([=] { return grassTexture(p.grass, sd); });
+        else if (n == "ground") tex([=] { return theme == Theme::Desert || theme == Theme::Island
+                                                     ? gravelTexture(p.ground, mix(p.ground, rgb(255, 255, 255), 0.2f), sd)
+                                                     : grassTexture(p.ground, sd + 3); });
+        else if (n == "water") {
+            tex([=] { return waterTexture(p.water, p.waterLight, sd); });
+            l.blend = true;
+            l.alpha = 0.85f;
+        } else if (n == "barrier") tex([=] { return stripeTexture(p.barrierA, p.barrierB, 4, sd); });
+        else if (n == "wallc") tex([=] { return concreteTexture(p.concrete, sd + 5); });
+        else if (n == "foliage") tex([=] { return foliageTexture(p.foliage, sd); });
+        else if (n == "palm") tex([=] { return foliageTexture(rgb(70, 150, 60), sd + 1); });
+        else if (n == "trunk") l.colour = p.trunk;
+        else if (n == "rock") tex([=] { return gravelTexture(p.rock, mix(p.rock, rgb(90, 60, 40), 0.5f), sd); });
+        else if (n == "cactus") l.colour = rgb(70, 130, 70);
+        else if (n == "facade") tex([=] { return facadeTexture(rgb(150, 150, 160), rgb(120, 160, 200), night, sd); });
+        else if (n == "facade2") tex([=] { return facadeTexture(rgb(190, 175, 150), rgb(110, 150, 190), night, sd + 9); });
+        else if (n == "roof") l.colour = night ? rgb(40, 40, 48) : rgb(110, 60, 50);
+        else if (n == "stand") tex([=] { return stripeTexture(rgb(60, 90, 170), rgb(200, 200, 210), 8, sd); });
+        else if (n == "steel") l.colour = rgb(150, 155, 165);
+        else if (n == "lamp") l.colour = rgb(255, 236, 170), l.emissive = 1;
+        else if (n == "startline") {
+            tex([=] {
+                Image img(64, 64);
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) setPixel(img, x, y, ((x / 16 + y / 16) % 2) ? rgb(20, 20, 20) : rgb(245, 245, 245));
+                return img;
+            });
+        } else if (n == "rail") l.colour = rgb(120, 110, 100);
+        else if (n == "sleeper") l.colour = rgb(90, 70, 50);
+        else if (n == "ballast") tex([=] { return gravelTexture(rgb(120, 115, 110), rgb(160, 155, 150), sd); });
+        else if (n == "train") tex([=] { return stripeTexture(rgb(200, 60, 40), rgb(230, 220, 200), 3, sd); });
+        else if (n == "board") tex([=] { return stripeTexture(rgb(255, 200, 40), rgb(40, 120, 220), 2, sd); });
+        else if (n == "hut") tex([=] { return facadeTexture(rgb(200, 170, 120), rgb(90, 70, 50), false, sd); });
+        return l;
+    }
+};
+
+// ---- Scenery helpers ---------------------------------------------------------------------------
+
+struct Placer {
+    const CourseLayout* c;
+    // Planar distance from (x, z) to the nearest centre-line sample and that sample.
+    float distance(float x, float z, const CentreSample** nearest = nullptr) const {
+        float best = 1e30f;
+        for (const CentreSample& cs : c->samples) {
+            const float dx = cs.x - x, dz = cs.z - z, d = dx * dx + dz * dz;
+            if (d < best) {
+                best = d;
+                if (nearest) *nearest = &cs;
+            }
+        }
+        return std::sqrt(best);
+    }
+    float extent(const CentreSample& cs) const {
+        return std::max(-leftWallAt(*c, cs), rightWallAt(*c, cs)) + RUNOFF_BEYOND_WALL;
+    }
+    // True when something of radius r at (x, z) keeps clear of the road and its run-off.
+    bool clear(float x, float z, float r, float gap = 800) const {
+        const CentreSample* n = nullptr;
+        const float d = distance(x, z, &n);
+        return d > extent(*n) + r + gap;
+    }
+};
+
+void tree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
+    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    trunk.orientedBox(base + V3{0, h * 0.15f, 0}, {h * 0.04f, h * 0.15f, h * 0.04f}, float(seed % 90));
+    Pen leaves(m.prim("scenery", mt.get("foliage")));
+    leaves.cone(base + V3{0, h * 0.22f, 0}, h * 0.28f, h * 0.5f, 6);
+    leaves.cone(base + V3{0, h * 0.5f, 0}, h * 0.2f, h * 0.5f, 6);
+}
+
+void roundTree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
+    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    trunk.orientedBox(base + V3{0, h * 0.25f, 0}, {h * 0.05f, h * 0.25f, h * 0.05f}, float(seed % 90));
+    Pen leaves(m.prim("scenery", mt.get("foliage")));
+    const V3 c = base + V3{0, h * 0.65f, 0};
+    const float r = h * 0.32f;
+    // An octahedron, a cheap round crown.
+    const V3 px = c + V3{r, 0, 0}, nx = c + V3{-r, 0, 0}, pz = c + V3{0, 0, r}, nz = c + V3{0, 0, -r};
+    const V3 up = c + V3{0, r * 1.1f, 0}, dn = c + V3{0, -r * 0.8f, 0};
+    const V3 ring[4] = {px, pz, nx, nz};
+    for (int i = 0; i < 4; ++i) {
+        const V3 a = ring[i], b = ring[(i + 1) % 4];
+        leaves.tri(a, b, up, (a + b) * 0.5f - c + V3{0, r * 0.5f, 0});
+        leaves.tri(b, a, dn, (a + b) * 0.5f - c - V3{0, r * 0.5f, 0});
+    }
+}
+
+void palm(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
+    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    const float lean = (hash01(seed) - 0.5f) * 0.5f, yaw = hash01(seed, 1) * 360;
+    const V3 dir = headingDir(yaw);
+    V3 p = base;
+    for (int k = 0; k < 4; ++k) {
+        const V3 q = base + dir * (lean * h * float((k + 1) * (k + 1)) / 16.0f) + V3{0, h * float(k + 1) / 4, 0};
+        trunk.orientedBox((p + q) * 0.5f, {h * 0.035f, h * 0.13f, h * 0.035f}, yaw);
+        p = q;
+    }
+    Pen leaves(m.prim("scenery", mt.get("palm")));
+    for (int k = 0; k < 6; ++k) {
+        const V3 d = headingDir(yaw + float(k) * 60);
+        const V3 tip = p + d * (h * 0.45f) - V3{0, h * 0.18f, 0}, side = rightOf(d) * (h * 0.08f);
+        leaves.quad(p, p + d * (h * 0.2f) + side + V3{0, h * 0.03f, 0}, tip, p + d * (h * 0.2f) - side + V3{0, h * 0.03f, 0},
+                    {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1, 0});
+    }
+}
+
+void cactus(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
+    Pen p(m.prim("scenery", mt.get("cactus")));
+    p.cylinder(base, {0, 1, 0}, h * 0.07f, h, 6, true, true);
+    const V3 d = headingDir(hash01(seed) * 360);
+    p.cylinder(base + V3{0, h * 0.45f, 0}, d, h * 0.05f, h * 0.18f, 5, true, false);
+    p.cylinder(base + V3{0, h * 0.45f, 0} + d * (h * 0.18f), {0, 1, 0}, h * 0.05f, h * 0.3f, 5, true, true);
+}
+
+void rockBlock(Model& m, Materials& mt, V3 base, float r, float h, uint32_t seed) {
+    Pen p(m.prim("scenery", mt.get("rock")));
+    const int n = 7;
+    V3 lo[n], hi[n];
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * float(i) / n;
+        const float rr = r * (0.7f + 0.5f * hash01(seed, uint32_t(i)));
+        lo[i] = base + V3{std::cos(a) * rr, -200, std::sin(a) * rr};
+        hi[i] = base + V3{std::cos(a) * rr * 0.75f, h * (0.8f + 0.3f * hash01(seed, uint32_t(i), 9)), std::sin(a) * rr * 0.75f};
+    }
+    V3 top{0, 0, 0};
+    for (int i = 0; i < n; ++i) top = top + hi[i] * (1.0f / n);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const V3 out = (lo[i] + lo[j]) * 0.5f - base;
+        p.quad(lo[i], lo[j], hi[j], hi[i], {0, 1}, {1, 1}, {1, 0}, {0, 0}, V3{out.x, 0, out.z});
+        p.tri(hi[i], hi[j], top, {0, 0}, {1, 0}, {0.5f, 0.5f}, V3{0, 1, 0});
+    }
+}
+
+void building(Model& m, Materials& mt, const char* facade, V3 base, float w, float d, float h, float yaw) {
+    const int f = mt.get(facade);
+    Pen p(m.prim("scenery", f));
+    const V3 fw = headingDir(yaw), rt = rightOf(fw);
+    const V3 c[4] = {base - rt * (w / 2) - fw * (d / 2), base + rt * (w / 2) - fw * (d / 2), base + rt * (w / 2) + fw * (d / 2),
+                     base - rt * (w / 2) + fw * (d / 2)};
+    const float tu = 1.0f / 1600, tv = 1.0f / 1600;  // one texture tile (8 x 8 windows) per 1600 units
+    for (int i = 0; i < 4; ++i) {
+        const V3 a = c[i], b = c[(i + 1) % 4];
+        const float len = length(b - a);
+        const V3 out = (a + b) * 0.5f - base;
+        p.quad(a - V3{0, 300, 0}, b - V3{0, 300, 0}, b + V3{0, h, 0}, a + V3{0, h, 0}, {0, (h + 300) * tv}, {len * tu, (h + 300) * tv},
+               {len * tu, 0}, {0, 0}, out);
+    }
+    Pen r(m.prim("scenery", mt.get("roof")));
+    r.quad(c[0] + V3{0, h, 0}, c[1] + V3{0, h, 0}, c[2] + V3{0, h, 0}, c[3] + V3{0, h, 0}, {0, 1, 0});
+}
+
+void grandstand(Model& m, Materials& mt, V3 base, float len, float yaw) {
+    const V3 fw = headingDir(yaw), rt = rightOf(fw);  // the stand faces -rt (towards the road)
+    Pen p(m.prim("scenery", mt.get("stand")));
+    const int steps = 6;
+    for (int k = 0; k < steps; ++k) {
+        const V3 c = base + rt * (float(k) * 500 + 250) + V3{0, float(k) * 280 + 140, 0};
+        p.orientedBox(c, {250, 140 + float(k) * 140, len / 2}, yaw + 90);
+    }
+    Pen s(m.prim("scenery", mt.get("steel")));
+    const V3 top = base + rt * 1500 + V3{0, 2600, 0};
+    s.orientedBox(top, {1700, 40, len / 2 + 200}, yaw + 90);
+    for (float z = -len / 2; z <= len / 2; z += len / 4) s.orientedBox(base + rt * 2900 + fw * z + V3{0, 1300, 0}, {50, 1300, 50}, yaw);
+}
+
+void streetLight(Model& m, Materials& mt, V3 base, V3 towards) {
+    Pen s(m.prim("scenery", mt.get("steel")));
+    s.orientedBox(base + V3{0, 700, 0}, {25, 700, 25}, 0);
+    const V3 arm = base + towards * 250 + V3{0, 1400, 0};
+    s.orientedBox(arm, {20, 20, 250}, std::atan2(towards.x, towards.z) * 57.29578f);
+    Pen l(m.prim("scenery", mt.get("lamp")));
+    l.orientedBox(base + towards * 480 + V3{0, 1380, 0}, {70, 18, 40}, std::atan2(towards.x, towards.z) * 57.29578f);
+}
+
+// ---- Terrain ---------------------------------------------------------------------------------
+
+float landHeight(const CourseLayout& c, Theme t, float x, float z, float cx, float cz, float radius) {
+    const uint32_t seed = c.desc->seed * 7919U;
+    const float n1 = tileFbm(x / 9000 + 100, z / 9000 + 100, 4096, 4, seed);
+    const float dist = std::sqrt((x - cx) * (x - cx) + (z - cz) * (z - cz));
+    const float far = std::clamp((dist - radius) / 30000.0f, 0.0f, 1.0f);
+    switch (t) {
+        case Theme::Circuit: case Theme::Oval: return (n1 - 0.35f) * 900 + far * 5000 * n1;
+        case Theme::TrainRoad: return (n1 - 0.3f) * 700 + far * 7000 * n1;
+        case Theme::NightHighway: return (n1 - 0.3f) * 600 + far * 9000 * n1;
+        case Theme::Lakeside: {
+            float h = (n1 - 0.3f) * 1600 + far * 9000 * n1;
+            // The lake: a long hollow beside the course.
+            const float lx = cx + radius * 0.2f, lz = cz - radius * 0.9f;
+            const float ld = std::sqrt(((x - lx) / 1.6f) * ((x - lx) / 1.6f) + (z - lz) * (z - lz));
+            if (ld < radius * 0.55f) h = std::min(h, -900.0f * std::clamp((radius * 0.55f - ld) / 5000.0f, 0.0f, 1.0f) + h * 0.2f);
+            return h;
+        }
+        case Theme::Island: return (n1 - 0.4f) * 700 - std::clamp((dist - radius * 0.85f) / 9000.0f, 0.0f, 1.0f) * 2500;
+        case Theme::Desert: {
+            const float dune = std::sin(x / 5200 + n1 * 4) * std::cos(z / 7300 - n1 * 3);
+            return (n1 - 0.35f) * 900 + dune * 350 + far * 3000 * n1;
+        }
+    }
+    return 0;
+}
+
+void terrain(Model& m, Materials& mt, const CourseLayout& c, float& cx, float& cz, float& radius) {
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
+    for (const CentreSample& s : c.samples)
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x), minZ = std::min(minZ, s.z), maxZ = std::max(maxZ, s.z);
+    cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    radius = std::max(maxX - minX, maxZ - minZ) / 2;
+    const float margin = 45000;
+    const int N = 56;
+    const float x0 = minX - margin, z0 = minZ - margin;
+    const float dx = (maxX - minX + 2 * margin) / N, dz = (maxZ - minZ + 2 * margin) / N;
+    const float cell = std::max(dx, dz);
+    Placer pl{&c};
+    std::vector<V3> pts(size_t((N + 1) * (N + 1)));
+    for (int j = 0; j <= N; ++j)
+        for (int i = 0; i <= N; ++i) {
+            const float x = x0 + dx * float(i), z = z0 + dz * float(j);
+            const CentreSample* near = nullptr;
+            const float d = pl.distance(x, z, &near);
+            const float flat = pl.extent(*near) + cell * 1.5f;
+            const float road = near->y - 90;
+            float h = landHeight(c, c.desc->theme, x, z, cx, cz, radius);
+            const float t = std::clamp((d - flat) / 9000.0f, 0.0f, 1.0f);
+            h = road + (h - road) * t * t * (3 - 2 * t);
+            if (d < flat) h = road;
+            pts[size_t(j * (N + 1) + i)] = {x, h, z};
+        }
+    Prim& pr = m.prim("terrain", mt.get("ground"));
+    auto P = [&](int i, int j) { return pts[size_t(j * (N + 1) + i)]; };
+    const uint32_t base = uint32_t(pr.pos.size());
+    for (int j = 0; j <= N; ++j)
+        for (int i = 0; i <= N; ++i) {
+            const V3 e = P(std::min(i + 1, N), j) - P(std::max(i - 1, 0), j);
+            const V3 f = P(i, std::min(j + 1, N)) - P(i, std::max(j - 1, 0));
+            V3 n = normalized(cross(f, e));
+            if (n.y < 0) n = n * -1.0f;
+            pr.vert(P(i, j), n, {float(i) * dx / 3000, float(j) * dz / 3000});
+        }
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) {
+            const uint32_t a = base + uint32_t(j * (N + 1) + i), b = a + 1, d = a + uint32_t(N + 1), e = d + 1;
+            pr.idx.insert(pr.idx.end(), {a, b, e, a, e, d});
+        }
+    if (c.desc->theme == Theme::Lakeside || c.desc->theme == Theme::Island) {
+        const float y = -150;
+        Pen w(m.prim("water", mt.get("water")));
+        const float X0 = x0, X1 = x0 + dx * N, Z0 = z0, Z1 = z0 + dz * N;
+        const float tile = 4000;
+        w.quad({X0, y, Z0}, {X1, y, Z0}, {X1, y, Z1}, {X0, y, Z1}, {0, 0}, {(X1 - X0) / tile, 0}, {(X1 - X0) / tile, (Z1 - Z0) / tile},
+               {0, (Z1 - Z0) / tile}, {0, 1, 0});
+    }
+}
+
+// ---- Scenery by theme ------------------------------------------------------------------------
+
+void scatter(Model& m, Materials& mt, const CourseLayout& c, int count, float nearBand, float farBand,
+             const std::function<void(V3, uint32_t)>& put, uint32_t salt) {
+    Placer pl{&c};
+    const auto& S = c.samples;
+    int placed = 0;
+    for (int k = 0; placed < count && k < count * 6; ++k) {
+        const uint32_t sd = c.desc->seed * 1000003U + salt * 7777U + uint32_t(k);
+        const CentreSample& cs = S[size_t(hash01(sd, 1) * float(S.size() - 1))];
+        const float side = hash01(sd, 2) < 0.5f ? -1.0f : 1.0f;
+        const float off = pl.extent(cs) + nearBand + (farBand - nearBand) * hash01(sd, 3);
+        const V3 r = rightOf(headingDir(cs.heading));
+        const float x = cs.x + r.x * off * side + (hash01(sd, 4) - 0.5f) * 2000;
+        const float z = cs.z + r.z * off * side + (hash01(sd, 5) - 0.5f) * 2000;
+        if (!pl.clear(x, z, 400, nearBand * 0.6f)) continue;
+        put(V3{x, cs.y - 90, z}, sd);
+        ++placed;
+    }
+}
+
+void barriersAndTunnels(Model& m, Materials& mt, const CourseLayout& c) {
+    const CourseDesc& d = *c.desc;
+    const auto& S = c.samples;
+    const int barrier = mt.get(d.theme == Theme::NightHighway ? "wallc" : "barrier");
+    const int roofMat = d.tunnels.empty() ? -1 : mt.get("r2");
+    const int tunnelWall = d.tunnels.empty() ? -1 : mt.get("wallc");
+    const int lamp = d.tunnels.empty() ? -1 : mt.get("lamp");
+    for (size_t i = 0; i + 1 < S.size(); ++i) {
+        const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
+        const float mid = (S[i].s + S[i + 1].s) * 0.5f / c.length;
+        const bool tunnel = inTunnel(d, mid);
+        const float h = tunnel ? ROOF : (d.theme == Theme::NightHighway ? 380 : 300);
+        const float v0 = S[i].s / 1200, v1 = S[i + 1].s / 1200;
+        for (int side = 0; side < 2; ++side) {
+            const float l0 = side ? rightWallAt(c, S[i]) : leftWallAt(c, S[i]);
+            const float l1 = side ? rightWallAt(c, S[i + 1]) : leftWallAt(c, S[i + 1]);
+            const V3 in = f0.r * (side ? -1.0f : 1.0f);
+            Pen(m.prim("barrier", tunnel ? tunnelWall : barrier))
+                .quad(at(f0, l0, -60), at(f1, l1, -60), at(f1, l1, h), at(f0, l0, h), {v0, 1}, {v1, 1}, {v1, 0}, {v0, 0}, in);
+        }
+        if (tunnel) {
+            const float l0 = leftWallAt(c, S[i]), r0 = rightWallAt(c, S[i]);
+            const float l1 = leftWallAt(c, S[i + 1]), r1 = rightWallAt(c, S[i + 1]);
+            // The roof's faces carry the sheltered road material: the ground pick from above a
+            // car finds the roof first, so the car counts as under cover.
+            Pen(m.prim("tunnel", roofMat))
+                .quad(at(f0, l0, ROOF), at(f0, r0, ROOF), at(f1, r1, ROOF), at(f1, l1, ROOF), {0, v0}, {1, v0}, {1, v1}, {0, v1},
+                      {0, -1, 0});
+            Pen(m.prim("tunnel", lamp)).quad(at(f0, -120, ROOF - 5), at(f0, 120, ROOF - 5), at(f1, 120, ROOF - 5), at(f1, -120, ROOF - 5),
+                                              {0, -1, 0});
+        }
+    }
+}
+
+void startLine(Model& m, Materials& mt, const CourseLayout& c) {
+    const CourseDesc& d = *c.desc;
+    const CentreSample cs = sampleAt(c, 0);
+    const Frame f = frameOf(cs);
+    const int mat = mt.get("startline");
+    Pen p(m.prim("marks", mat));
+    // A checkered band across the paved road, just above it.
+    const float w = d.halfWidth;
+    const V3 fw = headingDir(cs.heading);
+    const V3 a = at(f, -w, 4), b = at(f, cs.right, 4);
+    p.quad(a, b, b + fw * 400, a + fw * 400, {0, 0}, {(cs.right + w) / 400, 0}, {(cs.right + w) / 400, 1}, {0, 1}, {0, 1, 0});
+    // Gantry over the line.
+    Pen g(m.prim("scenery", mt.get("steel")));
+    const float lw = leftWallAt(c, cs) - 200, rw = rightWallAt(c, cs) + 200;
+    g.orientedBox(at(f, lw, 900), {60, 900, 60}, cs.heading);
+    g.orientedBox(at(f, rw, 900), {60, 900, 60}, cs.heading);
+    Pen board(m.prim("scenery", mt.get("board")));
+    board.orientedBox(at(f, (lw + rw) / 2, 1800), {(rw - lw) / 2, 150, 40}, cs.heading);
+}
+
+void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
+    if (!c.desc->pits) return;
+    // Garages behind the barrier along the apron, facing the road.
+    for (float s = -13000; s <= 7000; s += 4000) {
+        const CentreSample cs = sampleAt(c, s);
+        const Frame f = frameOf(cs);
+        const float off = rightWallAt(c, cs) + 1400;
+        building(m, mt, "facade2", at(f, off, -90), 3800, 2200, 1200, cs.heading + 90);
+    }
+}
+
+void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, float cz, float radius) {
+    const CourseDesc& d = *c.desc;
+    const Theme t = d.theme;
+    auto trees = [&](int n, float nearB, float farB, bool round, uint32_t salt) {
+        scatter(m, mt, c, n, nearB, farB, [&](V3 p, uint32_t sd) {
+            const float h = 1400 + hash01(sd, 7) * 1600;
+            if (round) roundTree(m, mt, p, h, sd);
+            else tree(m, mt, p, h, sd);
+        }, salt);
+    };
+    switch (t) {
+        case Theme::Circuit: {
+            trees(140, 1500, 16000, true, 1);
+            for (float s : {0.25f, 0.5f, 0.75f}) {
+                const CentreSample cs = sampleAt(c, c.length * s);
+                const Frame f = frameOf(cs);
+                const Placer pl{&c};
+                const V3 p = at(f, leftWallAt(c, cs) - 1800, -90);
+                if (pl.clear(p.x, p.z, 2500, 300)) grandstand(m, mt, p, 6000, cs.heading + 180);
+            }
+            {
+                const CentreSample cs = sampleAt(c, -6000);
+                const Frame f = frameOf(cs);
+                grandstand(m, mt, at(f, leftWallAt(c, cs) - 900, -90), 14000, cs.heading + 180);
+            }
+            break;
+        }
+        case Theme::Oval: {
+            trees(60, 6000, 20000, true, 2);
+            for (int k = 0; k < 10; ++k) {
+                const CentreSample cs = sampleAt(c, c.length * (float(k) + 0.5f) / 10);
+                const Frame f = frameOf(cs);
+                const Placer pl{&c};
+                // Stands on the outside of the oval.
+                const float side = cs.x * f.r.x + cs.z * f.r.z - (cx * f.r.x + cz * f.r.z) > 0 ? 1.0f : -1.0f;
+                const float off = side > 0 ? rightWallAt(c, cs) + 900 : leftWallAt(c, cs) - 900;
+                const V3 p = at(f, off, -90);
+                if (pl.clear(p.x, p.z, 2000, 100)) grandstand(m, mt, p, 9000, cs.heading + (side > 0 ? 0.0f : 180.0f));
+            }
+            break;
+        }
+        case Theme::Lakeside: trees(320, 900, 14000, false, 3); break;
+        case Theme::Island:
+            scatter(m, mt, c, 150, 900, 9000, [&](V3 p, uint32_t sd) { palm(m, mt, p, 1500 + hash01(sd, 8) * 1200, sd); }, 4);
+            scatter(m, mt, c, 10, 2500, 8000, [&](V3 p, uint32_t sd) {
+                building(m, mt, "hut", p, 1600, 1600, 900, hash01(sd, 9) * 90);
+            }, 5);
+            break;
+        case Theme::NightHighway: {
+            scatter(m, mt, c, 70, 2500, 22000, [&](V3 p, uint32_t sd) {
+                building(m, mt, hash01(sd, 3) < 0.5f ? "facade" : "facade2", p, 2500 + hash01(sd, 1) * 3000, 2500 + hash01(sd, 2) * 3000,
+                         3000 + hash01(sd, 4) * 9000, hash01(sd, 5) * 90);
+            }, 6);
+            // Lamps along both barriers.
+            for (float s = 0; s < c.length; s += 7000) {
+                const CentreSample cs = sampleAt(c, s);
+                if (inTunnel(d, s / c.length)) continue;
+                const Frame f = frameOf(cs);
+                const bool left = int(s / 7000) % 2 == 0;
+                const float off = left ? leftWallAt(c, cs) - 150 : rightWallAt(c, cs) + 150;
+                streetLight(m, mt, at(f, off, 0), f.r * (left ? 1.0f : -1.0f));
+            }
+            break;
+        }
+        case Theme::TrainRoad: {
+            trees(110, 3000, 16000, true, 7);
+            // The railway beside the road: ballast, sleepers and two rails on the left, and a
+            // train standing on it.
+            const auto& S = c.samples;
+            const int ballast = mt.get("ballast"), rail = mt.get("rail"), sleeper = mt.get("sleeper");
+            const Placer pl{&c};
+            for (size_t i = 0; i + 1 < S.size(); ++i) {
+                const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
+                const float o0 = leftWallAt(c, S[i]) - RUNOFF_BEYOND_WALL - 1400, o1 = leftWallAt(c, S[i + 1]) - RUNOFF_BEYOND_WALL - 1400;
+                const V3 m0 = at(f0, o0), m1 = at(f1, o1);
+                if (!pl.clear(m0.x, m0.z, 600, 100) || !pl.clear(m1.x, m1.z, 600, 100)) continue;
+                Pen(m.prim("railway", ballast)).quad(at(f0, o0 - 500, -40), at(f0, o0 + 500, -40), at(f1, o1 + 500, -40), at(f1, o1 - 500, -40),
+                                                     {0, S[i].s / 1000}, {1, S[i].s / 1000}, {1, S[i + 1].s / 1000}, {0, S[i + 1].s / 1000},
+                                                     {0, 1, 0});
+                for (float g : {-190.0f, 190.0f})
+                    Pen(m.prim("railway", rail)).quad(at(f0, o0 + g - 15, 10), at(f0, o0 + g + 15, 10), at(f1, o1 + g + 15, 10),
+                                                      at(f1, o1 + g - 15, 10), {0, 1, 0});
+                Pen(m.prim("railway", sleeper)).orientedBox(at(f0, o0, -20), {300, 20, 60}, S[i].heading);
+            }
+            {
+                const CentreSample cs = sampleAt(c, c.length * 0.3f);
+                const Frame f = frameOf(cs);
+                const float o = leftWallAt(c, cs) - RUNOFF_BEYOND_WALL - 1400;
+                const V3 p = at(f, o, 0);
+                if (pl.clear(p.x, p.z, 400, 100)) {
+                    const V3 fw = headingDir(cs.heading);
+                    for (int k = 0; k < 4; ++k)
+                        Pen(m.prim("scenery", mt.get("train"))).orientedBox(p + fw * (float(k) * 2300) + V3{0, 420, 0}, {300, 380, 1100}, cs.heading);
+                }
+            }
+            break;
+        }
+        case Theme::Desert:
+            scatter(m, mt, c, 90, 1200, 12000, [&](V3 p, uint32_t sd) { cactus(m, mt, p, 700 + hash01(sd, 1) * 900, sd); }, 8);
+            scatter(m, mt, c, 40, 3000, 26000, [&](V3 p, uint32_t sd) {
+                rockBlock(m, mt, p, 1500 + hash01(sd, 2) * 3500, 1500 + hash01(sd, 3) * 4500, sd);
+            }, 9);
+            break;
+    }
+}
+
+}  // namespace
+
+Model courseRoadModel(const CourseLayout& c) {
+    Model m;
+    Material mat;
+    mat.name = "road";
+    mat.r = mat.g = mat.b = 0.5f;
+    const int id = m.material(mat);
+    ribbon(m, c, "road", [&](const CentreSample& s) { return leftWallAt(c, s) - RUNOFF_BEYOND_WALL; },
+           [&](const CentreSample& s) { return rightWallAt(c, s) + RUNOFF_BEYOND_WALL; }, [&](size_t) { return id; }, 1000, 1000,
+           false);
+    return m;
+}
+
+Model courseWallModel(const CourseLayout& c) {
+    Model m;
+    Material mat;
+    mat.name = "wall";
+    const int id = m.material(mat);
+    const auto& S = c.samples;
+    for (int side = 0; side < 2; ++side) {
+        Prim& pr = m.prim(side ? "wall_right" : "wall_left", id);
+        for (size_t i = 0; i + 1 < S.size(); ++i) {
+            const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
+            const float l0 = side ? rightWallAt(c, S[i]) : leftWallAt(c, S[i]);
+            const float l1 = side ? rightWallAt(c, S[i + 1]) : leftWallAt(c, S[i + 1]);
+            Pen(pr).quad(at(f0, l0, -300), at(f1, l1, -300), at(f1, l1, 700), at(f0, l0, 700), f0.r * (side ? -1.0f : 1.0f));
+        }
+    }
+    return m;
+}
+
+Model courseTrackModel(const CourseLayout& c, std::vector<NamedImage>& textures) {
+    const CourseDesc& d = *c.desc;
+    Model m;
+    Materials mt{&m, &textures, d.theme, paletteOf(d.theme), {}};
+    const auto& S = c.samples;
+    auto midFraction = [&](size_t i) { return (S[i].s + S[i + 1].s) * 0.5f / c.length; };
+    auto corner = [&](size_t i) { return S[i].curvature != 0 || S[i + 1].curvature != 0; };
+    const int verge = mt.get(d.vergeMaterial);
+    const int kerb = d.kerbs ? mt.get("d1") : verge;
+    // Paved road, its surface by stretch.
+    ribbon(m, c, "road", [&](const CentreSample&) { return -d.halfWidth; }, [&](const CentreSample&) { return d.halfWidth; },
+           [&](size_t i) { return mt.get(surfaceAt(d, midFraction(i))); }, 1, 3000, true);
+    // Pit apron.
+    ribbon(m, c, "road", [&](const CentreSample&) { return d.halfWidth; }, [&](const CentreSample& s) { return s.right; },
+           [&](size_t i) { return S[i].right - d.halfWidth > 1 || S[i + 1].right - d.halfWidth > 1 ? mt.get(d.road) : -1; }, 1, 3000,
+           true);
+    // Kerbs, verges and the run-off behind the barriers.
+    ribbon(m, c, "verge", [&](const CentreSample& s) { return -s.left - KERB; }, [&](const CentreSample& s) { return -s.left; },
+           [&](size_t i) { return corner(i) ? kerb : verge; }, 1, 1000, true);
+    ribbon(m, c, "verge", [&](const CentreSample& s) { return s.right; }, [&](const CentreSample& s) { return s.right + KERB; },
+           [&](size_t i) { return corner(i) ? kerb : verge; }, 1, 1000, true);
+    ribbon(m, c, "verge", [&](const CentreSample& s) { return leftWallAt(c, s) - RUNOFF_BEYOND_WALL; },
+           [&](const CentreSample& s) { return -s.left - KERB; }, [&](size_t) { return verge; }, 1000, 1000, false);
+    ribbon(m, c, "verge", [&](const CentreSample& s) { return s.right + KERB; },
+           [&](const CentreSample& s) { return rightWallAt(c, s) + RUNOFF_BEYOND_WALL; }, [&](size_t) { return verge; }, 1000, 1000,
+           false);
+    barriersAndTunnels(m, mt, c);
+    startLine(m, mt, c);
+    pitBuilding(m, mt, c);
+    float cx = 0, cz = 0, radius = 0;
+    terrain(m, mt, c, cx, cz, radius);
+    themeScenery(m, mt, c, cx, cz, radius);
+    // The game looks up every surface material by name; those the course does not use exist
+    // too, with no faces, so every lookup finds a material.
+    for (const char* n : {"w1", "w2", "w3", "r1", "r2", "r3", "s1", "s2", "s3", "sn1", "sn2", "sn3", "d1", "n"})
+        if (!mt.index.count(n)) {
+            Material plain;
+            plain.name = n;
+            mt.index[n] = m.material(plain);
+        }
+    return m;
+}
+
+Model courseSkyModel(const CourseLayout& c, std::vector<NamedImage>& textures) {
+    const CourseDesc& d = *c.desc;
+    Model m;
+    Rgb zen{60, 120, 220}, hor{190, 215, 240}, gnd{d.fog[0] * 1.0f, d.fog[1] * 1.0f, d.fog[2] * 1.0f};
+    float clouds = 0.8f;
+    bool stars = false;
+    switch (d.theme) {
+        case Theme::Circuit: break;
+        case Theme::Oval: zen = {70, 90, 170}, hor = {250, 190, 140}, clouds = 0.6f; break;
+        case Theme::Lakeside: zen = {90, 140, 200}, hor = {215, 225, 220}, clouds = 1.0f; break;
+        case Theme::Island: zen = {30, 120, 230}, hor = {170, 225, 250}, clouds = 0.5f; break;
+        case Theme::NightHighway: zen = {4, 6, 20}, hor = {40, 44, 80}, clouds = 0, stars = true; break;
+        case Theme::TrainRoad: zen = {80, 130, 210}, hor = {230, 220, 200}, clouds = 0.9f; break;
+        case Theme::Desert: zen = {70, 130, 210}, hor = {245, 215, 170}, clouds = 0.15f; break;
+    }
+    Material mat;
+    mat.name = "sky";
+    mat.texture = "sky.png";
+    mat.emissive = 1;
+    const int id = m.material(mat);
+    textures.push_back({"sky.png", skyTexture(zen, hor, gnd, clouds, stars, d.seed)});
+    // A sphere around the camera (the game raises it above the car and stretches it 1.5 times
+    // upwards); its inside shows the texture: rows from the zenith to the nadir.
+    Prim& pr = m.prim("sky", id);
+    const float R = 40000;
+    const int seg = 24, rings = 12;
+    for (int j = 0; j <= rings; ++j)
+        for (int i = 0; i <= seg; ++i) {
+            const float th = 3.14159265f * float(j) / rings, ph = 6.2831853f * float(i) / seg;
+            const V3 p{std::sin(th) * std::cos(ph) * R, std::cos(th) * R, std::sin(th) * std::sin(ph) * R};
+            pr.vert(p, normalized(p) * -1.0f, {float(i) / seg * 2, std::min(float(j) / rings, 0.998f)});
+        }
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < seg; ++i) {
+            const uint32_t a = uint32_t(j * (seg + 1) + i), b = a + 1, e = a + uint32_t(seg + 1), f = e + 1;
+            pr.idx.insert(pr.idx.end(), {a, e, b, b, e, f});
+        }
+    return m;
+}

@@ -1,0 +1,124 @@
+#include "mesh.h"
+
+#include <algorithm>
+#include <utility>
+
+int Model::findMaterial(const std::string& name) const {
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (materials[i].name == name) return int(i);
+    return -1;
+}
+
+int Model::material(const Material& m) {
+    const int found = findMaterial(m.name);
+    if (found >= 0) return found;
+    materials.push_back(m);
+    return int(materials.size() - 1);
+}
+
+Part& Model::part(const std::string& name) {
+    for (Part& p : parts)
+        if (p.name == name) return p;
+    parts.push_back(Part{name, {}});
+    return parts.back();
+}
+
+Prim& Model::prim(const std::string& partName, int mat) {
+    Part& p = part(partName);
+    for (Prim& pr : p.prims)
+        if (pr.material == mat) return pr;
+    p.prims.push_back(Prim{});
+    p.prims.back().material = mat;
+    return p.prims.back();
+}
+
+size_t Model::triangleCount() const {
+    size_t n = 0;
+    for (const Part& p : parts)
+        for (const Prim& pr : p.prims) n += pr.idx.size() / 3;
+    return n;
+}
+
+void Pen::tri(V3 a, V3 b, V3 c, UV ta, UV tb, UV tc, V3 outward) {
+    V3 n = cross(b - a, c - a);
+    if (length(n) <= 0) return;  // degenerate: nothing to draw or collide with
+    n = normalized(n);
+    if (dot(outward, outward) > 0 && dot(n, outward) < 0) {
+        // Keep winding and normal in agreement: swap b and c.
+        std::swap(b, c);
+        std::swap(tb, tc);
+        n = n * -1.0f;
+    }
+    const uint32_t i0 = p->vert(a, n, ta), i1 = p->vert(b, n, tb), i2 = p->vert(c, n, tc);
+    p->idx.insert(p->idx.end(), {i0, i1, i2});
+}
+
+void Pen::quad(V3 a, V3 b, V3 c, V3 d, UV ta, UV tb, UV tc, UV td, V3 outward) {
+    if (dot(outward, outward) == 0) outward = cross(b - a, c - a) + cross(c - a, d - a);
+    tri(a, b, c, ta, tb, tc, outward);
+    tri(a, c, d, ta, tc, td, outward);
+}
+
+void Pen::box(V3 lo, V3 hi) {
+    const V3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                     {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const UV t0{0, 1}, t1{1, 1}, t2{1, 0}, t3{0, 0};
+    quad(c[0], c[1], c[2], c[3], t0, t1, t2, t3, {0, 0, -1});
+    quad(c[5], c[4], c[7], c[6], t0, t1, t2, t3, {0, 0, 1});
+    quad(c[4], c[0], c[3], c[7], t0, t1, t2, t3, {-1, 0, 0});
+    quad(c[1], c[5], c[6], c[2], t0, t1, t2, t3, {1, 0, 0});
+    quad(c[3], c[2], c[6], c[7], t0, t1, t2, t3, {0, 1, 0});
+    quad(c[4], c[5], c[1], c[0], t0, t1, t2, t3, {0, -1, 0});
+}
+
+void Pen::orientedBox(V3 c, V3 h, float yawDeg) {
+    const V3 f = headingDir(yawDeg), r = rightOf(f), u{0, 1, 0};
+    auto at = [&](float sx, float sy, float sz) { return c + r * (sx * h.x) + u * (sy * h.y) + f * (sz * h.z); };
+    const V3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
+                     at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
+    const UV t0{0, 1}, t1{1, 1}, t2{1, 0}, t3{0, 0};
+    quad(p[0], p[1], p[2], p[3], t0, t1, t2, t3, f * -1.0f);
+    quad(p[5], p[4], p[7], p[6], t0, t1, t2, t3, f);
+    quad(p[4], p[0], p[3], p[7], t0, t1, t2, t3, r * -1.0f);
+    quad(p[1], p[5], p[6], p[2], t0, t1, t2, t3, r);
+    quad(p[3], p[2], p[6], p[7], t0, t1, t2, t3, u);
+    quad(p[4], p[5], p[1], p[0], t0, t1, t2, t3, u * -1.0f);
+}
+
+void Pen::cylinder(V3 base, V3 axis, float r, float len, int sides, bool smooth, bool caps) {
+    axis = normalized(axis);
+    const V3 helper = std::fabs(axis.y) < 0.9f ? V3{0, 1, 0} : V3{1, 0, 0};
+    const V3 e1 = normalized(cross(axis, helper)), e2 = cross(axis, e1);
+    const V3 top = base + axis * len;
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 6.2831853f * float(i) / float(sides), a1 = 6.2831853f * float(i + 1) / float(sides);
+        const V3 d0 = e1 * std::cos(a0) + e2 * std::sin(a0), d1 = e1 * std::cos(a1) + e2 * std::sin(a1);
+        const V3 b0 = base + d0 * r, b1 = base + d1 * r, t0 = top + d0 * r, t1 = top + d1 * r;
+        const float u0 = float(i) / float(sides), u1 = float(i + 1) / float(sides);
+        if (smooth) {
+            const uint32_t i0 = p->vert(b0, d0, {u0, 1}), i1 = p->vert(b1, d1, {u1, 1});
+            const uint32_t i2 = p->vert(t1, d1, {u1, 0}), i3 = p->vert(t0, d0, {u0, 0});
+            p->idx.insert(p->idx.end(), {i0, i1, i2, i0, i2, i3});
+        } else {
+            quad(b0, b1, t1, t0, {u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}, (d0 + d1) * 0.5f);
+        }
+        if (caps) {
+            tri(base, b1, b0, {0.5f, 0.5f}, {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)},
+                {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)}, axis * -1.0f);
+            tri(top, t0, t1, {0.5f, 0.5f}, {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)},
+                {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)}, axis);
+        }
+    }
+}
+
+void Pen::cone(V3 base, float r, float height, int sides) {
+    const V3 apex = base + V3{0, height, 0};
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 6.2831853f * float(i) / float(sides), a1 = 6.2831853f * float(i + 1) / float(sides);
+        const V3 b0 = base + V3{std::cos(a0) * r, 0, std::sin(a0) * r};
+        const V3 b1 = base + V3{std::cos(a1) * r, 0, std::sin(a1) * r};
+        const V3 mid = (b0 + b1) * 0.5f - base;
+        tri(b0, b1, apex, {0, 1}, {1, 1}, {0.5f, 0}, mid + V3{0, r * r / std::max(height, 1.0f), 0});
+        tri(base, b1, b0, V3{0, -1, 0});
+    }
+}

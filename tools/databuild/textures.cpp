@@ -1,0 +1,261 @@
+#include "textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image_write.h>
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+uint32_t hash32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float hash01(uint32_t a, uint32_t b, uint32_t c) {
+    return float(hash32(a * 0x9E3779B1U ^ hash32(b * 0x85EBCA77U ^ hash32(c + 0x165667B1U))) >> 8) / 16777216.0f;
+}
+
+float tileNoise(float x, float y, int period, uint32_t seed) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = int(fx), iy = int(fy);
+    const float tx = x - fx, ty = y - fy;
+    auto lat = [&](int i, int j) {
+        i = ((i % period) + period) % period;
+        j = ((j % period) + period) % period;
+        return hash01(uint32_t(i), uint32_t(j), seed);
+    };
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const float a = lat(ix, iy) + (lat(ix + 1, iy) - lat(ix, iy)) * sx;
+    const float b = lat(ix, iy + 1) + (lat(ix + 1, iy + 1) - lat(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+float tileFbm(float x, float y, int period, int octaves, uint32_t seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * tileNoise(x, y, period, seed + uint32_t(o) * 1013U);
+        norm += amp;
+        x *= 2, y *= 2, period *= 2, amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+void setPixel(Image& img, int x, int y, Rgb c, float alpha) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return;
+    uint8_t* p = img.at(x, y);
+    p[0] = uint8_t(std::clamp(c.r, 0.0f, 255.0f) + 0.5f);
+    p[1] = uint8_t(std::clamp(c.g, 0.0f, 255.0f) + 0.5f);
+    p[2] = uint8_t(std::clamp(c.b, 0.0f, 255.0f) + 0.5f);
+    p[3] = uint8_t(std::clamp(alpha, 0.0f, 255.0f) + 0.5f);
+}
+
+void blendPixel(Image& img, int x, int y, Rgb c, float cov) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height || cov <= 0) return;
+    cov = std::min(cov, 1.0f);
+    uint8_t* p = img.at(x, y);
+    const float a0 = p[3] / 255.0f, a = cov + a0 * (1 - cov);
+    auto ch = [&](uint8_t d, float s) {
+        return a > 0 ? uint8_t(std::clamp((s * cov + d * a0 * (1 - cov)) / a, 0.0f, 255.0f) + 0.5f) : uint8_t(0);
+    };
+    p[0] = ch(p[0], c.r), p[1] = ch(p[1], c.g), p[2] = ch(p[2], c.b);
+    p[3] = uint8_t(a * 255 + 0.5f);
+}
+
+Image noiseTexture(int size, Rgb dark, Rgb light, float contrast, int period, uint32_t seed) {
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float n = tileFbm(float(x) * period / size, float(y) * period / size, period, 4, seed);
+            const float t = std::clamp(0.5f + (n - 0.5f) * contrast, 0.0f, 1.0f);
+            setPixel(img, x, y, mix(dark, light, t));
+        }
+    return img;
+}
+
+Image asphaltTexture(Rgb base, bool edgeLines, bool dashes, float wetness, uint32_t seed) {
+    const int w = 256, h = 256;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 16, 4, seed);
+            const float grit = hash01(uint32_t(x), uint32_t(y), seed + 7);
+            Rgb c = mix(base, rgb(base.r * 1.25f, base.g * 1.25f, base.b * 1.25f), n);
+            if (grit > 0.93f) c = mix(c, rgb(200, 200, 200), 0.25f);
+            if (wetness > 0) {
+                const float puddle = tileFbm(float(x) / 32, float(y) / 32, 8, 3, seed + 99);
+                if (puddle > 0.55f) c = mix(c, rgb(base.r * 0.55f, base.g * 0.6f, base.b * 0.75f), wetness);
+                else c = mix(c, rgb(base.r * 0.75f, base.g * 0.75f, base.b * 0.8f), wetness * 0.6f);
+            }
+            const float u = float(x) / w;
+            if (edgeLines && (std::fabs(u - 0.035f) < 0.014f || std::fabs(u - 0.965f) < 0.014f)) c = mix(c, rgb(235, 235, 230), 0.9f);
+            if (dashes && std::fabs(u - 0.5f) < 0.008f && (y % 128) < 64) c = mix(c, rgb(235, 235, 220), 0.85f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image gravelTexture(Rgb base, Rgb stones, uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+            const float g = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 3);
+            Rgb c = mix(rgb(base.r * 0.8f, base.g * 0.8f, base.b * 0.8f), rgb(base.r * 1.12f, base.g * 1.1f, base.b * 1.08f), n);
+            if (g > 0.8f) c = mix(c, stones, (g - 0.8f) * 4);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image grassTexture(Rgb base, uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+            const float blade = hash01(uint32_t(x), uint32_t(y / 3), seed + 5);
+            Rgb c = mix(rgb(base.r * 0.75f, base.g * 0.8f, base.b * 0.7f), rgb(base.r * 1.15f, base.g * 1.1f, base.b), n);
+            c = mix(c, rgb(base.r * 1.3f, base.g * 1.25f, base.b * 1.1f), blade > 0.85f ? 0.35f : 0.0f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image snowTexture(uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+            const float rut = 0.5f + 0.5f * std::cos(float(x) / s * 6.2831853f * 4);
+            Rgb c = mix(rgb(205, 215, 232), rgb(250, 252, 255), n);
+            c = mix(c, rgb(180, 190, 210), rut * rut * 0.25f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image stripeTexture(Rgb a, Rgb b, int stripes, uint32_t seed) {
+    const int s = 64;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = hash01(uint32_t(x), uint32_t(y), seed) * 0.12f;
+            Rgb c = ((y * stripes / s) % 2) ? b : a;
+            c = mix(c, rgb(0, 0, 0), n);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image waterTexture(Rgb deep, Rgb light, uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 32, 8, 3, seed);
+            const float ripple = 0.5f + 0.5f * std::sin((float(y) / s * 6.2831853f * 6) + n * 6);
+            Rgb c = mix(deep, light, n * 0.6f + ripple * ripple * ripple * 0.35f);
+            setPixel(img, x, y, c, 210);
+        }
+    return img;
+}
+
+Image concreteTexture(Rgb base, uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+            Rgb c = mix(rgb(base.r * 0.82f, base.g * 0.82f, base.b * 0.82f), base, n);
+            if (x % 64 == 0) c = mix(c, rgb(40, 40, 40), 0.5f);  // panel joints
+            if (y > s - 10) c = mix(c, rgb(base.r * 0.6f, base.g * 0.6f, base.b * 0.6f), 0.6f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image facadeTexture(Rgb wall, Rgb window, bool lit, uint32_t seed) {
+    const int s = 128;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed);
+            Rgb c = mix(rgb(wall.r * 0.85f, wall.g * 0.85f, wall.b * 0.85f), wall, n);
+            const int cx = x % 16, cy = y % 16;
+            if (cx >= 3 && cx <= 12 && cy >= 4 && cy <= 12) {
+                const float on = hash01(uint32_t(x / 16), uint32_t(y / 16), seed + 11);
+                Rgb wc = window;
+                if (lit) wc = on > 0.35f ? mix(window, rgb(255, 240, 190), on - 0.35f) : rgb(30, 34, 50);
+                else wc = mix(window, rgb(255, 255, 255), float(cy - 4) / 30.0f);
+                c = wc;
+            }
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image foliageTexture(Rgb base, uint32_t seed) {
+    const int s = 64;
+    Image img(s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float n = tileFbm(float(x) / 8, float(y) / 8, 8, 3, seed);
+            const float leaf = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 2);
+            Rgb c = mix(rgb(base.r * 0.6f, base.g * 0.65f, base.b * 0.6f), rgb(base.r * 1.2f, base.g * 1.15f, base.b), n);
+            if (leaf > 0.9f) c = mix(c, rgb(base.r * 1.4f, base.g * 1.35f, base.b * 1.1f), 0.5f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed) {
+    const int w = 256, h = 256;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float v = float(y) / float(h - 1);  // 0 zenith, 0.5 horizon, 1 nadir
+            Rgb c;
+            if (v < 0.5f) {
+                const float t = std::pow(v / 0.5f, 2.2f);
+                c = mix(zenith, horizon, t);
+                if (clouds > 0) {
+                    const float n = tileFbm(float(x) / 32, v * 10, 8, 5, seed);
+                    const float band = std::clamp((v - 0.12f) * 4, 0.0f, 1.0f) * std::clamp((0.5f - v) * 6, 0.0f, 1.0f);
+                    const float cl = std::clamp((n - 0.55f) * 4 * clouds, 0.0f, 1.0f) * band;
+                    c = mix(c, mix(rgb(255, 255, 255), horizon, 0.25f), cl);
+                }
+                if (stars && hash01(uint32_t(x), uint32_t(y), seed) > 0.992f && v < 0.45f) c = rgb(230, 235, 255);
+            } else {
+                c = mix(horizon, ground, std::clamp((v - 0.5f) * 8, 0.0f, 1.0f));
+            }
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image shadowTexture(int size) {
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f) / size * 2 - 1, dy = (float(y) + 0.5f) / size * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1 - d) * 2.2f, 0.0f, 1.0f);
+            setPixel(img, x, y, rgb(0, 0, 0), 200 * a * a);
+        }
+    return img;
+}
+
+std::string encodePng(const Image& image) {
+    std::string bytes;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size)); },
+        &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    return bytes;
+}
