@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         buildSounds,
         buildMusic,
         buildCourses,
+        buildCars,
     };
     for (Stage s : stages) s(ctx);
 

@@ -38,3 +38,4 @@ void buildPictures(BuildContext& ctx);
 void buildSounds(BuildContext& ctx);
 void buildMusic(BuildContext& ctx);
 void buildCourses(BuildContext& ctx);
+void buildCars(BuildContext& ctx);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,14 @@ struct Prim {
 
 struct Part {
     std::string name;
-    std::vector<Prim> prims;  // one per material used, in first-use order
+    // One per material used, in first-use order. A deque: adding one keeps references to the
+    // others valid, so pens on several materials can be held at once.
+    std::deque<Prim> prims;
 };
 
 struct Model {
     std::vector<Material> materials;
-    std::vector<Part> parts;
+    std::deque<Part> parts;
 
     // Index of the material with that name, adding it (with the given look) when new.
     int material(const Material& m);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb_image_write.h>
-
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 uint32_t hash32(uint32_t x) {
@@ -252,10 +250,3 @@ Image shadowTexture(int size) {
     return img;
 }
 
-std::string encodePng(const Image& image) {
-    std::string bytes;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size)); },
-        &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
-    return bytes;
-}

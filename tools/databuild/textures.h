@@ -42,7 +42,5 @@ Image foliageTexture(Rgb base, uint32_t seed);
 // Vertical sky gradient (top row = zenith, middle = horizon, bottom = below the horizon), with
 // clouds or stars.
 Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed);
-// PNG bytes of a picture (the same encoder writePng uses), for encoding on worker threads.
-std::string encodePng(const Image& image);
 // A soft dark ellipse with transparent surroundings (shadows).
 Image shadowTexture(int size);
