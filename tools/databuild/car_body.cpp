@@ -63,7 +63,7 @@ Shape shapeOf(int n) {
             s.roof = 150, s.roofW = 120, s.open = true, s.wing = n == 40 ? 2 : 0;
             break;
         case Family::Buggy:
-            s.w = 112, s.belt = 62, s.nose = 40, s.tail = 70, s.zWf = 60, s.zRf = 20, s.zRr = -90, s.zWr = -120;
+            s.w = 128, s.belt = 62, s.nose = 40, s.tail = 70, s.zWf = 60, s.zRf = 20, s.zRr = -90, s.zWr = -120;
             s.roof = 200, s.roofW = 100, s.open = true, s.cage = true, s.bullbar = true, s.trim = {30, 30, 30};
             break;
         case Family::Sedan:
@@ -387,7 +387,7 @@ Pictures bodyPictures(const Shape& s, int n) {
     // Base layer: dark trim everywhere, with grille and lamp housings.
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) {
-            const float g = hash01(uint32_t(x), uint32_t(y), uint32_t(n)) * 10;
+            const float g = float((y / 8) % 2) * 4;  // faint texture without noise, so the picture packs small
             setPixel(p.base, x, y, rgb(s.trim.r + g, s.trim.g + g, s.trim.b + g));
         }
     // Colour layer: white where the paint goes, shaded from top to bottom; transparent on trim.

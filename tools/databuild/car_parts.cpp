@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "car.h"
-#include "data/body_key.h"
+#include "race_org/car_assembly.h"
 #include "engine/e3d.h"
 #include "model_writers.h"
 #include "paint2d.h"
@@ -35,8 +35,9 @@ void addWheel(Model& m, const std::string& part, int design, bool leftSide, V3 c
     const float half = WHEEL_WIDTH / 2;
     Pen t(m.prim(part, mt));
     // Tread and both sidewalls.
-    t.cylinder(centre + V3{-half, 0, 0}, {1, 0, 0}, WHEEL_RADIUS, WHEEL_WIDTH, 18, true, false);
-    const int sides = 18;
+    // 20 sides put a vertex straight under the axle, so the tyre touches the ground at its radius.
+    t.cylinder(centre + V3{-half, 0, 0}, {1, 0, 0}, WHEEL_RADIUS, WHEEL_WIDTH, 20, true, false);
+    const int sides = 20;
     const float rimR = 52;
     for (int k = 0; k < sides; ++k) {
         const float a0 = 6.2831853f * float(k) / sides, a1 = 6.2831853f * float(k + 1) / sides;
@@ -200,7 +201,7 @@ void buildCars(BuildContext& ctx) {
         const std::string dir = "model/car/" + std::to_string(i) + "/";
         std::string glb = glbBytes(b.model, CAR_LOAD_SCALE);
         if (i < FIRST_PLAIN_BODY)
-            E3DEncodeBeta(reinterpret_cast<const unsigned char*>(glb.data()), int(glb.size()), BODY_FILE_KEY,
+            E3DEncodeBeta(reinterpret_cast<const unsigned char*>(glb.data()), int(glb.size()), modelDecodeKey,
                           reinterpret_cast<unsigned char*>(glb.data()));
         writeDataFile(ctx, dir + "car.sig", glb);
         writeDataFile(ctx, dir + "body" + std::to_string(i) + ".png", png[size_t(i)][0]);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "data/race_state.h"
 #include "databuild.h"
 #include "mesh.h"
 
 // World units: a car is about 300 wide and 500 long and covers speed x 2.2 units per frame, so
 // 132 units make a metre of the game's speedometer.
 constexpr float UNITS_PER_METRE = 132.0f;
-constexpr float WORLD_SCALE = 20.0f;    // the game multiplies lset/sset/pset/rset values by this
-constexpr float GRID_LATERAL = 970.0f;  // grid slots stand this far either side of the origin
-constexpr float GRID_SPACING = -640.0f; // z step from one grid slot to the next (leader in front)
+// WORLD_SCALE (lset/sset/pset/rset values are multiplied by it), GRID_LATERAL and GRID_SPACING
+// come from the game's course tables.
 constexpr int GRID_SLOTS = 12;
 constexpr float COURSE_LOAD_SCALE = 200.0f;  // scale the game passes when it loads course models
 constexpr float SKY_LOAD_SCALE = 30.0f;

@@ -191,7 +191,7 @@ bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
         c.pitApron = PIT_APRON;
         c.pitFrom = PIT_BEFORE;
         c.pitTo = PIT_AFTER;
-    } else if (c.segs.back().length < 9000) {
+    } else if (c.segs.back().length < -GRID_SPACING * GRID_SLOTS + 1500) {
         return fail(d, "start straight too short for the grid");
     }
 
