@@ -24,6 +24,14 @@ static double now() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of the whole process (every rasteriser thread), steadier than wall time on a busy
+// machine: with two free cores a frame takes about half of it.
+static double cpuNow() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 static void png(const std::string& path, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
     std::vector<unsigned char> px(64 * 64 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -143,10 +151,10 @@ int main(int argc, char** argv) {
         mark = t;
     };
     for (int withHdr = 0; withHdr < 2; ++withHdr) {
-        double total = 0, worst = 0;
+        double total = 0, worst = 0, cpuTotal = 0;
         int bad = 0;
         for (int f = 0; f < frames + 10; ++f) {
-            double t0 = now();
+            double t0 = now(), c0 = cpuNow();
             // Cars in a bunch on the ring, as after a start; the camera chases car 0.
             float base = float(f) * 0.0015f;
             for (int i = 0; i < 12; ++i) {
@@ -228,13 +236,14 @@ int main(int argc, char** argv) {
             bad |= rc;
             double dt = now() - t0;
             if (f >= 10) {
+                cpuTotal += cpuNow() - c0;
                 total += dt;
                 worst = std::max(worst, dt);
             }
         }
-        std::printf("%s: %.2f ms per frame (worst %.2f ms) over %d frames%s\n",
-                    withHdr ? "race passes + HDR chain" : "race passes", total / frames * 1000, worst * 1000, frames,
-                    bad ? " (a call failed)" : "");
+        std::printf("%s: %.2f ms per frame (worst %.2f ms), CPU %.2f ms per frame over all threads, %d frames%s\n",
+                    withHdr ? "race passes + HDR chain" : "race passes", total / frames * 1000, worst * 1000,
+                    cpuTotal / frames * 1000, frames, bad ? " (a call failed)" : "");
         if (stages)
             for (int i = 0; i < 9; ++i) {
                 std::printf("  %-28s %6.2f ms\n", stageName[i], stageTime[i] / (frames + 10) * 1000);

@@ -163,3 +163,4 @@ TEST_F(ModelTest, DamagedFilesAreRefusedWithoutLeaks) {
 }
 
 }  // namespace
+

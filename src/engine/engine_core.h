@@ -66,6 +66,9 @@ private:
 // A module's release routine, run by E3DBye before the tables are cleared (GL objects first).
 using ShutdownHook = void (*)();
 void addShutdownHook(ShutdownHook hook);
+
+// Called when a texture handle is freed, so that materials and shader slots showing it let go.
+void textureDestroyed(int texture);
 // A module's start routine, run at the end of a successful E3DInit (the sound device opens here).
 using InitHook = void (*)();
 void addInitHook(InitHook hook);

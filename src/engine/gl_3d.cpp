@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/gl_renderer.h"
 #include "engine/gl_util.h"
@@ -59,7 +60,12 @@ void main() {
 }
 )";
 
+// Two builds of the fragment stage: with MASK's discard and without it, because a shader that may
+// discard loses the early depth test in software GL.
 const char* kModelFragment = R"(#version 330 core
+#ifndef USE_CUTOFF
+#define USE_CUTOFF 0
+#endif
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vSpec;
@@ -71,7 +77,9 @@ uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
     vec4 base = uColour * texture(uTex, vUv);
+#if USE_CUTOFF
     if (base.a < uCutoff) discard;
+#endif
     fragColour = vec4(mix(base.rgb * vLight + vSpec, uFogColour, vFog), base.a);
 }
 )";
@@ -186,7 +194,7 @@ struct ModelProgram {
 
 struct State {
     bool tried = false, ok = false;
-    ModelProgram mp;
+    ModelProgram mp, mpMask;
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
@@ -212,30 +220,35 @@ bool ready() {
     static bool hooked = false;
     if (!hooked) addShutdownHook(releaseAll);
     hooked = true;
-    ModelProgram& m = g.mp;
-    m.prog = glBuildProgram(kModelVertex, kModelFragment, "model");
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    for (int variant = 0; variant < 2; ++variant) {
+        ModelProgram& m = variant ? g.mpMask : g.mp;
+        std::string fs = kModelFragment;
+        fs.insert(fs.find('\n') + 1, variant ? "#define USE_CUTOFF 1\n" : "#define USE_CUTOFF 0\n");
+        m.prog = glBuildProgram(kModelVertex, fs.c_str(), "model");
+        if (!m.prog) return false;
+        m.model = u(m.prog, "uModel");
+        m.viewProj = u(m.prog, "uViewProj");
+        m.normalMat = u(m.prog, "uNormalMat");
+        m.tex = u(m.prog, "uTex");
+        m.flipV = u(m.prog, "uFlipV");
+        m.colour = u(m.prog, "uColour");
+        m.cutoff = u(m.prog, "uCutoff");
+        m.lit = u(m.prog, "uLit");
+        m.specular = u(m.prog, "uSpecular");
+        m.lightCount = u(m.prog, "uLightCount");
+        m.lightDir = u(m.prog, "uLightDir");
+        m.lightCol = u(m.prog, "uLightCol");
+        m.ambient = u(m.prog, "uAmbient");
+        m.camPos = u(m.prog, "uCamPos");
+        m.fog = u(m.prog, "uFog");
+        m.fogColour = u(m.prog, "uFogColour");
+        m.fogRange = u(m.prog, "uFogRange");
+    }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
     g.user = glBuildProgram(kFullScreenVertex, kUserShader0, "user shader 0");
-    if (!m.prog || !g.zn || !g.part || !g.user) return false;
-    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    m.model = u(m.prog, "uModel");
-    m.viewProj = u(m.prog, "uViewProj");
-    m.normalMat = u(m.prog, "uNormalMat");
-    m.tex = u(m.prog, "uTex");
-    m.flipV = u(m.prog, "uFlipV");
-    m.colour = u(m.prog, "uColour");
-    m.cutoff = u(m.prog, "uCutoff");
-    m.lit = u(m.prog, "uLit");
-    m.specular = u(m.prog, "uSpecular");
-    m.lightCount = u(m.prog, "uLightCount");
-    m.lightDir = u(m.prog, "uLightDir");
-    m.lightCol = u(m.prog, "uLightCol");
-    m.ambient = u(m.prog, "uAmbient");
-    m.camPos = u(m.prog, "uCamPos");
-    m.fog = u(m.prog, "uFog");
-    m.fogColour = u(m.prog, "uFogColour");
-    m.fogRange = u(m.prog, "uFogRange");
+    if (!g.zn || !g.part || !g.user) return false;
     g.znModelView = u(g.zn, "uModelView");
     g.znProj = u(g.zn, "uProj");
     g.znNormalMat = u(g.zn, "uNormalMat");
@@ -273,7 +286,7 @@ void releaseAll() {
         return;
     }
     models().forEach([](int, Model& m) { glFreeModel(m); });
-    GLuint progs[] = {g.mp.prog, g.zn, g.part, g.user};
+    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.zn, g.part, g.user};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     if (g.partVao) glDeleteVertexArrays(1, &g.partVao);
@@ -331,12 +344,7 @@ void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
 void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const DrawParams& p) {
     if (!ready() || !m.glVao) return;
     glBindSceneForDraw(p.scene);
-    const ModelProgram& mp = g.mp;
-    glUseProgram(mp.prog);
     const glm::mat4 vp = projectionMatrix(sceneAspect(p.scene)) * viewMatrix();
-    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(mp.camPos, 1, glm::value_ptr(camera().pos));
-    glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
     glm::vec3 dirs[4], cols[4];
     int n = 0;
     lights().forEach([&](int, Light& l) {
@@ -346,17 +354,31 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
             n++;
         }
     });
-    glUniform1i(mp.lightCount, n);
-    if (n) {
-        glUniform3fv(mp.lightDir, n, glm::value_ptr(dirs[0]));
-        glUniform3fv(mp.lightCol, n, glm::value_ptr(cols[0]));
-    }
-    glUniform1i(mp.lit, p.lighting ? 1 : 0);
-    glUniform1i(mp.specular, m.shaderType == 7 ? 1 : 0);
-    glUniform1i(mp.fog, p.fog && m.fog ? 1 : 0);
-    glUniform3f(mp.fogColour, m.fogColour.r, m.fogColour.g, m.fogColour.b);
-    glUniform2f(mp.fogRange, m.fogStart, m.fogEnd);
-    glUniform1i(mp.tex, 0);
+    // The frame-wide uniforms of a program, set when it is first used in this call.
+    bool primed[2] = {false, false};
+    const ModelProgram* cur = nullptr;
+    auto use = [&](bool mask) {
+        const ModelProgram& mp = mask ? g.mpMask : g.mp;
+        if (cur == &mp) return;
+        cur = &mp;
+        glUseProgram(mp.prog);
+        if (primed[mask ? 1 : 0]) return;
+        primed[mask ? 1 : 0] = true;
+        glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(mp.camPos, 1, glm::value_ptr(camera().pos));
+        glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
+        glUniform1i(mp.lightCount, n);
+        if (n) {
+            glUniform3fv(mp.lightDir, n, glm::value_ptr(dirs[0]));
+            glUniform3fv(mp.lightCol, n, glm::value_ptr(cols[0]));
+        }
+        glUniform1i(mp.lit, p.lighting ? 1 : 0);
+        glUniform1i(mp.specular, m.shaderType == 7 ? 1 : 0);
+        glUniform1i(mp.fog, p.fog && m.fog ? 1 : 0);
+        glUniform3f(mp.fogColour, m.fogColour.r, m.fogColour.g, m.fogColour.b);
+        glUniform2f(mp.fogRange, m.fogStart, m.fogEnd);
+        glUniform1i(mp.tex, 0);
+    };
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -368,6 +390,11 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
     int lastPart = -1, lastMat = -1;
     for (int idx : pieces) {
         const Piece& pc = m.pieces[size_t(idx)];
+        const Material& mat = m.materials[size_t(pc.material)];
+        const ModelProgram* before = cur;
+        use(mat.mask);
+        if (cur != before) lastPart = lastMat = -1;
+        const ModelProgram& mp = *cur;
         if (pc.part != lastPart) {
             glm::mat4 model = modelMatrix(m, pc.part);
             glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -376,20 +403,19 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
             lastPart = pc.part;
         }
         if (pc.material != lastMat) {
-            const Material& mat = m.materials[size_t(pc.material)];
             bool flip = false;
             GLuint tex = glTextureOf(mat.texture(), &flip);
             glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTex);
             glUniform1i(mp.flipV, flip ? 1 : 0);
             const float opacity = mat.colour.a * mat.alpha;
             glUniform4f(mp.colour, mat.colour.r, mat.colour.g, mat.colour.b, opacity);
+            glUniform1f(mp.cutoff, mat.mask ? mat.cutoff * mat.alpha : 0.0f);
             // Fully opaque faces need no blending (cheaper in software GL); others blend.
             const Texture* tx = tex ? textures().get(mat.texture()) : nullptr;
             if (opacity < 1.0f || mat.blend || mat.mask || (tx && tx->hasAlpha))
                 glEnable(GL_BLEND);
             else
                 glDisable(GL_BLEND);
-            glUniform1f(mp.cutoff, mat.mask ? mat.cutoff * mat.alpha : 0.0f);
             lastMat = pc.material;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));

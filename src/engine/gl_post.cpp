@@ -232,10 +232,10 @@ void glPostPass(PostOp op, int dstScene, int srcTexture, int secondTexture, cons
     if (!dst || !dst->glFbo || !src || !src->glTexture) return;
     glFlush2D();
     GLuint srcTex = src->glTexture;
-    if (dst->texture == srcTexture) srcTex = glScratchCopy(dst->glFbo, dst->width, dst->height);
+    if (dst->texture == srcTexture) srcTex = glScratchCopy(dst->glFbo, dst->width, dst->height, dst->format >= 113);
     Texture* second = secondTexture ? textures().get(secondTexture) : nullptr;
     GLuint secondTex = second ? second->glTexture : 0;
-    if (second && dst->texture == secondTexture) secondTex = glScratchCopy(dst->glFbo, dst->width, dst->height);
+    if (second && dst->texture == secondTexture) secondTex = glScratchCopy(dst->glFbo, dst->width, dst->height, dst->format >= 113);
     const Prog& p = g_ops[int(op)];
     glBindSceneForDraw(dstScene);
     glDisable(GL_DEPTH_TEST);

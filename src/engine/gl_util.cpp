@@ -27,8 +27,11 @@ GLuint compileStage(GLenum type, const char* src, const char* what) {
 }
 
 GLuint g_emptyVao = 0;
-GLuint g_scratchTex = 0;
-int g_scratchW = 0, g_scratchH = 0;
+struct Scratch {
+    GLuint tex = 0, fbo = 0;
+    int w = 0, h = 0;
+};
+Scratch g_scratch[2];
 
 void release();
 void ensureHook() {
@@ -39,9 +42,12 @@ void ensureHook() {
 
 void release() {
     if (g_emptyVao) glDeleteVertexArrays(1, &g_emptyVao);
-    if (g_scratchTex) glDeleteTextures(1, &g_scratchTex);
-    g_emptyVao = g_scratchTex = 0;
-    g_scratchW = g_scratchH = 0;
+    for (auto& sc : g_scratch) {
+        if (sc.tex) glDeleteTextures(1, &sc.tex);
+        if (sc.fbo) glDeleteFramebuffers(1, &sc.fbo);
+        sc = Scratch{};
+    }
+    g_emptyVao = 0;
 }
 
 }  // namespace
@@ -89,25 +95,32 @@ void glDrawFullScreen() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-GLuint glScratchCopy(GLuint fbo, int width, int height) {
-    if (!g_scratchTex || g_scratchW != width || g_scratchH != height) {
-        if (!g_scratchTex) {
-            glGenTextures(1, &g_scratchTex);
-            ensureHook();
-        }
-        glBindTexture(GL_TEXTURE_2D, g_scratchTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+GLuint glScratchCopy(GLuint fbo, int width, int height, bool floatFormat) {
+    // One scratch texture per format kind, so the copy is a plain blit without conversion.
+    const int k = floatFormat ? 1 : 0;
+    if (!g_scratch[k].tex || g_scratch[k].w != width || g_scratch[k].h != height) {
+        ensureHook();
+        if (!g_scratch[k].tex) glGenTextures(1, &g_scratch[k].tex);
+        if (!g_scratch[k].fbo) glGenFramebuffers(1, &g_scratch[k].fbo);
+        glBindTexture(GL_TEXTURE_2D, g_scratch[k].tex);
+        if (floatFormat)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        g_scratchW = width;
-        g_scratchH = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, g_scratch[k].fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g_scratch[k].tex, 0);
+        g_scratch[k].w = width;
+        g_scratch[k].h = height;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindTexture(GL_TEXTURE_2D, g_scratchTex);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    return g_scratchTex;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g_scratch[k].fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return g_scratch[k].tex;
 }
 
 void glBindSceneForDraw(int scene) {

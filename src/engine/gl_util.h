@@ -12,7 +12,7 @@ extern const char* const kFullScreenVertex;
 // Draws that triangle (a bound program expected).
 void glDrawFullScreen();
 // A texture (RGBA8) to copy a target into when a pass reads the target it writes.
-GLuint glScratchCopy(GLuint fbo, int width, int height);
+GLuint glScratchCopy(GLuint fbo, int width, int height, bool floatFormat);
 // The scene's FBO bound for drawing, viewport set.
 void glBindSceneForDraw(int scene);
 

@@ -1,5 +1,6 @@
 // Reading .sig (GLB) models with tinygltf, the body-file encoding, and the model, part and
 // material calls.
+#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <tiny_gltf.h>
 
@@ -14,6 +15,7 @@
 
 #include "engine/gl_renderer.h"
 #include "engine/model_internal.h"
+#include "engine/postfx_internal.h"
 
 namespace e3d {
 
@@ -334,7 +336,16 @@ int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::s
             t->hasAlpha = true;
             break;
         }
-    if (!core().headless) t->glTexture = glMakeTexture(w, h, rgba.data());
+    if (!core().headless) {
+        t->glTexture = glMakeTexture(w, h, rgba.data());
+        // Models sample with one mip level per fragment: software GL pays twice for trilinear.
+        if (t->glTexture) {
+            glBindTexture(GL_TEXTURE_2D, t->glTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+    }
     return th;
 }
 
@@ -448,6 +459,15 @@ void freeModel(Model& m) {
 }
 
 }  // namespace
+void textureDestroyed(int texture) {
+    models().forEach([texture](int, Model& m) {
+        for (auto& mat : m.materials)
+            if (mat.setTexture == texture) mat.setTexture = 0;
+    });
+    for (int& t : userShader().tex)
+        if (t == texture) t = 0;
+}
+
 }  // namespace e3d
 
 using namespace e3d;
@@ -608,10 +628,7 @@ int E3DDestroyTexture(int texture) {
     if (!t || !createdTextures().count(texture)) return 1;
     createdTextures().erase(texture);
     // Materials and sprites showing it go back to their own pictures.
-    models().forEach([texture](int, Model& m) {
-        for (auto& mat : m.materials)
-            if (mat.setTexture == texture) mat.setTexture = 0;
-    });
+    textureDestroyed(texture);
     sprites().forEach([texture](int, Sprite& sp) {
         if (sp.texture == texture) sp.texture = sp.ownTexture;
     });

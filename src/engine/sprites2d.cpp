@@ -230,6 +230,7 @@ int E3DDestroyRenderTargetTexture(int scene, int texture) {
     sprites().forEach([texture](int, Sprite& sp) {
         if (sp.texture == texture) sp.texture = sp.ownTexture;
     });
+    textureDestroyed(texture);
     textures().destroy(texture);
     scenes().destroy(scene);
     return 0;
