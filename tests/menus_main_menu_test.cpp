@@ -202,3 +202,43 @@ TEST_F(MainMenu, AStrayCursorFallsBackToARealTab) {
 }
 
 }  // namespace
+
+namespace {
+
+// The front menus handing over to each other through the dispatcher, as a player goes round.
+TEST_F(MainMenu, RoundTripThroughSettingsAndTheTitle) {
+    game.menuCursor = 5;
+    runTo(21);
+    tap(ENTER);
+    ASSERT_EQ(game.sceneCode, 1001);
+    EXPECT_EQ(game.menuCursor, 1);  // the settings open on their list, item 0
+    EXPECT_EQ(game.menuSubCursor, 0);
+    EXPECT_TRUE(bgmPlaying());      // the music goes on in the settings
+    runTo(25);
+    EXPECT_EQ(tap(BACK), se(7));
+    ASSERT_EQ(game.sceneCode, 1);
+    frame();
+    EXPECT_EQ(game.menuCursor, 5);  // back on the settings tab
+    EXPECT_EQ(spritesNamed("menutab5.png").size(), 2u);
+
+    runTo(21);
+    tap(BACK);
+    E3DFeedKey(ENTER, 1);  // held through the question's 20 frames
+    for (int i = 0; i < 21 && game.sceneCode == 1; ++i) frame();
+    E3DFeedKey(ENTER, 0);
+    ASSERT_EQ(game.sceneCode, 0);
+    frame();
+    EXPECT_FALSE(bgmPlaying());
+    EXPECT_EQ(spritesNamed("title_menu1.png").size(), 0u);  // the title waits for Enter again
+    tap(ENTER);
+    for (int i = 0; i < 3; ++i) tap(DOWN);
+    tap(ENTER);
+    ASSERT_EQ(game.sceneCode, 1002);
+    runTo(25);
+    tap(BACK);
+    ASSERT_EQ(game.sceneCode, 0);
+    EXPECT_EQ(game.menuStamp, 0);
+    EXPECT_EQ(game.menuSubCursor, 0);
+}
+
+}  // namespace
