@@ -55,7 +55,17 @@ int main(int argc, char** argv) {
     int live0 = 0;
     E3DGetLiveObjectCount(&live0);
     long rss0 = residentKb();
+    int measured = 0;
     for (int course = 1; course <= 14; ++course) {
+        char probe[400];
+        std::snprintf(probe, sizeof probe, "%smodel/course/%d/lset.tdf", game.mediaDir, course);
+        if (FILE* f = std::fopen(probe, "r")) {
+            std::fclose(f);
+        } else {
+            std::printf("%6d  not built\n", course);
+            continue;
+        }
+        ++measured;
         double sum = 0, max = 0, down = 0;
         for (int r = 0; r < repeats; ++r) {
             game.raceMode = modeOf[course];
@@ -82,7 +92,7 @@ int main(int argc, char** argv) {
     }
     int live1 = 0;
     E3DGetLiveObjectCount(&live1);
-    std::printf("mean over the courses %.2f ms, slowest set-up %.2f ms\n", total / 14, worst);
+    if (measured) std::printf("mean over %d courses %.2f ms, slowest set-up %.2f ms\n", measured, total / measured, worst);
     std::printf("live engine objects before %d after %d; resident memory %ld kB -> %ld kB\n", live0, live1, rss0,
                 residentKb());
     E3DBye();
