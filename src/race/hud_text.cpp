@@ -1,0 +1,70 @@
+// The race's text layer, drawn after the sprites: ending credits, the loading line while the race
+// is left, the racing text of the viewed car (times, frame rate, gear, place, rpm, map dots) and
+// the result texts once the player has finished.
+#include <cstdio>
+
+#include "data/game_state.h"
+#include "data/race_state.h"
+#include "race/race_draw.h"
+#include "race/race_scene.h"
+
+using namespace racedraw;
+
+void formatRaceTime(char* buffer, double minutes, double seconds) {
+    std::snprintf(buffer, 40, "%d.%5.3f ", int(minutes), seconds);
+}
+
+namespace {
+
+int drawNumber(float x, float y, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return drawPlainText(x, y, text, WHITE);
+}
+
+int drawMapDots() {
+    const CourseDisplay& d = courseData.display;
+    const E3DColor4UC green = {255, 0, 255, 0}, red = {255, 255, 0, 0};
+    for (int i = 0; i < game.carCount && i < MAX_RACE_CARS; ++i) {
+        const RaceCar& c = raceCars[i];
+        // The map picture is mirrored in x against the world.
+        const float x = -c.pos[0] * d.mapScale - 5.0f + d.mapScreenOrigin[0];
+        const float y = c.pos[2] * d.mapScale - 5.0f + d.mapScreenOrigin[1];
+        if (drawFontText(game.fonts.fontSmall, x, y, "●", i == race.viewCar ? red : green)) return 1;
+    }
+    return 0;
+}
+
+int drawRacingText(const RaceCar& c) {
+    char text[64];
+    formatRaceTime(text, c.raceMinutes, c.raceSeconds);
+    if (drawPlainText(60.0f, 67.0f, text, WHITE)) return 1;
+    for (int lap = 1; lap <= game.lapCount && lap <= MAX_LAP_TIMES; ++lap) {
+        std::snprintf(text, sizeof text, "%d      %d.%5.3f ", lap, int(c.lapMinutes[lap - 1]), c.lapSeconds[lap - 1]);
+        if (drawPlainText(626.0f, 67.0f + 21.0f * float(lap - 1), text, WHITE)) return 1;
+    }
+    std::snprintf(text, sizeof text, "fps:%d", game.measuredFps);
+    if (drawPlainText(10.0f, 580.0f, text, WHITE, 1.3f)) return 1;
+    if (drawNumber(715.0f, 560.0f, c.gear) || drawNumber(40.0f, 117.0f, c.place) ||
+        drawNumber(72.0f, 123.0f, game.carCount) || drawNumber(633.0f, 475.0f, int(c.rpm)))
+        return 1;
+    return drawMapDots();
+}
+
+}  // namespace
+
+int drawRaceText() {
+    const bool endingRun = game.progress.gpRound == GP_ENDING_RUN;
+    if (endingRun && drawEndingCredits()) return 1;
+    if (race.hudVisible == 0) return 0;
+    if (game.menuSubCursor == LEAVE_RACE &&
+        drawFontText(game.fonts.fontSmall, 350.0f, 250.0f, "NOW LOADING.", WHITE))
+        return 1;
+    if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;
+    const bool finished = raceCars[game.playerCar].finished == 1;
+    if (!finished && !endingRun && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS &&
+        drawRacingText(raceCars[race.viewCar]))
+        return 1;
+    if (finished || endingRun) return drawResultTexts();
+    return 0;
+}

@@ -1,0 +1,92 @@
+// One frame of the race scene, in its fixed order: clock and sound, countdown, developer and view
+// keys, freeze toggle, the simulation of every car with car-to-car contact, the camera, the
+// running order, the 3D passes, the sprite pass with its overlays, the text layer, present and
+// pacing, and leaving the race when it was asked for in this frame.
+#include "data/game_state.h"
+#include "data/race_state.h"
+#include "engine/e3d.h"
+#include "race/race.h"
+#include "race/race_draw.h"
+#include "race/race_flow.h"
+
+using namespace racedraw;
+
+namespace {
+
+void tuneHdr(int raiseKey, int lowerKey, float* value) {
+    if (keyHeld(raiseKey)) *value += 0.01f;
+    if (keyHeld(lowerKey)) *value -= 0.01f;
+}
+
+int placeOf(int car) {
+    if (car < 0 || car >= MAX_RACE_CARS) return 1;
+    return raceCars[car].place;
+}
+
+// Views the car at the 0-based place p (kept inside the field).
+void viewPlaceAt(int p) {
+    const int last = (game.carCount < MAX_RACE_CARS ? game.carCount : MAX_RACE_CARS) - 1;
+    if (p > last) p = last;
+    if (p < 0) p = 0;
+    race.viewPlace = p;
+    const int car = race.rankToCar[p];
+    if (car >= 0 && car < MAX_RACE_CARS) race.viewCar = car;
+}
+
+// P freezes and thaws the simulation when the pad is not in use (with the pad, P is the pause key).
+void freezeToggle() {
+    if (game.progress.useGamepad == 0 && keyJustPressed('P')) race.simFrozen = race.simFrozen ? 0 : 1;
+}
+
+}  // namespace
+
+void raceViewKeys() {
+    float* hdr = courseData.display.hdrParams;
+    tuneHdr('Y', 'U', &hdr[0]);
+    tuneHdr('H', 'J', &hdr[1]);
+    tuneHdr('N', 'M', &hdr[2]);
+    if (keyHeld('O') && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS) raceCars[race.viewCar].aiMistake = 1;
+    for (int k = 1; k <= 5; ++k)
+        if (keyHeld('0' + k)) race.cameraMode = k - 1;
+    if (keyHeld('0')) race.countdown = 3.2f;
+    if (keyJustPressed('W')) {
+        // One place ahead; the leader stays viewed.
+        const int place = placeOf(race.viewCar);
+        viewPlaceAt(place - 1 > 0 ? place - 2 : place - 1);
+    }
+    if (keyJustPressed('Q')) {
+        // One place behind; the last car stays viewed.
+        const int place = placeOf(race.viewCar);
+        viewPlaceAt(place - 1 < game.carCount - 1 ? place : place - 1);
+    }
+}
+
+int raceSceneFrame() {
+    race.raceFrame += 1;
+    E3DSet3DSoundListenerMovement(-1);
+    E3DUpdateSound();
+
+    countdownStep();
+    raceViewKeys();
+    freezeToggle();
+    if (race.simFrozen == 0) simulationFrame();
+    raceCameraStep();
+    sortProgressScores();
+    if (renderRaceScene()) return 1;
+
+    int hdrRan = 0;
+    if (renderRaceHdr(&hdrRan)) return 1;
+    if (E3DBeginScene(game.swapChain, 0, -1) != 0) return 1;
+    E3DBeginSprite();
+    const PostTargets& t = raceObjects.post;
+    if (t.sceneSprite > 0) E3DRenderSprite(t.sceneSprite, 1.0f, 1.0f, E3DVec3{0.0f, 0.0f, 0.5f});
+    if (hdrRan && t.hdrSprite > 0) E3DRenderSprite(t.hdrSprite, 1.0f, 1.0f, E3DVec3{0.0f, 0.0f, 0.0f});
+    drawRaceOverlays();
+    E3DEndSprite();
+    if (drawRaceText()) return 1;
+    E3DEndScene();
+    if (E3DPresent(game.swapChain) != 0) return 1;
+    if (E3DWaitbyFPS(60, &game.measuredFps) != 0) return 1;
+    leaveRaceIfAsked();
+    return 0;
+}
