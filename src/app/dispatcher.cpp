@@ -30,7 +30,7 @@ const SceneEntry kScenes[] = {
     {7, nullptr},      // Grand Prix standings
     {8, nullptr},      // extra races
     {10, nullptr},     // time attack
-    {101, nullptr},    // race
+    {101, raceSceneFrame},  // race
     {501, nullptr},    // customize
     {601, nullptr},    // parts shop
     {701, nullptr},    // paint shop

@@ -98,6 +98,7 @@ struct RaceState {
     int rainEnabled = 1;
     int hudVisible = 0;
     int setUpFailed = 0;  // 1 when the last set-up stopped part-way; the race is then abandoned
+    int playerRetired = 0;  // 1 once the player retired: the race books no lap record
 };
 
 extern RaceState race;

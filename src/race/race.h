@@ -92,3 +92,5 @@ void surfaceGrip(RaceCar& c);
 void lapAndPit(RaceCar& c);
 // The next checkpoint of the course line; passing the last one arms the lap.
 void courseProgress(RaceCar& c);
+
+#include "race/race_scene.h"

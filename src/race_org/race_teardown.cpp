@@ -105,6 +105,7 @@ void bookResult() {
 void bookLapRecord() {
     int mode = game.raceMode;
     if (mode == 11 || mode == 100 || mode == 10001) return;
+    if (race.playerRetired) return;  // a retired race's laps are no lap times
     int course = game.courseNumber;
     if (course < 0 || course >= MAX_COURSES) return;
     float* recordSec = nullptr;
@@ -162,6 +163,7 @@ int tearDownRace() {
     releaseCars(game.carCount);
     resetRaceState();
     bookLapRecord();
+    race.playerRetired = 0;
     return result;
 }
 
@@ -188,6 +190,7 @@ void abandonRace() {
     resetRaceState();
     race.setUpFailed = 0;
     race.prizeAward = 0;
+    race.playerRetired = 0;
     int scene = raceMenuScene(game.raceMode);
     // The ending run cannot be chosen again from a menu: leaving it ends the Grand Prix series,
     // as leaving a finished ending run does.

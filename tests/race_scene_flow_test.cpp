@@ -1,0 +1,215 @@
+// The race frame through the dispatcher: countdown and start lights, the running order, freezing,
+// the view keys, lap clocks.
+#include "race_scene_fixture.h"
+
+namespace {
+
+using racetest::RaceScene;
+
+TEST_F(RaceScene, CountdownCamerasLightsAndGo) {
+    startRace(0, 1);
+    int lastStartCamera = 0, firstChase = 0;
+    std::vector<std::string> lights;
+    int beepFrames = 0, goFrames = 0;
+    for (int f = 1; race.raceStarted == 0 && f < 1000; ++f) {
+        ASSERT_EQ(frame(), 0);
+        if (race.cameraMode == -1) lastStartCamera = f;
+        if (race.cameraMode == 0 && !firstChase) firstChase = f;
+        // Whatever the scores, every car holds the place of its index during the countdown.
+        for (int i = 0; i < game.carCount && race.raceStarted == 0; ++i) {
+            ASSERT_EQ(raceCars[i].place, i + 1) << "frame " << f;
+            ASSERT_EQ(race.rankToCar[i], i);
+        }
+        for (const char* n : {"count3.png", "count2.png", "count1.png"})
+            if (!spritesNamed(n).empty() && (lights.empty() || lights.back() != n)) lights.push_back(n);
+        int beeping = 0;
+        E3DIsSoundPlaying(game.assets.sig1, &beeping);
+        if (beeping) ++beepFrames;
+        if (race.countdown > 0.0f) EXPECT_TRUE(spritesNamed("count0.png").empty());
+    }
+    ASSERT_EQ(race.raceStarted, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+    // The start camera holds while more than 5 s are left; the chase camera takes over on the
+    // last frame above 5 s.
+    EXPECT_EQ(lastStartCamera + 1, firstChase);
+    EXPECT_NEAR(8.0f - firstChase / 60.0f, 5.0f, 1.0f / 60.0f);
+    EXPECT_EQ(lights, (std::vector<std::string>{"count3.png", "count2.png", "count1.png"}));
+    EXPECT_GT(beepFrames, 0);
+    int signal = 0, music = 0;
+    E3DIsSoundPlaying(game.assets.sig2, &signal);
+    E3DIsSoundPlaying(raceObjects.bgmSound, &music);
+    EXPECT_TRUE(signal);
+    EXPECT_TRUE(music);
+    // "GO" shows until the last car of the field has crossed the start line, at most 4 s.
+    for (int f = 0; f < 300; ++f) {
+        frame();
+        if (!spritesNamed("count0.png").empty()) {
+            ++goFrames;
+            EXPECT_EQ(raceCars[race.rankToCar[game.carCount - 1]].lapStarted, 0);
+        }
+    }
+    EXPECT_GT(goFrames, 0);
+    EXPECT_LE(goFrames, 241);
+}
+
+TEST_F(RaceScene, FadeInAndHudDuringTheCountdown) {
+    startRace(0, 1);
+    frame();
+    auto black = spritesNamed("black.png");
+    ASSERT_EQ(black.size(), 1u);
+    EXPECT_EQ(black[0].colour.a, 245);  // 255 - 10 x raceFrame
+    EXPECT_TRUE(spritesNamed("hud_base.png").empty());
+    EXPECT_EQ(race.hudVisible, 0);
+    while (race.raceFrame < 26) frame();
+    EXPECT_TRUE(spritesNamed("black.png").empty());
+    while (race.countdown >= 4.0f) frame();
+    frame();
+    EXPECT_EQ(race.hudVisible, 1);
+    EXPECT_EQ(spritesNamed("hud_base.png").size(), 1u);
+    EXPECT_NE(textAt(60, 67), nullptr);  // the race time
+}
+
+// Cars at chosen progress, their scores entered as the simulation would have stored them; the
+// frame sorts them and hands out the places. The simulation is frozen so nothing moves them.
+struct Progress {
+    int coursePoint;
+    float pointDistance;
+    int lap;
+    int finished;
+};
+
+TEST_F(RaceScene, PlacesFromTheSortedScoresTiesShareAPlace) {
+    startRace(0, 1);
+    runToStart();
+    frame({'P'});
+    ASSERT_EQ(race.simFrozen, 1);
+    const Progress field[4] = {
+        {5, 100.0f, 0, 0},  // car 0
+        {7, 100.0f, 0, 0},  // car 1: ahead of car 0
+        {5, 100.0f, 0, 0},  // car 2: level with car 0
+        {1, 10.0f, 1, 0},   // car 3: a lap further, ahead of all
+    };
+    game.carCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        RaceCar& c = raceCars[i];
+        c.coursePoint = field[i].coursePoint;
+        c.pointDistance = field[i].pointDistance;
+        c.lap = field[i].lap;
+        c.lapArmed = 0;
+        c.finished = field[i].finished;
+        race.progressScores[i] = progressScore(c);
+        race.rankToCar[i] = -1;
+    }
+    frame();
+    EXPECT_EQ(raceCars[3].place, 1);
+    EXPECT_EQ(raceCars[1].place, 2);
+    EXPECT_EQ(raceCars[0].place, 3);
+    EXPECT_EQ(raceCars[2].place, 3);
+    EXPECT_EQ(race.rankToCar[0], 3);
+    EXPECT_EQ(race.rankToCar[1], 1);
+    EXPECT_EQ(race.rankToCar[2], 2);  // the later of the two tied cars writes the shared slot
+    EXPECT_EQ(race.rankToCar[3], -1);  // and the slot behind them stays as it was
+}
+
+TEST_F(RaceScene, AFinishedCarKeepsItsPlaceAndStaysAhead) {
+    startRace(0, 1);
+    runToStart();
+    frame({'P'});
+    game.carCount = 3;
+    RaceCar& done = raceCars[2];
+    done.coursePoint = 0;
+    done.pointDistance = 900.0f;
+    done.lap = 0;
+    done.finished = 1;
+    done.place = 1;
+    for (int i = 0; i < 2; ++i) {
+        raceCars[i].coursePoint = 60;
+        raceCars[i].lap = 1;
+        raceCars[i].lapArmed = 1;
+        raceCars[i].finished = 0;
+    }
+    raceCars[1].coursePoint = 61;
+    for (int i = 0; i < 3; ++i) race.progressScores[i] = progressScore(raceCars[i]);
+    frame();
+    EXPECT_EQ(race.progressScores[0], progressScore(done));  // first of the sorted scores
+    EXPECT_EQ(done.place, 1);
+    EXPECT_EQ(raceCars[1].place, 2);
+    EXPECT_EQ(raceCars[0].place, 3);
+    // Its place stays whatever the order does later.
+    done.place = 2;
+    frame();
+    EXPECT_EQ(done.place, 2);
+}
+
+TEST_F(RaceScene, WhatStillActsWhileFrozen) {
+    startRace(0, 1);
+    frames(30);
+    frame({'P'});
+    ASSERT_EQ(race.simFrozen, 1);
+    const float countdown = race.countdown;
+    const RaceCar before = raceCars[3];
+    frames(20);
+    EXPECT_EQ(race.countdown, countdown);
+    EXPECT_EQ(raceCars[3].pos[2], before.pos[2]);
+    // Camera keys and the developer keys still act.
+    frame({'3'});
+    EXPECT_EQ(race.cameraMode, 2);
+    const float grey = courseData.display.hdrParams[0];
+    frame({'Y'});
+    EXPECT_FLOAT_EQ(courseData.display.hdrParams[0], grey + 0.01f);
+    frame({'O'});
+    EXPECT_EQ(raceCars[race.viewCar].aiMistake, 1);
+    frame({'0'});
+    EXPECT_FLOAT_EQ(race.countdown, 3.2f);  // the countdown skip, still not running
+    frames(5);
+    EXPECT_FLOAT_EQ(race.countdown, 3.2f);
+    frame({'P'});
+    EXPECT_EQ(race.simFrozen, 0);
+    frame();
+    EXPECT_LT(race.countdown, 3.2f);
+}
+
+TEST_F(RaceScene, ViewKeysWalkThroughTheRunningOrder) {
+    startRace(0, 1);
+    while (race.countdown >= 4.0f) frame();  // the HUD shows from 4 s before the start
+    // Places are index + 1 during the countdown: car k is at place k + 1.
+    ASSERT_EQ(race.viewCar, 11);
+    frame({'W'});
+    EXPECT_EQ(race.viewCar, 10);
+    frame({'Q'});
+    EXPECT_EQ(race.viewCar, 11);
+    frame({'Q'});  // the last car stays viewed
+    EXPECT_EQ(race.viewCar, 11);
+    for (int i = 0; i < 12; ++i) frame({'W'});
+    EXPECT_EQ(race.viewCar, 0);  // and so does the leader
+    // The HUD follows the viewed car: its place is printed.
+    const E3DDrawnText* place = textAt(40, 117);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->text, "1");
+}
+
+TEST_F(RaceScene, LapSecondsRollOverAtSixty) {
+    startRace(0, 1);
+    runToStart();
+    RaceCar& c = player();
+    c.lap = 0;
+    c.finished = 0;
+    c.lapSeconds[0] = 59.99;  // reaches 60.0067 in this frame
+    c.lapMinutes[0] = 0.0;
+    c.raceSeconds = 59.99;
+    c.raceMinutes = 2.0;
+    frame();
+    EXPECT_EQ(c.lapMinutes[0], 1.0);
+    EXPECT_EQ(c.lapSeconds[0], 0.0);  // the fraction above 60 is dropped
+    EXPECT_EQ(c.raceMinutes, 3.0);
+    EXPECT_EQ(c.raceSeconds, 0.0);
+    // The HUD prints the times as they stand.
+    const E3DDrawnText* raceTime = textAt(60, 67);
+    ASSERT_NE(raceTime, nullptr);
+    EXPECT_EQ(raceTime->text, "3.0.000 ");
+    const E3DDrawnText* lap1 = textAt(626, 67);
+    ASSERT_NE(lap1, nullptr);
+    EXPECT_EQ(lap1->text, "1      1.0.000 ");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Leaving a race: the pause menu, retiring, the finish and result sequence with its texts, and the
+// scene each kind of race leads to.
+#include <cmath>
+
+#include "race_scene_fixture.h"
+
+namespace {
+
+using racetest::BACK;
+using racetest::ENTER;
+using racetest::ESC;
+using racetest::RaceScene;
+using racetest::u8s;
+
+TEST_F(RaceScene, PauseMenuFreezesAndResumes) {
+    startRace(0, 1);
+    runToStart();
+    frames(10);
+    frame({ESC});
+    EXPECT_EQ(race.pauseMenuOpen, 1);
+    EXPECT_EQ(race.simFrozen, 1);
+    EXPECT_EQ(pictureOrder().back(), "pausemenu.png");  // over everything else
+    const float clock = race.countdown;  // runs on for 4 s after the start
+    const float z = raceCars[0].pos[2];
+    frames(10);
+    EXPECT_EQ(race.countdown, clock);
+    EXPECT_EQ(raceCars[0].pos[2], z);
+    frame({BACK});
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_EQ(race.simFrozen, 0);
+    EXPECT_TRUE(spritesNamed("pausemenu.png").empty());
+    frame();
+    EXPECT_LT(race.countdown, clock);
+    // Esc again while frozen closes it: open, then close with the same key.
+    frame({ESC});
+    frame({ESC});
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_EQ(race.simFrozen, 0);
+}
+
+struct RetireCase {
+    int raceMode;
+    int course;
+    int nextScene;
+};
+
+class Retiring : public RaceScene, public ::testing::WithParamInterface<RetireCase> {};
+
+TEST_P(Retiring, LeavesForTheRightSceneOutOfEveryRecord) {
+    const RetireCase k = GetParam();
+    game.progress.gold = 700;
+    startRace(k.raceMode, k.course);
+    runToStart();
+    frames(30);
+    frame({ESC});
+    ASSERT_EQ(race.pauseMenuOpen, 1);
+    frame({ENTER});
+    // The frame of the retirement is the last one: it says so and the race is gone after it.
+    EXPECT_NE(text("NOW LOADING."), nullptr);
+    EXPECT_EQ(game.sceneCode, k.nextScene);
+    EXPECT_EQ(game.menuSubCursor, 0);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_EQ(race.raceFrame, 0);       // the teardown ran
+    EXPECT_EQ(raceCars[game.playerCar].finalPlace, 12);
+    EXPECT_EQ(race.prizeAward, 0);
+    EXPECT_EQ(game.progress.gold, 700);
+    for (int c = 0; c < MAX_COURSES; ++c)
+        for (int m = 0; m < RECORD_COLUMNS; ++m) {
+            EXPECT_EQ(game.progress.lapRecordMin[c][m], EMPTY_RECORD_MIN);
+            EXPECT_EQ(game.progress.taRecordMin[c][m], EMPTY_RECORD_MIN);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Retiring,
+                         ::testing::Values(RetireCase{0, 1, 1},       // class race: main menu
+                                           RetireCase{3, 8, 999},     // Grand Prix: its result scene
+                                           RetireCase{10, 1, 1},      // time attack
+                                           RetireCase{100, 1, 20001}  // free run: preset car selection
+                                           ));
+
+TEST_F(RaceScene, RetiringAClassRaceBooksTwelfth) {
+    startRace(0, 3);  // class C race 2
+    runToStart();
+    frame({ESC});
+    frame({ENTER});
+    EXPECT_EQ(game.progress.classCPlaces[1], 12);
+}
+
+TEST_F(RaceScene, FinishPictureResultAndLeaving) {
+    game.progress.gold = 100;
+    startRace(0, 1);
+    runToStart();
+    frames(5);
+    finishPlayer(2);
+    frame();
+    EXPECT_EQ(game.sceneFrames, 1);
+    EXPECT_EQ(player().driverKind, 1);  // the computer drives the car on
+    auto finish = spritesNamed("finish.png");
+    ASSERT_EQ(finish.size(), 1u);
+    EXPECT_EQ(finish[0].x, 200);
+    EXPECT_EQ(finish[0].colour.a, 10);
+    EXPECT_TRUE(spritesNamed("hud_base.png").empty());  // no gauges once finished
+    EXPECT_EQ(textAt(60, 67), nullptr);                 // nor racing text
+    while (game.sceneFrames < 26) frame();
+    EXPECT_EQ(spritesNamed("finish.png")[0].colour.a, 255);
+    while (game.sceneFrames < 299) frame();
+    EXPECT_EQ(race.prizeAward, 0);
+    frame({ENTER});  // 300: too early to leave
+    EXPECT_EQ(game.sceneCode, 101);
+    EXPECT_TRUE(spritesNamed("finish.png").empty());
+    auto result = spritesNamed("result.png");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].colour.a, 0);
+    EXPECT_EQ(race.cameraMode, 3);
+    EXPECT_EQ(race.prizeAward, game.racePrize[1]);
+    EXPECT_GT(race.prizeAward, 0);
+    const int prize = race.prizeAward;
+    // Enter counts from frame 301 on; the result picture stays up on the frame that leaves.
+    frame({ENTER});
+    EXPECT_EQ(spritesNamed("result.png")[0].colour.a, 10);
+    EXPECT_NE(text("NOW LOADING."), nullptr);
+    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.progress.gold, 100 + prize);
+    EXPECT_EQ(game.progress.classCPlaces[0], 2);
+}
+
+TEST_F(RaceScene, ResultCamerasAlternateEvery600Frames) {
+    startRace(0, 1);
+    runToStart();
+    finishPlayer(5);
+    const int expected[][2] = {{300, 3}, {599, 3}, {600, 2}, {1199, 2}, {1200, 3}};
+    for (const auto& e : expected) {
+        while (game.sceneFrames < e[0]) frame();
+        EXPECT_EQ(race.cameraMode, e[1]) << "frame " << e[0];
+    }
+    EXPECT_EQ(race.prizeAward, 0);  // fifth place wins nothing
+}
+
+TEST_F(RaceScene, PlaceAndPrizeFadeInShakingAndSettle) {
+    startRace(0, 1);
+    runToStart();
+    finishPlayer(1);
+    auto findNear = [](float x, float y) -> const E3DDrawnText* {
+        for (const E3DDrawnText& t : E3DLastFrame().texts)
+            if (t.x >= x && t.x < x + 5 && t.y >= y && t.y < y + 5 && t.font == game.fonts.fontTitle2) return &t;
+        return nullptr;
+    };
+    while (game.sceneFrames < 329) frame();
+    EXPECT_EQ(findNear(650, 270), nullptr);
+    int placeShaken = 0, prizeShaken = 0;
+    for (int f = 330; f <= 460; ++f) {
+        frame();
+        ASSERT_EQ(game.sceneFrames, f);
+        const E3DDrawnText* place = findNear(650, 270);
+        const E3DDrawnText* prize = findNear(650, 370);
+        ASSERT_NE(place, nullptr) << f;
+        ASSERT_NE(prize, nullptr) << f;
+        EXPECT_EQ(place->text, "1");
+        EXPECT_EQ(prize->text, std::to_string(race.prizeAward));
+        if (f <= 415) {
+            EXPECT_EQ(place->colour.a, (3 * f + 34) % 256) << f;
+            if (place->x != 650 || place->y != 270) ++placeShaken;
+        } else {
+            EXPECT_EQ(place->colour.a, 255);
+            EXPECT_EQ(place->x, 650) << f;
+            EXPECT_EQ(place->y, 270) << f;
+        }
+        if (f <= 457) {
+            EXPECT_EQ(prize->colour.a, (2 * f + 108) % 256) << f;
+            if (prize->x != 650 || prize->y != 370) ++prizeShaken;
+        } else {
+            EXPECT_EQ(prize->colour.a, 255);
+            EXPECT_EQ(prize->x, 650) << f;
+            EXPECT_EQ(prize->y, 370) << f;
+        }
+    }
+    EXPECT_GT(placeShaken, 0);
+    EXPECT_GT(prizeShaken, 0);
+}
+
+TEST_F(RaceScene, TimeAttackResultShowsTheRecordItRaced) {
+    game.carRank = 2;
+    game.progress.taRecordMin[1][2] = 1;
+    game.progress.taRecordSec[1][2] = 10.5f;
+    startRace(10, 1);
+    runToStart();
+    RaceCar& p = player();
+    p.lapMinutes[0] = 1.0;
+    p.lapSeconds[0] = 5.25;
+    p.raceMinutes = 1.0;
+    p.raceSeconds = 5.25;
+    finishPlayer(1);
+    while (game.sceneFrames < 330) frame();
+    EXPECT_FALSE(spritesNamed("hud_basemin.png").empty());
+    EXPECT_TRUE(spritesNamed("result.png").empty());
+    EXPECT_EQ(textAt(60, 67), nullptr);  // from frame 331
+    frame();
+    const E3DDrawnText* time = textAt(60, 67);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text, "1.5.250 ");
+    EXPECT_EQ(time->colour.a, (2 * 331 + 108) % 256);
+    ASSERT_NE(textAt(626, 67), nullptr);
+    EXPECT_EQ(textAt(626, 67)->text, "1      1.5.250 ");
+    EXPECT_EQ(textAt(626, 88), nullptr);  // one lap, one row
+    ASSERT_NE(text(u8s(u8"現在のコースレコード(クラスA)")), nullptr);
+    ASSERT_NE(textAt(60, 109), nullptr);
+    EXPECT_EQ(textAt(60, 109)->text, " 1.10.500 ");
+    EXPECT_NE(text(u8s(u8"ベストラップ更新！！")), nullptr);
+    EXPECT_NE(text(u8s(u8"ENTERキーでメニューに戻ります")), nullptr);
+    EXPECT_EQ(textAt(650, 270), nullptr);  // no place or prize in a time attack
+    while (game.sceneFrames < 458) frame();
+    EXPECT_EQ(textAt(60, 67)->colour.a, 255);
+    // A slower lap is no new best.
+    p.lapSeconds[0] = 11.0;
+    frame();
+    EXPECT_EQ(text(u8s(u8"ベストラップ更新！！")), nullptr);
+    frame({ENTER});
+    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.progress.taRecordMin[1][2], 1);
+    EXPECT_FLOAT_EQ(game.progress.taRecordSec[1][2], 10.5f);  // 1:11.0 keeps the record
+}
+
+TEST_F(RaceScene, FreeRunResultShowsItsTimes) {
+    startRace(100, 1);
+    runToStart();
+    RaceCar& p = player();
+    for (int l = 0; l < game.lapCount; ++l) {
+        p.lapMinutes[l] = 0.0;
+        p.lapSeconds[l] = 40.0 + l;
+    }
+    p.raceMinutes = 2.0;
+    p.raceSeconds = 3.0;
+    finishPlayer(4);
+    while (game.sceneFrames < 331) frame();
+    ASSERT_NE(textAt(655, 143), nullptr);
+    EXPECT_EQ(textAt(655, 143)->text, "2.3.000 ");
+    for (int l = 1; l <= game.lapCount; ++l) {
+        const E3DDrawnText* row = textAt(626, 80 + 21 * (l - 1));
+        ASSERT_NE(row, nullptr) << l;
+        EXPECT_EQ(row->text, std::to_string(l) + "      0." + std::to_string(39 + l) + ".000 ");
+    }
+    frame({ENTER});
+    EXPECT_EQ(game.sceneCode, 20001);
+    EXPECT_EQ(game.menuCursor, 1);
+}
+
+TEST_F(RaceScene, AfterTheFinishThePauseMenuNoLongerRetires) {
+    startRace(0, 1);
+    runToStart();
+    finishPlayer(1);
+    frames(10);
+    frame({ESC});
+    frame({ENTER});
+    EXPECT_EQ(game.sceneCode, 101);
+    EXPECT_EQ(player().finalPlace, 1);
+}
+
+}  // namespace
