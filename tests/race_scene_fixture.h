@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <string>
@@ -27,11 +28,19 @@ constexpr int BACK = 8, ENTER = 13, ESC = 27;
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
+inline std::string programName() {
+    char exe[512] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string path(exe, n > 0 ? size_t(n) : 0);
+    return path.substr(path.rfind('/') + 1);
+}
+
 class RaceScene : public ::testing::Test {
 protected:
     static std::string root;
     static void SetUpTestSuite() {
-        root = raceorg::writeRaceData("race_scene");
+        // One folder per test program: the programs run side by side.
+        root = raceorg::writeRaceData("race_scene/" + programName());
         for (const char* p : {"black", "finish", "result", "pausemenu", "rain", "reverse"})
             raceorg::writePng(raceorg::sub(root, std::string("image/") + p + ".png"));
         // Long enough that a beep started in one frame is still playing in the next.
