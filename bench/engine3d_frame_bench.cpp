@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
         int bad = 0;
         for (int f = 0; f < frames + 10; ++f) {
             double t0 = now(), c0 = cpuNow();
-            // Cars in pairs along the line, as after a start; the chase camera follows car 0.
+            // Cars in pairs along the line, as after a start; the chase camera follows car 0, the last.
             const float lead = float(f) * 60.0f;
             for (int i = 0; i < 12; ++i) {
                 Car& c = cars[i];
                 float heading = 0;
-                E3DVec3 p = along(lead - float(i / 2) * 900.0f, heading);
+                E3DVec3 p = along(lead + float(i / 2) * 900.0f, heading);
                 const float side = (i % 2) ? -300.0f : 300.0f, hr = heading / 57.29578f;
                 c.pos = {p.x + side * std::cos(hr), p.y + 70, p.z - side * std::sin(hr)};
                 c.heading = heading;

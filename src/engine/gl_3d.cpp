@@ -206,7 +206,8 @@ struct State {
     GLuint znNormalTex = 0, znDepthTex = 0;
     int znW = 0, znH = 0;
     float lastZnRange = 7000;
-    float covered[4] = {1, 1, -1, -1};  // NDC rectangle the depth-and-normal pass drew into this frame
+    // NDC rectangles (x0, y0, x1, y1), one per model the depth-and-normal pass drew this frame.
+    std::vector<glm::vec4> covered;
     GLuint whiteTex = 0;
 };
 State g;
@@ -388,8 +389,21 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.glVao);
     int lastPart = -1, lastMat = -1;
-    for (int idx : pieces) {
-        const Piece& pc = m.pieces[size_t(idx)];
+    for (size_t at = 0; at < pieces.size();) {
+        const Piece& pc = m.pieces[size_t(pieces[at])];
+        // Following pieces of the same material, right after this one in the index buffer and
+        // with the same part scale, go into the same call.
+        uint32_t count = pc.count;
+        size_t next = at + 1;
+        while (next < pieces.size()) {
+            const Piece& q = m.pieces[size_t(pieces[next])];
+            if (q.material != pc.material || q.first != pc.first + count ||
+                m.parts[size_t(q.part)].scale != m.parts[size_t(pc.part)].scale)
+                break;
+            count += q.count;
+            ++next;
+        }
+        at = next;
         const Material& mat = m.materials[size_t(pc.material)];
         const ModelProgram* before = cur;
         use(mat.mask);
@@ -418,7 +432,7 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
                 glDisable(GL_BLEND);
             lastMat = pc.material;
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -465,31 +479,28 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
         glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
     }
     g.lastZnRange = depthRange;
-    if (clearFirst) {
-        g.covered[0] = g.covered[1] = 1;
-        g.covered[2] = g.covered[3] = -1;
-    }
+    if (clearFirst) g.covered.clear();
     if (!pieces.empty() && m.glVao) {
         // Where on the targets this model can land (its pieces' spheres, projected).
         const glm::mat4 clip = projectionMatrix(float(ref->width) / float(ref->height)) * viewMatrix();
+        glm::vec4 rect(1, 1, -1, -1);
         for (int idx : pieces) {
             const Piece& pc = m.pieces[size_t(idx)];
             const glm::mat4 mvp = clip * modelMatrix(m, pc.part);
-            const float r = pc.radius * std::max({m.parts[size_t(pc.part)].scale.x, m.parts[size_t(pc.part)].scale.y,
-                                                  m.parts[size_t(pc.part)].scale.z, 1.0f});
+            const glm::vec3 sc = m.parts[size_t(pc.part)].scale;
+            const float r = pc.radius * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z), 1.0f});
             for (int k = 0; k < 8; ++k) {
                 glm::vec4 c = mvp * glm::vec4(pc.centre + glm::vec3(k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r), 1);
                 if (c.w <= 1e-3f) {
-                    g.covered[0] = g.covered[1] = -1;
-                    g.covered[2] = g.covered[3] = 1;
+                    rect = glm::vec4(-1, -1, 1, 1);
                     break;
                 }
-                g.covered[0] = std::min(g.covered[0], c.x / c.w);
-                g.covered[1] = std::min(g.covered[1], c.y / c.w);
-                g.covered[2] = std::max(g.covered[2], c.x / c.w);
-                g.covered[3] = std::max(g.covered[3], c.y / c.w);
+                rect = glm::vec4(std::min(rect.x, c.x / c.w), std::min(rect.y, c.y / c.w), std::max(rect.z, c.x / c.w),
+                                 std::max(rect.w, c.y / c.w));
             }
         }
+        rect = glm::clamp(rect, glm::vec4(-1), glm::vec4(1));
+        if (rect.z > rect.x && rect.w > rect.y) g.covered.push_back(rect);
         glUseProgram(g.zn);
         const glm::mat4 view = viewMatrix();
         const glm::mat4 proj = projectionMatrix(float(ref->width) / float(ref->height));
@@ -507,8 +518,17 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
         glDisable(GL_CULL_FACE);
         glBindVertexArray(m.glVao);
         int lastPart = -1;
-        for (int idx : pieces) {
-            const Piece& pc = m.pieces[size_t(idx)];
+        for (size_t at = 0; at < pieces.size();) {
+            const Piece& pc = m.pieces[size_t(pieces[at])];
+            uint32_t count = pc.count;
+            size_t next = at + 1;
+            while (next < pieces.size()) {
+                const Piece& q = m.pieces[size_t(pieces[next])];
+                if (q.first != pc.first + count || m.parts[size_t(q.part)].scale != m.parts[size_t(pc.part)].scale) break;
+                count += q.count;
+                ++next;
+            }
+            at = next;
             if (pc.part != lastPart) {
                 glm::mat4 mv = view * modelMatrix(m, pc.part);
                 glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(mv)));
@@ -516,7 +536,7 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
                 glUniformMatrix3fv(g.znNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
                 lastPart = pc.part;
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
         }
         glBindVertexArray(0);
     }
@@ -603,23 +623,43 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
         // The picture is already in the target: blend the reflection over it where the
         // depth-and-normal pass drew, and put those surfaces' depth, in one pass limited to the
         // rectangle that pass covered.
-        if (g.covered[2] <= g.covered[0] || g.covered[3] <= g.covered[1]) {
+        // In pixels (edges rounded outwards), overlapping rectangles merged until none overlap,
+        // so no pixel is blended twice.
+        std::vector<glm::ivec4> rects;
+        for (const glm::vec4& r : g.covered)
+            rects.push_back(glm::ivec4(std::clamp(int(std::floor((r.x * 0.5f + 0.5f) * float(s->width))), 0, s->width),
+                                       std::clamp(int(std::floor((r.y * 0.5f + 0.5f) * float(s->height))), 0, s->height),
+                                       std::clamp(int(std::ceil((r.z * 0.5f + 0.5f) * float(s->width))), 0, s->width),
+                                       std::clamp(int(std::ceil((r.w * 0.5f + 0.5f) * float(s->height))), 0, s->height)));
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < rects.size() && !merged; ++a)
+                for (size_t b = a + 1; b < rects.size(); ++b) {
+                    const glm::ivec4 &p = rects[a], &o = rects[b];
+                    if (p.x < o.z && o.x < p.z && p.y < o.w && o.y < p.w) {
+                        rects[a] = glm::ivec4(std::min(p.x, o.x), std::min(p.y, o.y), std::max(p.z, o.z), std::max(p.w, o.w));
+                        rects.erase(rects.begin() + long(b));
+                        merged = true;
+                        break;
+                    }
+                }
+        }
+        if (rects.empty()) {
             if (core().currentScene) glBindSceneForDraw(core().currentScene);
             return true;
         }
-        const int x0 = std::clamp(int(std::floor((g.covered[0] * 0.5f + 0.5f) * float(s->width))), 0, s->width);
-        const int y0 = std::clamp(int(std::floor((g.covered[1] * 0.5f + 0.5f) * float(s->height))), 0, s->height);
-        const int x1 = std::clamp(int(std::ceil((g.covered[2] * 0.5f + 0.5f) * float(s->width))), 0, s->width);
-        const int y1 = std::clamp(int(std::ceil((g.covered[3] * 0.5f + 0.5f) * float(s->height))), 0, s->height);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, x1 - x0, y1 - y0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
         glDepthMask(s->glDepth ? GL_TRUE : GL_FALSE);
         glUniform1i(g.uDepthPass, 2);
-        glDrawFullScreen();
+        for (const glm::ivec4& r : rects) {
+            if (r.z <= r.x || r.w <= r.y) continue;
+            glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+            glDrawFullScreen();
+        }
         glDisable(GL_SCISSOR_TEST);
         glDepthFunc(GL_LEQUAL);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

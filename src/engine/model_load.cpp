@@ -5,6 +5,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -361,6 +362,7 @@ void finishModel(Model& m, bool splitForCulling) {
     m.pieces.clear();
     m.drawIndex.clear();
     m.drawIndex.reserve(m.tri.size());
+    std::map<std::array<int, 3>, std::vector<uint32_t>> groups;
     for (size_t pi = 0; pi < m.parts.size(); ++pi) {
         Part& p = m.parts[pi];
         p.bmin = glm::vec3(1e30f);
@@ -379,31 +381,34 @@ void finishModel(Model& m, bool splitForCulling) {
         int cells = 1;
         if (splitForCulling && p.triCount > 3000) cells = int(std::ceil(std::sqrt(double(p.triCount) / 1500.0)));
         glm::vec2 lo(p.bmin.x, p.bmin.z), size = glm::max(glm::vec2(p.bmax.x, p.bmax.z) - lo, glm::vec2(1e-3f));
-        std::map<std::pair<int, int>, std::vector<uint32_t>> groups;
         for (uint32_t f = p.firstTri; f < p.firstTri + p.triCount; ++f) {
             glm::vec3 c = (m.pos[m.tri[size_t(f) * 3]] + m.pos[m.tri[size_t(f) * 3 + 1]] + m.pos[m.tri[size_t(f) * 3 + 2]]) / 3.0f;
             int cx = std::clamp(int((c.x - lo.x) / size.x * float(cells)), 0, cells - 1);
             int cz = std::clamp(int((c.z - lo.y) / size.y * float(cells)), 0, cells - 1);
-            groups[{cz * cells + cx, m.triMaterial[f]}].push_back(f);
+            // Small models are ordered by material first, so that the pieces of one material in
+            // several parts lie side by side and can be drawn with one call.
+            const int mat = m.triMaterial[f];
+            groups[splitForCulling ? std::array<int, 3>{int(pi), cz * cells + cx, mat} : std::array<int, 3>{mat, int(pi), 0}]
+                .push_back(f);
         }
-        for (auto& [key, list] : groups) {
-            Piece piece;
-            piece.part = int(pi);
-            piece.material = key.second;
-            piece.first = uint32_t(m.drawIndex.size());
-            glm::vec3 bmin(1e30f), bmax(-1e30f);
-            for (uint32_t f : list)
-                for (int k = 0; k < 3; ++k) {
-                    uint32_t v = m.tri[size_t(f) * 3 + size_t(k)];
-                    m.drawIndex.push_back(v);
-                    bmin = glm::min(bmin, m.pos[v]);
-                    bmax = glm::max(bmax, m.pos[v]);
-                }
-            piece.count = uint32_t(m.drawIndex.size()) - piece.first;
-            piece.centre = (bmin + bmax) * 0.5f;
-            piece.radius = glm::length(bmax - bmin) * 0.5f;
-            m.pieces.push_back(piece);
-        }
+    }
+    for (auto& [key, list] : groups) {
+        Piece piece;
+        piece.part = splitForCulling ? key[0] : key[1];
+        piece.material = splitForCulling ? key[2] : key[0];
+        piece.first = uint32_t(m.drawIndex.size());
+        glm::vec3 bmin(1e30f), bmax(-1e30f);
+        for (uint32_t f : list)
+            for (int k = 0; k < 3; ++k) {
+                uint32_t v = m.tri[size_t(f) * 3 + size_t(k)];
+                m.drawIndex.push_back(v);
+                bmin = glm::min(bmin, m.pos[v]);
+                bmax = glm::max(bmax, m.pos[v]);
+            }
+        piece.count = uint32_t(m.drawIndex.size()) - piece.first;
+        piece.centre = (bmin + bmax) * 0.5f;
+        piece.radius = glm::length(bmax - bmin) * 0.5f;
+        m.pieces.push_back(piece);
     }
 }
 
