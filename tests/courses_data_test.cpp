@@ -137,7 +137,7 @@ void walkLine(const std::vector<Pt>& line, size_t from, size_t steps, const std:
 class BuiltCourse : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        if (!courseBuilt(GetParam())) GTEST_SKIP() << "course " << GetParam() << " not built";
+        ASSERT_TRUE(courseBuilt(GetParam())) << "course " << GetParam() << " not built";
         startHeadlessEngine();
         ASSERT_TRUE(c.load(GetParam())) << "course " << GetParam() << " does not load";
     }

@@ -115,12 +115,6 @@ float readLine(const std::string& path, int line) {
 
 void courseView(int swapChain, int course) {
     const std::string dir = g_data + "model/course/" + std::to_string(course) + "/";
-    if (FILE* f = std::fopen((dir + "track.sig").c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        std::printf("skip: course %d is not built\n", course);
-        return;
-    }
     int track = 0, road = 0, sky = 0, light = 0;
     const bool loaded = E3DLoadSigFileAsGround((dir + "track.sig").c_str(), 200, 0, &track) == 0 &&
                         E3DLoadMQOFileAsGround((dir + "road.mqo").c_str(), 200, 0, 0, &road) == 0 &&

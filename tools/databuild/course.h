@@ -58,13 +58,22 @@ struct Tunnel {
     float from = 0, to = 0;
 };
 
+// A corner of the course's outline: the road runs straight from corner to corner and turns
+// through each on an arc of `radius` tangent to both straights. The outline starts on the start
+// line at the origin heading +z: its first corner lies straight ahead on the z axis and its last
+// one straight behind, so the start straight runs along +z.
+struct Corner {
+    float x = 0, z = 0, radius = 0;
+};
+
 struct CourseDesc {
     int number = 0;
     const char8_t* name = u8"";     // shown on the course pictures
     const char8_t* english = u8"";
     const char8_t* blurb = u8"";    // one line of character for the title picture
     Theme theme = Theme::Circuit;
-    std::vector<Seg> segs;
+    std::vector<Corner> corners;     // the outline (turned into `segs` by the layout)
+    std::vector<Seg> segs;           // or straights and arcs given directly
     float halfWidth = 1500;          // paved half width
     float verge = 700;               // unpaved strip between the paved edge and the wall
     const char* road = "r1";         // main surface

@@ -148,10 +148,60 @@ V3 roadPoint(const CourseLayout& c, float s, float lateral) {
     return {cs.x + r.x * lateral, cs.y, cs.z + r.z * lateral};
 }
 
+// Straights and arcs of a corner outline; the two longest straights that are not parallel are
+// marked free, so the closing step only takes up rounding.
+bool segsFromCorners(const CourseDesc& d, std::vector<Seg>& out) {
+    const auto& P = d.corners;
+    const size_t n = P.size();
+    if (n < 3 || P.front().x != 0 || P.back().x != 0 || P.front().z <= 0 || P.back().z >= 0) return fail(d, "outline must start and end on the z axis");
+    std::vector<float> turn(n), tangent(n), headingIn(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Corner& a = P[(i + n - 1) % n];
+        const Corner& b = P[i];
+        const Corner& e = P[(i + 1) % n];
+        const float hin = std::atan2(b.x - a.x, b.z - a.z) / DEG, hout = std::atan2(e.x - b.x, e.z - b.z) / DEG;
+        float t = std::fmod(hout - hin + 540.0f, 360.0f) - 180.0f;
+        turn[i] = t;
+        headingIn[i] = hin;
+        tangent[i] = b.radius * std::tan(std::fabs(t) * DEG / 2);
+    }
+    out.clear();
+    out.push_back(straight(P.front().z - tangent.front()));
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(turn[i] > 0 ? right(turn[i], P[i].radius) : left(-turn[i], P[i].radius));
+        const float len = i + 1 < n ? std::hypot(P[i + 1].x - P[i].x, P[i + 1].z - P[i].z) - tangent[i] - tangent[i + 1]
+                                    : -P.back().z - tangent.back();
+        if (len < 500) {
+            std::fprintf(stderr, "databuild: course %d: corners %zu and %zu leave no straight between them\n", d.number, i, i + 1);
+            return false;
+        }
+        out.push_back(straight(len));
+    }
+    // Free straights: the longest one, and the longest of those at least 30 degrees off it.
+    std::vector<float> heading(out.size(), 0);
+    float h = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        heading[i] = h;
+        h += out[i].angle;
+    }
+    int a = -1, b = -1;
+    for (size_t i = 1; i + 1 < out.size(); ++i)
+        if (out[i].angle == 0 && (a < 0 || out[i].length > out[size_t(a)].length)) a = int(i);
+    for (size_t i = 1; i + 1 < out.size(); ++i) {
+        if (out[i].angle != 0 || int(i) == a) continue;
+        const float diff = std::fabs(std::sin((heading[i] - heading[size_t(a)]) * DEG));
+        if (diff > 0.5f && (b < 0 || out[i].length > out[size_t(b)].length)) b = int(i);
+    }
+    if (a < 0 || b < 0) return fail(d, "no two crossing straights to close the loop with");
+    out[size_t(a)].free = out[size_t(b)].free = true;
+    return true;
+}
+
 bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
     c = CourseLayout{};
     c.desc = &d;
     c.segs = d.segs;
+    if (!d.corners.empty() && !segsFromCorners(d, c.segs)) return false;
 
     // Close the loop: the turns must add up to one full turn, and two free straights take up
     // whatever the rest leaves open.

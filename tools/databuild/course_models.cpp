@@ -469,10 +469,11 @@ void startLine(Model& m, Materials& mt, const CourseLayout& c) {
     // Gantry over the line.
     Pen g(m.prim("scenery", mt.get("steel")));
     const float lw = leftWallAt(c, cs) - 200, rw = rightWallAt(c, cs) + 200;
-    g.orientedBox(at(f, lw, 900), {60, 900, 60}, cs.heading);
-    g.orientedBox(at(f, rw, 900), {60, 900, 60}, cs.heading);
+    // High enough that the chase camera on the grid looks under it.
+    g.orientedBox(at(f, lw, 1400), {60, 1400, 60}, cs.heading);
+    g.orientedBox(at(f, rw, 1400), {60, 1400, 60}, cs.heading);
     Pen board(m.prim("scenery", mt.get("board")));
-    board.orientedBox(at(f, (lw + rw) / 2, 1800), {(rw - lw) / 2, 150, 40}, cs.heading);
+    board.orientedBox(at(f, (lw + rw) / 2, 2750), {(rw - lw) / 2, 150, 40}, cs.heading);
 }
 
 void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {

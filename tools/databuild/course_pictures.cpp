@@ -1,9 +1,13 @@
 // The race lists' course pictures, drawn from the course's own layout.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "course.h"
+#include "look.h"
 #include "paint2d.h"
+#include "raster.h"
 
 namespace {
 
@@ -73,15 +77,59 @@ std::vector<std::pair<std::string, Image>> coursePictures(const CourseLayout& c)
         gradient(img, tc.top, tc.bottom);
         drawLayout(img, c, 14, 14, 186, 162, tc);
         frame(img, rgb(255, 255, 255));
+        // Course number badge.
+        fillDisc2d(img, {24, 24}, 16, tc.accent);
+        char num[8];
+        std::snprintf(num, sizeof num, "%d", d.number);
+        TextStyle badge = look::titleText(18);
+        badge.shadowOffset = 0;
+        drawText(img, std::u8string(reinterpret_cast<const char8_t*>(num)), 24, 12, badge, Align::Centre);
         out.push_back({"image/c" + std::to_string(d.number) + ".png", std::move(img)});
     }
     {
+        // Title: the course's name, its English name, a line of character, length and laps, and
+        // the layout beside them.
         Image img(384, 192);
-        gradient(img, mix(tc.top, rgb(0, 0, 0), 0.3f), mix(tc.bottom, rgb(0, 0, 0), 0.4f));
-        fillRect2d(img, 0, 150, 384, 192, rgb(0, 0, 0), 0.35f);
-        fillRect2d(img, 0, 146, 384, 150, tc.accent, 1);
-        drawLayout(img, c, 260, 16, 372, 138, tc);
-        frame(img, tc.accent);
+        gradient(img, mix(tc.top, rgb(0, 0, 0), 0.35f), mix(tc.bottom, rgb(0, 0, 0), 0.5f));
+        look::panel(img, 4, 4, 380, 188, rgba(int(tc.accent.r), int(tc.accent.g), int(tc.accent.b)), 150);
+        drawLayout(img, c, 282, 70, 372, 178, tc);
+        TextStyle en = look::titleText(17);
+        en.shadowOffset = 0;
+        drawText(img, d.english, 16, 12, en);
+        float size = 24;
+        while (size > 14 && textWidth(d.name, size) > 350) size -= 1;
+        drawText(img, d.name, 14, 38, look::titleText(size));
+        const TextStyle small = look::labelText(13, rgba(230, 240, 255));
+        // The one-line blurb wraps at the layout drawing.
+        std::u8string blurb(d.blurb);
+        const float room = 256;
+        size_t cut = blurb.size();
+        while (cut > 0 && textWidth(std::u8string_view(blurb).substr(0, cut), 13) > room) {
+            do --cut;
+            while (cut > 0 && (blurb[cut] & 0xC0) == 0x80);
+        }
+        drawText(img, std::u8string_view(blurb).substr(0, cut), 16, 84, small);
+        if (cut < blurb.size()) drawText(img, std::u8string_view(blurb).substr(cut), 16, 102, small);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", double(c.length / UNITS_PER_METRE / 1000));
+        const TextStyle fig = look::labelText(18, rgba(255, 236, 120));
+        const TextStyle lab = look::labelText(13, rgba(180, 210, 255));
+        drawText(img, u8"全長", 16, 132, lab);
+        drawText(img, std::u8string(reinterpret_cast<const char8_t*>(buf)) + u8" km", 50, 128, fig);
+        // The surfaces the course asks the tyres for.
+        bool wet = false, snow = false, tarmac = d.road[0] == 'r', dirt = d.road[0] == 's';
+        for (const Stretch& st : d.stretches) {
+            wet |= st.material[0] == 'w';
+            snow |= st.material[0] == 's' && st.material[1] == 'n';
+            tarmac |= st.material[0] == 'r';
+            dirt |= st.material[0] == 's' && st.material[1] != 'n';
+        }
+        std::u8string surface = tarmac && dirt ? u8"ミックス" : (dirt ? u8"ダート" : u8"ターマック");
+        if (wet) surface += u8"・ウェット";
+        if (snow) surface += u8"・雪";
+        drawText(img, u8"路面", 16, 158, lab);
+        drawText(img, surface, 50, 156, look::labelText(15, rgba(255, 236, 120)));
+        if (!d.pits) drawText(img, u8"ピットなし", 150, 133, look::labelText(13, rgba(255, 170, 150)));
         out.push_back({"image/c" + std::to_string(d.number) + "l.png", std::move(img)});
     }
     return out;

@@ -1,5 +1,5 @@
-// Minimal anti-aliased 2D filling for the course pictures and maps: polygons (even-odd rule,
-// 4 x 4 samples a pixel), thick polylines and discs.
+// Shortcuts for the course and car pictures over the builder's rasteriser (raster.h): filled
+// polygons, discs and thick polylines with round joins, in Rgb colours.
 #pragma once
 
 #include <vector>
