@@ -76,22 +76,22 @@ Image noiseTexture(int size, Rgb dark, Rgb light, float contrast, int period, ui
 }
 
 Image asphaltTexture(Rgb base, bool edgeLines, bool dashes, float wetness, uint32_t seed) {
-    const int w = 256, h = 256;
+    const int w = 128, h = 128;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 16, 4, seed);
+            const float n = tileFbm(float(x) / 8, float(y) / 8, 16, 4, seed);
             const float grit = hash01(uint32_t(x), uint32_t(y), seed + 7);
             Rgb c = mix(base, rgb(base.r * 1.25f, base.g * 1.25f, base.b * 1.25f), n);
             if (grit > 0.93f) c = mix(c, rgb(200, 200, 200), 0.25f);
             if (wetness > 0) {
-                const float puddle = tileFbm(float(x) / 32, float(y) / 32, 8, 3, seed + 99);
+                const float puddle = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed + 99);
                 if (puddle > 0.55f) c = mix(c, rgb(base.r * 0.55f, base.g * 0.6f, base.b * 0.75f), wetness);
                 else c = mix(c, rgb(base.r * 0.75f, base.g * 0.75f, base.b * 0.8f), wetness * 0.6f);
             }
             const float u = float(x) / w;
-            if (edgeLines && (std::fabs(u - 0.035f) < 0.014f || std::fabs(u - 0.965f) < 0.014f)) c = mix(c, rgb(235, 235, 230), 0.9f);
-            if (dashes && std::fabs(u - 0.5f) < 0.008f && (y % 128) < 64) c = mix(c, rgb(235, 235, 220), 0.85f);
+            if (edgeLines && (std::fabs(u - 0.035f) < 0.017f || std::fabs(u - 0.965f) < 0.017f)) c = mix(c, rgb(235, 235, 230), 0.9f);
+            if (dashes && std::fabs(u - 0.5f) < 0.009f && (y % 64) < 32) c = mix(c, rgb(235, 235, 220), 0.85f);
             setPixel(img, x, y, c);
         }
     return img;
@@ -214,7 +214,7 @@ Image foliageTexture(Rgb base, uint32_t seed) {
 }
 
 Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed) {
-    const int w = 256, h = 256;
+    const int w = 128, h = 256;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -224,7 +224,7 @@ Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, 
                 const float t = std::pow(v / 0.5f, 2.2f);
                 c = mix(zenith, horizon, t);
                 if (clouds > 0) {
-                    const float n = tileFbm(float(x) / 32, v * 10, 8, 5, seed);
+                    const float n = tileFbm(float(x) / 16, v * 10, 8, 5, seed);
                     const float band = std::clamp((v - 0.12f) * 4, 0.0f, 1.0f) * std::clamp((0.5f - v) * 6, 0.0f, 1.0f);
                     const float cl = std::clamp((n - 0.55f) * 4 * clouds, 0.0f, 1.0f) * band;
                     c = mix(c, mix(rgb(255, 255, 255), horizon, 0.25f), cl);
