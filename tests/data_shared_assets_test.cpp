@@ -273,7 +273,7 @@ TEST(GameStart, StartsOnTheBuiltDataFolder) {
     std::string absent;
     for (const std::string& n : needed)
         if (!fs::exists(buildDir + "/data/" + n)) absent += " " + n;
-    if (!absent.empty()) GTEST_SKIP() << "the data builder does not write these yet:" << absent;
+    EXPECT_EQ(absent, "") << "the data builder does not write these";
     char oldDir[4096];
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     const std::string work = freshTempDir("game-start");

@@ -1,5 +1,6 @@
 // The message loop: window events first; whenever none is waiting, one scene frame.
 #include "app/app.h"
+#include "app/shared_assets.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
@@ -19,8 +20,11 @@ int runGame() {
         shutDown();
         return 0;
     }
-    // The shared assets and the save file are loaded here once their loader exists
-    // (loadSharedAssets); a failure there ends the program with code 0.
+    // Everything the scenes share, then the save file; without them the game cannot run.
+    if (loadSharedAssets() != 0) {
+        shutDown();
+        return 0;
+    }
     while (!platformQuitReceived()) {
         if (platformPeekMessage()) continue;
         if (dispatchScene() != 0) platformCloseWindow();
