@@ -330,7 +330,7 @@ bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
         auto spacing = [&](float s) {
             const float k = std::fabs(meanCurvature(c, s, 1500));
             if (k <= 0) return 4400.0f;
-            return std::clamp(0.45f / k, 2400.0f, 4400.0f);
+            return std::clamp(0.3f / k, 2400.0f, 4400.0f);
         };
         // Warped length: the integral of 1 / spacing along the lap.
         const int steps = int(c.length / 250.0f);
@@ -370,12 +370,15 @@ bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
         for (size_t i = 0; i < n; ++i) {
             const float prev = i == 0 ? aiS[n - 1] - c.length : aiS[i - 1];
             const float w0 = prev - AI_REACH, w1 = aiS[i] - AI_REACH;
-            const float here = allowedKmh(w0, w1 + AI_REACH);
-            const float ahead = allowedKmh(w1, w1 + 7000);
+            const float here = allowedKmh(w0, w1);
+            const float ahead = allowedKmh(w1, w1 + 6000);
             int cue = 4;
-            if (here < 200) cue = here < 150 ? 2 : 3;
-            if (ahead < 150 && here >= 150) cue = 0;         // brake hard from high speed
-            if (ahead < 120 && here >= 120) cue = 1;         // brake for a hairpin at any speed
+            if (here < 200) cue = 3;             // a bend: part throttle
+            if (here < 110) cue = 2;             // a hairpin: little throttle
+            if (ahead < here - 30) {
+                if (ahead < 150) cue = 0;        // brake hard from high speed before it
+                if (ahead < 110) cue = 1;        // brake at any speed before a hairpin
+            }
             c.aiLine[i].cue = cue;
         }
     }
