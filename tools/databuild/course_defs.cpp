@@ -109,7 +109,7 @@ CourseDesc island(bool full) {
 
 CourseDesc oval() {
     CourseDesc d = base(7, Theme::Oval, u8"スピードオーバル", u8"SPEED OVAL", u8"アクセル全開で駆けぬける夕暮れのオーバル", 15);
-    d.corners = outline({{0, 80, 24}, {56, 80, 24}, {56, -80, 24}, {0, -80, 24}});
+    d.corners = outline({{0, 80, 25}, {58, 80, 25}, {58, -80, 25}, {0, -80, 25}});
     d.halfWidth = 1800;
     look(d, {255, 214, 176}, {230, 186, 160}, 1, 0.6f, 0.85f, 1.2f);
     return d;
