@@ -86,17 +86,17 @@ void attitude(RaceCar& c) {
     E3DSetPos(c.model, vec(c.pos));
 }
 
-void applySurface(RaceCar& c, Surface s) {
+// The group's friction and steering values, less the wear term w, the steering response
+// raised by the rear tires' wear e.
+void applySurface(RaceCar& c, Surface s, float w, float e) {
     const TireSpec& t = tireOf(c);
-    const float* g = &t.muPeakRoad;
-    if (s == SAND) g = &t.muPeakSand;
-    if (s == SNOW) g = &t.muPeakSnow;
-    if (s == WET) g = &t.muPeakWet;
-    const float w = (1.0f - (c.tireWearFront + c.tireWearRear) / 2.0f / 100.0f) * 0.2f;
-    const float e = 1.0f - c.tireWearRear / 100.0f;
-    c.muPeak = g[0] - w;
-    c.muSlide = g[1] - w;
-    c.steerGrip = g[2] * (e + 1.0f);
+    float peak = t.muPeakRoad, slide = t.muSlideRoad, steer = t.steerGripRoad;
+    if (s == SAND) peak = t.muPeakSand, slide = t.muSlideSand, steer = t.steerGripSand;
+    if (s == SNOW) peak = t.muPeakSnow, slide = t.muSlideSnow, steer = t.steerGripSnow;
+    if (s == WET) peak = t.muPeakWet, slide = t.muSlideWet, steer = t.steerGripWet;
+    c.muPeak = peak - w;
+    c.muSlide = slide - w;
+    c.steerGrip = steer * (e + 1.0f);
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ void applySurface(RaceCar& c, Surface s) {
 void surfaceGrip(RaceCar& c) {
     const TireSpec& t = tireOf(c);
     const int m = c.groundMaterial;
+    const float w = (1.0f - (c.tireWearFront + c.tireWearRear) / 2.0f / 100.0f) * 0.2f;
     const float e = 1.0f - c.tireWearRear / 100.0f;
     Surface s = ROAD;
     float limitCut = 40.0f * e;
@@ -153,7 +154,7 @@ void surfaceGrip(RaceCar& c) {
         limitCut = 10.0f + 40.0f * e;
     }
     c.slideLimit = t.slideLimit - limitCut;
-    applySurface(c, s);
+    applySurface(c, s, w, e);
     if (c.muPeak < 0.4f) c.muPeak = 0.4f;
     if (c.muSlide < 0.4f) c.muSlide = 0.4f;
     if (std::fabs(c.slide) > c.slideGrip) {
