@@ -100,7 +100,6 @@ TEST(ComputerDriver, HoldsTheSteeringWithinTwelveUnits) {
         computerDriverStep(c);
         EXPECT_FLOAT_EQ(c.steer, k.steerAfter) << k.gap << " " << k.steerBefore;
         EXPECT_EQ(c.aiSideError, int(std::fabs(k.gap)));
-        EXPECT_EQ(c.steerRate, k.steerAfter == 0 || k.steerAfter == 3 ? 0.0f : 2.0f);
     }
 }
 

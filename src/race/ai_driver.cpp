@@ -121,6 +121,47 @@ float dist3(const float* a, float x, float y, float z) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// Getting free of a wall. Below 1 m/s the steering cannot turn a car, and every frame against a
+// wall takes a tenth of its speed, so a computer car that has come to rest nose against a wall
+// would push into it for the rest of the race. After a second and a half at a standstill it reverses for
+// a second and a half with the wheel turned so that its nose swings towards its line, then takes
+// first gear again.
+constexpr int STUCK_FRAMES = 90;
+constexpr int ESCAPE_FRAMES = 90;
+int stuckFrames[MAX_RACE_CARS];
+int escapeFrames[MAX_RACE_CARS];
+
+void escapeWalls(RaceCar& c, bool started, int dir) {
+    const long idx = &c - raceCars;
+    if (idx < 0 || idx >= MAX_RACE_CARS) return;
+    if (!started) {
+        stuckFrames[idx] = escapeFrames[idx] = 0;
+        return;
+    }
+    if (escapeFrames[idx] > 0) {
+        escapeFrames[idx] -= 1;
+        if (c.gear > -1 && c.rpm < 8000.0f) {
+            while (c.gear > -1) shiftDown(c);
+        }
+        c.throttle = 100.0f;
+        c.brake = 0.0f;
+        c.steerRate = c.steerSpeed;
+        c.steer -= float(dir) * 2.0f * c.steerSpeed;  // reversing turns the nose the other way
+        if (escapeFrames[idx] == 0) {
+            while (c.gear < 1) shiftUp(c);
+            c.throttle = 100.0f;
+            stuckFrames[idx] = 0;
+        }
+        return;
+    }
+    if (std::fabs(c.speed) < 1.0f) {
+        stuckFrames[idx] += 1;
+        if (stuckFrames[idx] > STUCK_FRAMES) escapeFrames[idx] = ESCAPE_FRAMES;
+    } else {
+        stuckFrames[idx] = 0;
+    }
+}
+
 }  // namespace
 
 int cornerProfile(int aiType, int aiMistake) {
@@ -256,8 +297,6 @@ void computerDriverStep(RaceCar& c) {
         c.steerRate = c.steerSpeed;
         if (d.dir < 0) c.steer -= c.slide > c.slideGrip ? c.steerSpeed / 1.5f : c.steerSpeed;
         else c.steer += c.slide < -c.slideGrip ? c.steerSpeed / 1.5f : c.steerSpeed;
-    } else {
-        c.steerRate = 0.0f;  // no steering input this frame
     }
 
     // 14. Wheel-lock guard.
@@ -277,6 +316,8 @@ void computerDriverStep(RaceCar& c) {
     if (c.slipRatio <= -0.3f) c.throttle = 0.0f;
     if (c.speed < 8.333334f) c.throttle = 100.0f;
     if (!started && c.rpm < c.rpmPoints[5]) c.throttle = c.throttleMax;
+
+    escapeWalls(c, started, d.dir);
 
     // 16. Brake lamp.
     setBrakeLamp(c, d.lamp ? 1 : 0);

@@ -1,0 +1,217 @@
+#include "race_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "data/catalog.h"
+#include "data/game_state.h"
+#include "data/progress.h"
+#include "data/race_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "race/race.h"
+#include "race_org/race_setup.h"
+
+namespace {
+
+unsigned runnerSeed = 1;
+unsigned seedCounter = 0;
+// The rain draw's seed: repeatable from the run's seed instead of the clock.
+unsigned seededClock() { return runnerSeed * 2654435761u + (seedCounter++); }
+
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void put(const T& v) {
+        add(&v, sizeof v);
+    }
+};
+
+uint64_t digestCars() {
+    Fnv f;
+    for (int i = 0; i < game.carCount; ++i) {
+        const RaceCar& c = raceCars[i];
+        f.add(c.pos, sizeof c.pos);
+        f.put(c.speed);
+        f.put(c.heading);
+        f.put(c.slide);
+        f.put(c.rpm);
+        f.put(c.gear);
+        f.put(c.lap);
+        f.put(c.finished);
+        f.put(c.finalPlace);
+        f.put(c.place);
+        f.put(c.fuel);
+        f.put(c.tireWearFront);
+        f.put(c.tireWearRear);
+        f.put(c.engineCondition);
+        f.add(c.lapSeconds, sizeof c.lapSeconds);
+        f.add(c.lapMinutes, sizeof c.lapMinutes);
+        f.put(c.raceSeconds);
+        f.put(c.raceMinutes);
+    }
+    return f.h;
+}
+
+int readCount(const char* path) {
+    FILE* f = std::fopen(path, "r");
+    if (!f) return 0;
+    char line[64] = {};
+    const char* got = std::fgets(line, sizeof line, f);
+    std::fclose(f);
+    return got ? std::atoi(line) : 0;
+}
+
+void traceCar(int i, long frame) {
+    const RaceCar& c = raceCars[i];
+    std::printf("  rain %d grip %.1f mu %.2f/%.2f lim %.0f", race.rainFrames, c.steerGrip, c.muPeak, c.muSlide, c.slideLimit);
+    std::printf("  f%6ld pos %8.0f %6.0f %8.0f v %6.2f hd %7.2f bh %7.2f sl %7.2f st %6.2f thr %5.1f brk %5.1f g %d rpm %5.0f "
+                "w %6.1f slip %6.3f gnd %d%d%d%d ai %d/%d E %d cp %d lap %d arm %d mat %d\n",
+                frame, c.pos[0], c.pos[1], c.pos[2], c.speed, c.heading, c.bodyHeading, c.slide, c.steer, c.throttle,
+                c.brake, c.gear, c.rpm, c.wheelOmega, c.slipRatio, c.wheelOnGround[0], c.wheelOnGround[1],
+                c.wheelOnGround[2], c.wheelOnGround[3], c.aiPoint, c.aiTargetDistance, c.aiSideError, c.coursePoint,
+                c.lap, c.lapArmed, c.groundMaterial);
+}
+
+}  // namespace
+
+int startRunner(const char* dataDir) {
+    E3DUseHeadless(1);
+    if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", dataDir);
+    std::snprintf(game.programDir, sizeof game.programDir, "%s/../", dataDir);
+    char path[400];
+    std::snprintf(path, sizeof path, "%smodel/car/carnum.ini", game.mediaDir);
+    game.carModelCount = readCount(path);
+    if (game.carModelCount <= 0) {
+        std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
+        return 1;
+    }
+    fillCatalog();
+    setStartUpProgress();
+    resetProgress();
+    return 0;
+}
+
+RunnerResult runRace(const RunnerOptions& opt) {
+    RunnerResult r{};
+    r.mode = opt.mode;
+    r.course = opt.course;
+    game.raceMode = opt.mode;
+    game.courseNumber = opt.course;
+    if (opt.mode == 3 && game.progress.gpRound == 0) game.progress.gpRound = 1;
+    if (setUpRace() != 0) {
+        abandonRace();
+        return r;
+    }
+    r.ok = 1;
+    if (opt.laps > 0) game.lapCount = opt.laps > MAX_LAP_TIMES ? MAX_LAP_TIMES : opt.laps;
+
+    // Everything the set-up drew from the clock is drawn again from the run's seed.
+    runnerSeed = opt.seed;
+    seedCounter = 0;
+    for (int h = 0; h < game.carCount; ++h) {
+        std::srand(opt.seed * 7919u + unsigned(h));
+        raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
+    }
+    std::srand(opt.seed);
+    if (race.rainEnabled == 1 && opt.mode != 3 && opt.mode != 11) race.rainChance = std::rand() % 60;
+    simOptions.seedClock = seededClock;
+    simOptions.viewTests = 0;
+    raceCars[game.playerCar].driverKind = 1;
+
+    const int n = game.carCount;
+    r.cars = n;
+    r.laps = game.lapCount;
+    const long limit = opt.frameLimit > 0 ? opt.frameLimit : 25L * 60 * 60;
+    int stuck[RUNNER_MAX_CARS] = {};
+    int worstStuck[RUNNER_MAX_CARS] = {};
+    int worstReverse[RUNNER_MAX_CARS] = {};
+    int wasPitting[RUNNER_MAX_CARS] = {};
+    int startMistake[RUNNER_MAX_CARS] = {};
+    int wasFinished[RUNNER_MAX_CARS] = {};
+    for (int i = 0; i < n; ++i) startMistake[i] = raceCars[i].aiMistake;
+
+    const double t0 = cpuNow();
+    long frame = 0;
+    for (; frame < limit; ++frame) {
+        race.raceFrame += 1;
+        countdownStep();
+        simulationFrame();
+        sortProgressScores();
+        updatePlaces();
+        if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
+        int running = 0;
+        for (int i = 0; i < n; ++i) {
+            const RaceCar& c = raceCars[i];
+            if (c.finished == 1 && !wasFinished[i]) {
+                wasFinished[i] = 1;
+                r.car[i].fuel = c.fuel;
+                r.car[i].tireFront = c.tireWearFront;
+                r.car[i].tireRear = c.tireWearRear;
+                r.car[i].engine = c.engineCondition;
+            }
+            if (c.finished == 1) continue;
+            ++running;
+            if (race.raceStarted != 1) continue;
+            stuck[i] = std::fabs(c.speed) < 2.7777778f ? stuck[i] + 1 : 0;
+            if (stuck[i] > worstStuck[i]) worstStuck[i] = stuck[i];
+            if (c.reverseFrames > worstReverse[i]) worstReverse[i] = c.reverseFrames;
+            if (c.pitRequest == 1 && !wasPitting[i]) ++r.pitStops;
+            wasPitting[i] = c.pitRequest;
+        }
+        if (running == 0) {
+            ++frame;
+            break;
+        }
+    }
+    r.cpuSeconds = cpuNow() - t0;
+    r.frames = frame;
+    r.digest = digestCars();
+
+    for (int i = 0; i < n; ++i) {
+        const RaceCar& c = raceCars[i];
+        RunnerCarResult& o = r.car[i];
+        o.body = c.bodyId;
+        o.finished = c.finished;
+        o.place = c.finished == 1 ? c.finalPlace : c.place;
+        o.raceTime = c.raceMinutes * 60.0 + c.raceSeconds;
+        const int done = c.finished == 1 ? game.lapCount : (c.lap > 0 ? c.lap : 0);
+        o.lapsDone = done;
+        o.bestLap = 0;
+        for (int l = 0; l < done && l < MAX_LAP_TIMES; ++l) {
+            const double t = c.lapMinutes[l] * 60.0 + c.lapSeconds[l];
+            o.lapTimes[l] = t;
+            if (o.bestLap == 0 || t < o.bestLap) o.bestLap = t;
+        }
+        if (!wasFinished[i]) {
+            o.fuel = c.fuel;
+            o.tireFront = c.tireWearFront;
+            o.tireRear = c.tireWearRear;
+            o.engine = c.engineCondition;
+        }
+        o.worstStuck = float(worstStuck[i]) / 60.0f;
+        o.worstReverse = float(worstReverse[i]) / 60.0f;
+        o.aiPace = c.aiPace;
+        o.aiMistake = startMistake[i];
+        o.aiType = c.aiType;
+        o.engineId = c.engineId;
+        o.tireId = c.tireId;
+    }
+    simOptions = SimOptions{};
+    tearDownRace();
+    return r;
+}

@@ -1,0 +1,163 @@
+// zk-race: runs whole races without a window on the built data, the player's car driven by the
+// computer too, and prints one line per car, a digest of the final state and the throughput.
+//
+//   zk-race --course N | --all  [--mode M | --mode all] [--laps N] [--seed S] [--seeds K]
+//           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]]
+//
+// --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
+// attack, 100 free run; "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
+// limits every race to that many frames. --trace prints one car's state every
+// --trace-every frames (30). The exit code is 0 when every car of every race
+// finished without a long stop or a long run backwards, 2 otherwise, 1 on bad arguments or a
+// failed set-up.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "race_runner.h"
+
+namespace {
+
+constexpr float STUCK_LIMIT = 5.0f;    // seconds a car may stand still (a spin, a wall)
+constexpr float REVERSE_LIMIT = 5.0f;  // seconds a car may drive away from its next checkpoint
+
+const int ALL_MODES[] = {0, 1, 2, 3, 10, 100};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zk-race --course N | --all [--mode M|all] [--laps N] [--seed S] [--seeds K]\n"
+                 "               [--frames N] [--data DIR] [--quiet]\n"
+                 "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run\n");
+}
+
+bool number(const char* s, long& out) {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end && *end == '\0';
+}
+
+std::string clock(double seconds) {
+    const int m = int(seconds / 60.0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%06.3f", m, seconds - m * 60.0);
+    return buf;
+}
+
+std::string exeDataDir() {
+    char exe[1024] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "data";
+    std::string p(exe, size_t(n));
+    return p.substr(0, p.rfind('/')) + "/data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> courses, modes;
+    RunnerOptions base;
+    long seeds = 1;
+    bool quiet = false;
+    std::string data = exeDataDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        long x = 0;
+        if (a == "--all") {
+            for (int c = 1; c <= 14; ++c) courses.push_back(c);
+        } else if (a == "--course" && number(v, x) && x >= 1 && x <= 14) {
+            courses.push_back(int(x));
+            ++i;
+        } else if (a == "--mode" && v && std::string(v) == "all") {
+            modes.assign(std::begin(ALL_MODES), std::end(ALL_MODES));
+            ++i;
+        } else if (a == "--mode" && number(v, x) && (x == 0 || x == 1 || x == 2 || x == 3 || x == 10 || x == 100)) {
+            modes.push_back(int(x));
+            ++i;
+        } else if (a == "--laps" && number(v, x) && x >= 1 && x <= 20) {
+            base.laps = int(x);
+            ++i;
+        } else if (a == "--seed" && number(v, x) && x >= 0) {
+            base.seed = unsigned(x);
+            ++i;
+        } else if (a == "--seeds" && number(v, x) && x >= 1) {
+            seeds = x;
+            ++i;
+        } else if (a == "--frames" && number(v, x) && x >= 1) {
+            base.frameLimit = x;
+            ++i;
+        } else if (a == "--data" && v) {
+            data = v;
+            ++i;
+        } else if (a == "--trace" && number(v, x) && x >= 0) {
+            base.traceCar = int(x);
+            ++i;
+        } else if (a == "--trace-every" && number(v, x) && x >= 1) {
+            base.traceEvery = int(x);
+            ++i;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else {
+            std::fprintf(stderr, "zk-race: bad argument %s%s%s\n", a.c_str(), v ? " " : "", v ? v : "");
+            usage();
+            return 1;
+        }
+    }
+    if (courses.empty()) {
+        usage();
+        return 1;
+    }
+    if (modes.empty()) modes.push_back(0);
+    if (startRunner(data.c_str()) != 0) return 1;
+
+    double carSeconds = 0, cpu = 0;
+    int races = 0, problems = 0, failedSetUps = 0;
+    for (int course : courses) {
+        for (int mode : modes) {
+            for (long s = 0; s < seeds; ++s) {
+                RunnerOptions opt = base;
+                opt.course = course;
+                opt.mode = mode;
+                opt.seed = base.seed + unsigned(s);
+                const RunnerResult r = runRace(opt);
+                if (!r.ok) {
+                    std::printf("race mode %d course %d: the set-up failed\n", mode, course);
+                    ++failedSetUps;
+                    continue;
+                }
+                ++races;
+                const double simulated = double(r.frames) / 60.0;
+                carSeconds += simulated * r.cars;
+                cpu += r.cpuSeconds;
+                int unfinished = 0;
+                for (int i = 0; i < r.cars; ++i) {
+                    const RunnerCarResult& c = r.car[i];
+                    const bool bad = !c.finished || c.worstStuck > STUCK_LIMIT || c.worstReverse > REVERSE_LIMIT;
+                    if (!c.finished) ++unfinished;
+                    if (bad) ++problems;
+                    if (quiet && !bad) continue;
+                    std::printf("  car %2d body %2d %s place %2d race %s best %s fuel %6.1f tires %5.1f/%5.1f "
+                                "engine %5.1f stuck %4.1fs reverse %4.1fs  (engine %d tire %d type %d pace %d mistake %d)\n",
+                                i, c.body, c.finished ? "finished    " : "NOT FINISHED", c.place, clock(c.raceTime).c_str(),
+                                clock(c.bestLap).c_str(), c.fuel, c.tireFront, c.tireRear, c.engine, c.worstStuck,
+                                c.worstReverse, c.engineId, c.tireId, c.aiType, c.aiPace, c.aiMistake);
+                }
+                std::printf("race mode %d course %d laps %d seed %u: %d cars, %d finished, %d pit entries, "
+                            "%.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
+                            mode, course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, simulated,
+                            (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("%d races, %d car results out of bounds, %d set-ups failed\n", races, problems, failedSetUps);
+    std::printf("throughput: %.0f simulated car-seconds per CPU-second (%.0f car-seconds in %.2f CPU-seconds)\n",
+                cpu > 0 ? carSeconds / cpu : 0.0, carSeconds, cpu);
+    if (failedSetUps) return 1;
+    return problems ? 2 : 0;
+}
