@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         buildMusic,
         buildCourses,
         buildCars,
+        buildDesktopIcon,
     };
     for (Stage s : stages) s(ctx);
 

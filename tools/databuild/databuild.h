@@ -39,3 +39,4 @@ void buildSounds(BuildContext& ctx);
 void buildMusic(BuildContext& ctx);
 void buildCourses(BuildContext& ctx);
 void buildCars(BuildContext& ctx);
+void buildDesktopIcon(BuildContext& ctx);
