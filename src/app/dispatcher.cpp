@@ -31,14 +31,14 @@ const SceneEntry kScenes[] = {
     {8, nullptr},      // extra races
     {10, nullptr},     // time attack
     {101, raceSceneFrame},  // race
-    {501, nullptr},    // customize
-    {601, nullptr},    // parts shop
-    {701, nullptr},    // paint shop
+    {501, customizeFrame},    // customize
+    {601, partsShopFrame},    // parts shop
+    {701, paintShopFrame},    // paint shop
     {999, nullptr},    // Grand Prix final result
     {1001, [] { return settingsFrame(0); }},  // settings from the main menu
     {1002, [] { return settingsFrame(1); }},  // settings from the title
-    {10001, nullptr},  // body selection
-    {20001, nullptr},  // preset car selection for the free run
+    {10001, bodySelectionFrame},  // body selection
+    {20001, presetCarSelectionFrame},  // preset car selection for the free run
     {20002, nullptr},  // free-run course selection
 };
 

@@ -1,0 +1,151 @@
+// Scene 501, customizing: the owned items of each category, the equipped one highlighted; Enter
+// equips the item under the cursor at once, and equipping a body puts that body on display with
+// its own paint.
+#include <cstdio>
+
+#include "data/game_state.h"
+#include "data/text_helpers.h"
+#include "garage/garage_common.h"
+
+using namespace garage_ui;
+
+namespace {
+
+constexpr E3DVec3 CUSTOMIZE_CAMERA = {1000.0f, 500.0f, -1000.0f};
+constexpr int CUSTOMIZE_TAB = 2;  // the main menu's cursor on the customize tab
+
+int bodySlot(int body) { return body >= 0 && body < MAX_CAR_MODELS ? body : 0; }
+
+// Sets the display up (or rebuilds it) for a body in the paint its own stored type and colour give.
+int showBody(int body, bool rebuild) {
+    const PlayerProgress& p = game.progress;
+    const int s = bodySlot(body);
+    const int mode = viewModeForPaintType(p.paintType[s]);
+    return rebuild ? garageViewRebuild(body, mode, p.paintRed[s], p.paintGreen[s], p.paintBlue[s])
+                   : garageViewSetUp(body, mode, p.paintRed[s], p.paintGreen[s], p.paintBlue[s]);
+}
+
+float equippedLowering() {
+    const int t = game.progress.equippedTuning;
+    return t >= 0 && t < TUNING_COUNT ? catalog.tunings[t].lowering : 0.0f;
+}
+
+int cursorItem(const ItemList& list) {
+    const int r = game.menuSubCursor;
+    return r >= 0 && r < list.count ? list.items[r] : -1;
+}
+
+int drawList(int category, const ItemList& list) {
+    const int equipped = *categoryEquipped(category);
+    char text[48];
+    for (int r = 0; r < list.count; ++r) {
+        const int item = list.items[r];
+        if (category == CATEGORY_BODIES) {
+            std::snprintf(text, sizeof text, "ZK%dごう", item);
+        } else {
+            const PartEntry* e = categoryEntry(category, item);
+            std::snprintf(text, sizeof text, "%s", e ? e->name : "");
+        }
+        if (drawGarageRow(r, text, item == equipped) != 0) return 1;
+    }
+    return 0;
+}
+
+int drawSprites(int category, const ItemList& list) {
+    const SharedAssets& a = game.assets;
+    if (E3DBeginSprite() != 0) return 1;
+    const E3DColor4UC edge = {static_cast<unsigned char>(edgeFadeAlpha(game.sceneFrames)), 255, 255, 255};
+    if (drawSprite(a.edge, 0, 0, 1, 1, edge) || drawSprite(a.menuTitle[2], 0, 0, 1, 1, WHITE) ||
+        drawSprite(a.partSetImages[category], 70, 80, 1, 1, WHITE))
+        return 1;
+    const int item = cursorItem(list);
+    if (drawStatBars(item >= 0 ? category : 0, item) != 0) return 1;
+    if (drawSprite(a.gold, 550, 550, 1, 1, WHITE) != 0) return 1;
+    return E3DEndSprite() != 0 ? 1 : 0;
+}
+
+int drawTexts(int category, const ItemList& list) {
+    const FontSet& f = game.fonts;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d", game.progress.gold);
+    if (drawText(f.fontMenu, 640, 563, text, WHITE) != 0 || drawStatLabels() != 0) return 1;
+    const int item = cursorItem(list);
+    if (item < 0) return 0;
+    if (category == CATEGORY_BODIES) {
+        if (drawPulsingText("ボディに性能差はございません。", 50, 560) != 0) return 1;
+    } else if (const PartEntry* e = categoryEntry(category, item)) {
+        std::snprintf(text, sizeof text, "パーツランク：%s", rankLetter(e->rank));
+        if (drawText(f.fontMenu, 230, 500, text, WHITE) != 0) return 1;
+        if (drawPulsingText(e->description, 50, 560) != 0) return 1;
+    }
+    std::snprintf(text, sizeof text, "装備パーツランク：%s", rankLetter(game.carRank));
+    return drawText(f.fontMenu, 230, 520, text, WHITE);
+}
+
+void leaveCustomize() {
+    game.sceneCode = SCENE_MAIN_MENU;
+    game.menuCursor = CUSTOMIZE_TAB;
+    game.sceneFrames = 0;
+    garageViewRelease();
+    playSound(SE_BACK);
+}
+
+}  // namespace
+
+int customizeFrame() {
+    ++game.sceneFrames;
+    computeCarRank();
+    const bool ready = game.sceneFrames > 20;
+    if (game.menuCursor < 1 || game.menuCursor > CATEGORY_COUNT) game.menuCursor = 1;
+    if (ready && keyPressed(VK_LEFT) && game.menuCursor > 1) {
+        --game.menuCursor;
+        playSound(SE_CATEGORY);
+    }
+    if (ready && keyPressed(VK_RIGHT) && game.menuCursor < CATEGORY_COUNT) {
+        ++game.menuCursor;
+        playSound(SE_CATEGORY);
+    }
+    const int category = game.menuCursor;
+    PlayerProgress& p = game.progress;
+    if (game.sceneFrames == 1) {
+        if (showBody(p.currentCar, false) != 0) return 1;
+        if (garageViewCreateLight() != 0) return 1;
+    }
+
+    const float angle = static_cast<float>(game.sceneFrames) * 0.1f - 30.0f;
+    if (garageViewDraw(CUSTOMIZE_CAMERA, angle, p.equippedWheel, equippedLowering(), true) != 0) return 1;
+
+    ItemList list;
+    buildOwnedList(category, &list);
+    if (drawList(category, list) != 0) return 1;
+    if (ready && keyPressed(VK_UP) && game.menuSubCursor > 0) {
+        --game.menuSubCursor;
+        playSound(SE_CURSOR);
+    }
+    if (ready && keyPressed(VK_DOWN) && game.menuSubCursor < list.count - 1) {
+        ++game.menuSubCursor;
+        playSound(SE_CURSOR);
+    }
+    if (game.menuSubCursor < 0) game.menuSubCursor = 0;
+    if (game.menuSubCursor > list.count - 1) game.menuSubCursor = list.count - 1;
+    if (list.count > 0) {
+        if (drawGarageCursor() != 0) return 1;
+    } else if (drawText(game.fonts.fontHelp, 20, 225, "持っているパーツがありません。", WHITE) != 0) {
+        return 1;
+    }
+    if (drawSprites(category, list) != 0 || drawTexts(category, list) != 0) return 1;
+    if (E3DEndScene() != 0 || E3DPresent(game.swapChain) != 0) return 1;
+
+    int result = 0;
+    // Backspace leaves even when it was already down as the scene opened.
+    if (ready && keyHeld(VK_BACK)) {
+        leaveCustomize();
+    } else if (ready && keyPressed(VK_RETURN) && list.count > 0) {
+        playSound(SE_DECIDE);
+        const int item = list.items[game.menuSubCursor];
+        *categoryEquipped(category) = item;
+        // A new body: the old one's model and texture go, the chosen one comes in its own paint.
+        if (category == CATEGORY_BODIES) result = showBody(item, true);
+    }
+    return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : result;
+}

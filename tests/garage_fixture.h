@@ -1,0 +1,210 @@
+// A small world for the garage scene tests: a headless engine with the fonts and the catalog, a
+// data folder with box-shaped car bodies (encoded below 40, as the game's are), their paint
+// layers (special paint on even bodies only; body 7 has no "body" material), the placeholder
+// picture, three showrooms, a picture for every shared sprite the garage draws (named after its
+// asset, so the draw record tells them apart), and the menu sounds and music.
+#pragma once
+
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "data/catalog.h"
+#include "data/game_state.h"
+#include "data/progress.h"
+#include "data/race_car.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
+#include "garage/garage.h"
+#include "raceorg_fixture.h"
+#include "support/test_support.h"
+
+namespace garagetest {
+
+constexpr int BACK = 8, ENTER = 13, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
+constexpr int BODY_COUNT = 42;
+constexpr int BODY_WITHOUT_MATERIAL = 7;
+
+inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+inline int se(int n) { return 1 << n; }
+
+inline std::string silentWav(int samples) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint32_t data = uint32_t(samples) * 2;
+    return "RIFF" + le32(36 + data) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(44100) + le32(88200) +
+           le16(2) + le16(16) + "data" + le32(data) + std::string(data, '\0');
+}
+
+inline bool hasSpecialPaint(int body) { return body % 2 == 0; }
+
+// The data folder, written once per test program (programs run side by side, each with its own).
+inline const std::string& garageData() {
+    static const std::string root = [] {
+        const std::string r = freshTempDir(std::string("garage_data/") + program_invocation_short_name) + "/";
+        using raceorg::sub;
+        for (int b = 0; b < BODY_COUNT; ++b) {
+            const std::string dir = "model/car/" + std::to_string(b) + "/";
+            raceorg::writeBoxModel(sub(r, dir + "car.sig"), b < FIRST_PLAIN_BODY ? modelDecodeKey : nullptr,
+                                   b != BODY_WITHOUT_MATERIAL);
+            writeSolidPng(sub(r, dir + "body" + std::to_string(b) + ".png"), 8, 8, 40, 40, 40, 255);
+            writeSolidPng(sub(r, dir + "bodycolor" + std::to_string(b) + ".png"), 8, 8, 255, 255, 255, 255);
+            if (hasSpecialPaint(b)) writeSolidPng(sub(r, dir + "bodysp" + std::to_string(b) + ".png"), 8, 8, 200, 0, 0, 255);
+        }
+        writeSolidPng(sub(r, "image/dummy512.png"), 8, 8, 0, 0, 0, 255);
+        for (const char* room : {"Showroom.sig", "Showroom3.sig", "Showroom2.sig"})
+            raceorg::writeBoxModel(sub(r, std::string("model/other/garage/") + room), nullptr, false);
+        for (const char* s : {"edge", "black", "gold", "bar", "bar2"}) writeSolidPng(sub(r, std::string("image/") + s + ".png"), 4, 4, 200, 200, 200, 255);
+        for (int i = 1; i <= 10; ++i) writeSolidPng(sub(r, "image/menu_title" + std::to_string(i) + ".png"), 4, 4, 9, 9, 9, 255);
+        for (int i = 1; i <= 4; ++i) writeSolidPng(sub(r, "image/title_menu" + std::to_string(i) + ".png"), 4, 4, 9, 9, 9, 255);
+        for (int i = 1; i <= 11; ++i) writeSolidPng(sub(r, "image/set_" + std::to_string(i) + ".png"), 4, 4, 9, 9, 9, 255);
+        writeFile(sub(r, "se/menu.wav"), silentWav(44100));
+        return r;
+    }();
+    return root;
+}
+
+class GarageScenes : public ::testing::Test {
+protected:
+    int liveAtStart = 0;
+
+    void SetUp() override {
+        ASSERT_NE(startHeadlessEngine(), 0);
+        ASSERT_EQ(createFonts(), 0);
+        const std::string& root = garageData();
+        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", root.c_str());
+        garage = GarageState{};
+        for (RaceCar& c : raceCars) c = RaceCar{};
+        fillCatalog();
+        game.carModelCount = BODY_COUNT;
+        setStartUpProgress();
+        resetProgress();
+        game.progress.currentCar = 1;
+        game.progress.ownedCars[1] = 1;
+        game.progress.gold = 100000;
+        loadAssets(root);
+        ASSERT_EQ(E3DGetLiveObjectCount(&liveAtStart), 0);
+    }
+    void TearDown() override { stopEngine(); }
+
+    void sprite(const std::string& path, int* handle) {
+        ASSERT_EQ(E3DCreateSprite(path.c_str(), 0, nullptr, handle), 0) << path;
+    }
+    void loadAssets(const std::string& root) {
+        SharedAssets& a = game.assets;
+        const std::string img = root + "image/";
+        sprite(img + "edge.png", &a.edge);
+        sprite(img + "black.png", &a.black);
+        sprite(img + "gold.png", &a.gold);
+        sprite(img + "bar.png", &a.bar);
+        sprite(img + "bar2.png", &a.bar2);
+        for (int i = 1; i <= 10; ++i) sprite(img + "menu_title" + std::to_string(i) + ".png", &a.menuTitle[i]);
+        for (int i = 0; i < 4; ++i) sprite(img + "title_menu" + std::to_string(i + 1) + ".png", &a.titleMenu[i]);
+        for (int i = 1; i <= 11; ++i) sprite(img + "set_" + std::to_string(i) + ".png", &a.partSetImages[i]);
+        const char* rooms[3] = {"Showroom.sig", "Showroom3.sig", "Showroom2.sig"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(E3DSigLoad((root + "model/other/garage/" + rooms[i]).c_str(), 0, 0.3f, &a.showroom[i]), 0);
+        const std::string wav = root + "se/menu.wav";
+        for (int n = 1; n <= 8; ++n) ASSERT_EQ(E3DLoadSound(wav.c_str(), 0, 0, 1, &a.se[n]), 0);
+        ASSERT_EQ(E3DLoadSound(wav.c_str(), 0, 0, 1, &a.bgm), 0);
+    }
+
+    // Enters a scene as the scene before it would.
+    void enter(int scene, int menuCursor = 1) {
+        game.sceneCode = scene;
+        game.sceneFrames = 0;
+        game.menuCursor = menuCursor;
+        game.menuSubCursor = 0;
+        game.menuConfirm = 0;
+    }
+
+    // One dispatcher frame; returns the menu sounds it started, bit n for s<n>.
+    int frame() {
+        for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
+        EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";
+        int started = 0;
+        for (int n = 1; n <= 8; ++n) {
+            int playing = 0;
+            E3DIsSoundPlaying(game.assets.se[n], &playing);
+            if (playing) started |= 1 << n;
+        }
+        return started;
+    }
+    void runTo(int sceneFrames) {
+        for (int guard = 0; game.sceneFrames < sceneFrames && guard < 10000; ++guard) frame();
+    }
+    // A key down for one frame, then up for a keyboard snapshot: one press.
+    int tap(int key) {
+        E3DFeedKey(key, 1);
+        const int s = frame();
+        E3DFeedKey(key, 0);
+        int scratch[256];
+        E3DGetKeyboardState(scratch);
+        return s;
+    }
+    int taps(int key, int n) {
+        int s = 0;
+        for (int i = 0; i < n; ++i) s |= tap(key);
+        return s;
+    }
+    int live() {
+        int n = 0;
+        E3DGetLiveObjectCount(&n);
+        return n;
+    }
+
+    static const RaceCar& displayCar() { return raceCars[0]; }
+    // Where the display car stands and the way it faces (degrees about Y, 0 = +Z).
+    static E3DVec3 carPos() {
+        E3DVec3 p{};
+        EXPECT_EQ(E3DGetPos(displayCar().model, &p), 0);
+        return p;
+    }
+    static float carHeading() {
+        const int m = displayCar().model;
+        E3DVec3 a{}, b{};
+        E3DGetPos(m, &a);
+        E3DPosForward(m, 100);
+        E3DGetPos(m, &b);
+        E3DSetPos(m, a);
+        return float(std::atan2(b.x - a.x, b.z - a.z) * 180.0 / M_PI);
+    }
+
+    static std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name) {
+        std::vector<E3DDrawnSprite> out;
+        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
+            if (!s.picture.empty() && fileName(s.picture) == name) out.push_back(s);
+        return out;
+    }
+    static const E3DDrawnText* text(const std::string& utf8) {
+        for (const E3DDrawnText& t : E3DLastFrame().texts)
+            if (t.text == utf8) return &t;
+        return nullptr;
+    }
+    static std::vector<E3DDrawnText> textsAt(float x) {
+        std::vector<E3DDrawnText> out;
+        for (const E3DDrawnText& t : E3DLastFrame().texts)
+            if (t.x == x) out.push_back(t);
+        return out;
+    }
+    static bool modelDrawn(int handle) {
+        for (const E3DDrawnModel& m : E3DLastFrame().models)
+            if (m.kind == 0 && m.handle == handle) return true;
+        return false;
+    }
+    // The colour layer composed into the display car's texture in the last frame, if any.
+    static const E3DDrawnSprite* composedLayer(const std::string& name) {
+        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
+            if (s.scene == displayCar().paintTarget[0] && fileName(s.picture) == name) return &s;
+        return nullptr;
+    }
+};
+
+}  // namespace garagetest
