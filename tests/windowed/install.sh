@@ -20,8 +20,13 @@ status=0
 timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1/bin/zk" 2> zk.err & pid=$!
   xdotool search --sync --name "ZK ver.1.04" > /dev/null
-  sleep 2
-  xdotool search --name "ZK ver.1.04" windowfocus --sync key Escape || true
+  # The title ignores keys for its first frames and the start may be slow on a busy machine:
+  # press Esc once a second until the game has gone.
+  for _ in $(seq 60); do
+    kill -0 $pid 2> /dev/null || break
+    xdotool search --name "ZK ver.1.04" windowfocus key Escape 2> /dev/null || true
+    sleep 1
+  done
   wait $pid' _ "$prefix" || status=$?
 grep -q "SetMediaDir : $prefix/share/zk/data/" zk.err || grep -q "SetMediaDir : $(readlink -f "$prefix")/share/zk/data/" zk.err || {
   echo "the installed game did not find its data folder:"; cat zk.err; exit 1; }
