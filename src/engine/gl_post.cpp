@@ -37,18 +37,13 @@ const char* kBodies[] = {
     c = max(c - vec3(uParams.y), vec3(0.0));
     fragColour = vec4(c / (vec3(uParams.z) + c), 1.0);
 })",
-    // Gauss 5 x 5.
-    R"(void main() {
-    float s = uParams.x;
+    // Gauss 5 x 5, weights worked out once per call on the CPU (uWeights, summing to 1).
+    R"(uniform float uWeights[25];
+void main() {
     vec4 acc = vec4(0.0);
-    float wsum = 0.0;
     for (int y = -2; y <= 2; ++y)
-        for (int x = -2; x <= 2; ++x) {
-            float w = exp(-float(x * x + y * y) / (2.0 * s * s));
-            acc += texture(uSrc, vUv + uTexel * vec2(x, y)) * w;
-            wsum += w;
-        }
-    fragColour = acc / wsum;
+        for (int x = -2; x <= 2; ++x) acc += texture(uSrc, vUv + uTexel * vec2(x, y)) * uWeights[(y + 2) * 5 + x + 2];
+    fragColour = acc;
 })",
     // Gauss horizontal, 9 taps.
     R"(void main() {
@@ -259,6 +254,13 @@ void glPostPass(PostOp op, int dstScene, int srcTexture, int secondTexture, cons
     glUniform1i(p.lum, 2);
     glUniform2f(p.texel, 1.0f / float(src->width), 1.0f / float(src->height));
     glUniform4f(p.params, params.x, params.y, params.z, params.w);
+    if (op == PostOp::Gauss5) {
+        float w[25], sum = 0;
+        for (int y = -2; y <= 2; ++y)
+            for (int x = -2; x <= 2; ++x) sum += w[(y + 2) * 5 + x + 2] = std::exp(-float(x * x + y * y) / (2 * params.x * params.x));
+        for (float& v : w) v /= sum;
+        glUniform1fv(glGetUniformLocation(p.p, "uWeights"), 25, w);
+    }
     glDrawFullScreen();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
