@@ -61,7 +61,7 @@ void raceViewKeys() {
     }
 }
 
-int raceSceneFrame() {
+int raceFrameToPresent() {
     race.raceFrame += 1;
     E3DSet3DSoundListenerMovement(-1);
     E3DUpdateSound();
@@ -85,7 +85,11 @@ int raceSceneFrame() {
     E3DEndSprite();
     if (drawRaceText()) return 1;
     E3DEndScene();
-    if (E3DPresent(game.swapChain) != 0) return 1;
+    return E3DPresent(game.swapChain) != 0 ? 1 : 0;
+}
+
+int raceSceneFrame() {
+    if (raceFrameToPresent()) return 1;
     if (E3DWaitbyFPS(60, &game.measuredFps) != 0) return 1;
     leaveRaceIfAsked();
     return 0;

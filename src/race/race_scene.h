@@ -10,6 +10,9 @@
 // engine failed (the frame then stops at that point). Runs the same with the headless back end,
 // which records what a frame drew; tools run whole races through it.
 int raceSceneFrame();
+// The same frame up to and including present, without the pacing and the leaving that follow it
+// (benchmarks time the work of a frame with it). 1 when a render or present call failed.
+int raceFrameToPresent();
 
 // The developer and view keys (HDR tuning, computer-driver mistake, cameras 1..5, countdown skip,
 // viewing the car ahead or behind): they act whether or not the simulation is frozen.

@@ -1,0 +1,134 @@
+// The full race frame of a twelve-car class race on the built data folder: the work of a frame
+// (simulation, passes, sprites, text, present) timed frame by frame, in the windowed back end and
+// in the headless one, as percentiles; and the heap allocations made inside race frames, which
+// should be none once the race runs (nothing is loaded or grown during a race).
+// Run: bench/race_frame_bench [windowed frames] [headless frames]
+// The windowed part needs a display: under a virtual X server, with software GL on two threads:
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/race_frame_bench
+// Without a display the windowed part is skipped.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "../tests/windowed/race_start.h"
+
+// Every C++ heap allocation is counted; the frames read the count before and after.
+static std::atomic<long> g_allocations{0};
+void* operator new(size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+double now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(q * double(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void report(const char* name, const std::vector<double>& ms) {
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::printf("%-34s frames %5zu  mean %6.2f  p50 %6.2f  p90 %6.2f  p99 %6.2f  max %6.2f ms\n", name, ms.size(),
+                ms.empty() ? 0.0 : sum / double(ms.size()), percentile(ms, 0.5), percentile(ms, 0.9),
+                percentile(ms, 0.99), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+}
+
+// Runs the countdown quickly (key 0 skips to 3.2 s), then `frames` racing frames with every car,
+// the player's too, driven by the computer. Frames are timed up to present; the pacing follows as
+// in the game.
+int run(bool headless, int frames, const char* label) {
+    const std::string build = ZK_BUILD_DIR;
+    if (racestart::startGame(build, headless) != 0) {
+        std::printf("%s: the game did not start\n", label);
+        return 1;
+    }
+    if (racestart::setUpRaceScene(0, 1) != 0) {
+        std::printf("%s: the race set-up failed\n", label);
+        E3DBye();
+        return 1;
+    }
+    raceCars[game.playerCar].driverKind = 1;
+    E3DFeedKey('0', 1);
+    dispatchScene();
+    E3DFeedKey('0', 0);
+    while (race.raceStarted == 0) {
+        racestart::pump();
+        dispatchScene();
+    }
+    std::vector<double> work, paced;
+    long allocFrames = 0, allocMax = 0, allocTotal = 0;
+    double last = now();
+    for (int f = 0; f < frames + 60 && game.sceneCode == 101; ++f) {
+        racestart::pump();
+        readInput();
+        const long a0 = g_allocations.load();
+        const double t0 = now();
+        raceFrameToPresent();
+        const double t1 = now();
+        const long made = g_allocations.load() - a0;
+        E3DWaitbyFPS(60, &game.measuredFps);
+        const double t2 = now();
+        if (f < 60) {  // the first second: caches and pools fill
+            last = t2;
+            continue;
+        }
+        work.push_back((t1 - t0) * 1000.0);
+        paced.push_back((t2 - last) * 1000.0);
+        last = t2;
+        allocTotal += made;
+        allocMax = std::max(allocMax, made);
+        allocFrames += made > 0;
+    }
+    char name[80];
+    std::snprintf(name, sizeof name, "%s frame work", label);
+    report(name, work);
+    if (!headless) {
+        std::snprintf(name, sizeof name, "%s frame interval (60 fps pacing)", label);
+        report(name, paced);
+    }
+    std::printf("%-34s frames with heap allocations %ld of %zu, at most %ld in one frame, %ld in all\n", label,
+                allocFrames, work.size(), allocMax, allocTotal);
+    const RaceCar& p = raceCars[game.playerCar];
+    std::printf("%-34s after the run: player lap %d, place %d, %.0f km/h\n", label, p.lap, p.place, p.speed * 3.6);
+    tearDownRace();
+    E3DBye();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int windowedFrames = argc > 1 ? std::atoi(argv[1]) : 600;
+    const int headlessFrames = argc > 2 ? std::atoi(argv[2]) : 3000;
+    std::printf("race frame, class C race 1, 12 cars, LP_NUM_THREADS=%s\n",
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
+    int rc = 0;
+    if (std::getenv("DISPLAY"))
+        rc |= run(false, windowedFrames, "windowed");
+    else
+        std::printf("windowed: skipped (no display)\n");
+    rc |= run(true, headlessFrames, "headless");
+    return rc;
+}

@@ -1,0 +1,150 @@
+// A class race on the built data folder in the real window: screenshots at the start lights,
+// mid-race from cameras 0 to 4, in rain, and on the result screen. Each picture is checked for
+// being a drawn scene and kept in the work folder for a look.
+// Arguments: the build folder, a folder for the pictures. Exit code 0 when every view holds.
+#include <stb_image.h>
+
+#include <cstdio>
+#include <string>
+
+#include "race_start.h"
+
+namespace {
+
+int g_failures = 0;
+std::string g_out;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) g_failures++;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    ~Picture() {
+        if (px) stbi_image_free(px);
+    }
+    const unsigned char* at(int x, int y) const { return px + (size_t(y) * size_t(w) + size_t(x)) * 3; }
+};
+
+bool load(const std::string& path, Picture& p) {
+    int ch = 0;
+    p.px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3);
+    return p.px && p.w == 800 && p.h == 600;
+}
+
+// Many colours and no colour filling most of the picture: a scene, not a failed draw.
+bool looksLikeScene(const Picture& p, std::string& why) {
+    long histogram[64] = {};
+    for (int i = 0; i < p.w * p.h; ++i)
+        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
+    int used = 0;
+    long biggest = 0;
+    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(p.w * p.h));
+    why = buf;
+    return used >= 4 && biggest < p.w * p.h * 0.8;
+}
+
+// Mean brightness of a box.
+double brightness(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+int frame() {
+    racestart::pump();
+    return dispatchScene();
+}
+
+void frames(int n) {
+    for (int i = 0; i < n && game.sceneCode == 101; ++i) frame();
+}
+
+void key(int vk) {
+    E3DFeedKey(vk, 1);
+    frame();
+    E3DFeedKey(vk, 0);
+}
+
+bool shot(const std::string& name, Picture& p) {
+    const std::string path = g_out + "/" + name + ".png";
+    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p)) {
+        check(false, name + ": screenshot");
+        return false;
+    }
+    std::string why;
+    const bool scene = looksLikeScene(p, why);
+    check(scene, name + " looks like a scene (" + why + ")");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    g_out = argv[2];
+    const int started = racestart::startGame(argv[1], false);
+    if (started != 0) {
+        std::fprintf(stderr, "race_views: the game did not start (%d)\n", started);
+        return 1;
+    }
+    if (racestart::setUpRaceScene(0, 1) != 0) {
+        std::fprintf(stderr, "race_views: the race set-up failed\n");
+        E3DBye();
+        return 1;
+    }
+
+    // The start lights: the first of the three (the countdown skipped ahead to 3.2 s with key 0).
+    frames(30);
+    key('0');
+    while (game.sceneCode == 101 && race.countdown > 2.6f) frame();
+    Picture lights;
+    if (shot("race_start_lights", lights)) check(race.countdown > 2.0f && race.countdown < 3.0f, "first light is on");
+
+    // The computer drives the player's car too, so the field races round the course.
+    raceCars[game.playerCar].driverKind = 1;
+    while (game.sceneCode == 101 && race.raceStarted == 0) frame();
+    frames(600);
+    check(raceCars[game.playerCar].lapStarted == 1, "the player's car is under way");
+    for (int camera = 0; camera <= 4; ++camera) {
+        key('1' + camera);
+        frames(20);
+        Picture view;
+        if (!shot("race_camera_" + std::to_string(camera), view)) continue;
+        // The gauges sit in the lower right except with the far camera.
+        const double gauges = brightness(view, 600, 440, 800, 600);
+        if (camera == 4)
+            std::printf("      far camera, gauge corner brightness %.0f\n", gauges);
+        else
+            check(race.hudVisible == 1, "camera " + std::to_string(camera) + " shows the HUD");
+    }
+    key('1');
+
+    // Rain at its heaviest: the fog closes in.
+    Picture dry, wet;
+    frames(2);
+    shot("race_dry", dry);
+    race.rainFrames = 598;
+    frames(20);
+    if (shot("race_rain", wet)) check(race.rainFrames == 600, "rain has grown to its full strength");
+
+    // The finish, then the result screen with the place and the prize settled.
+    RaceCar& p = raceCars[game.playerCar];
+    p.finished = 1;
+    p.finalPlace = p.place;
+    while (game.sceneCode == 101 && game.sceneFrames < 470) frame();
+    Picture result;
+    if (shot("race_result", result)) check(game.sceneFrames >= 470, "result screen reached");
+    E3DFeedKey(13, 1);
+    frame();
+    E3DFeedKey(13, 0);
+    check(game.sceneCode == 1, "Enter leaves the result for the main menu");
+    E3DBye();
+    std::printf("%d failure(s)\n", g_failures);
+    return g_failures ? 1 : 0;
+}

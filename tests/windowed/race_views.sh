@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# A class race in the real window under a virtual X server: start lights, the five race cameras,
+# rain and the result screen; the pictures stay in the work folder for a look.
+set -euo pipefail
+build=$1
+work=$build/test-tmp/windowed-race-views
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"  # no save file here: the new-game progress races
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/race_views" "$build" "$work"
