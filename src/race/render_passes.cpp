@@ -30,7 +30,9 @@ void animatePitch(RaceCar& c) {
 // pitch animation; then the body alone (brake lamp hidden) into the depth-and-normal targets.
 int depthAndNormalPass() {
     const PostTargets& t = raceObjects.post;
-    std::srand(unsigned(std::time(nullptr)) + unsigned(race.raceFrame));
+    // The clock seeds the shake, or the run's own seed source when one is set (repeatable races).
+    const unsigned clock = simOptions.seedClock ? simOptions.seedClock() : unsigned(std::time(nullptr));
+    std::srand(clock + unsigned(race.raceFrame));
     for (int k = 0; k < 5; ++k) std::rand();
     for (int i = 0; i < fieldSize(); ++i) {
         RaceCar& c = raceCars[i];

@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
+#include "race/race.h"
 #include "race/race_draw.h"
 #include "race/race_scene.h"
 
@@ -30,7 +31,7 @@ int drawShakingNumber(int value, float x, float y, int alpha, bool shaking, unsi
 int drawPlaceAndPrize(const RaceCar& player) {
     const int f = game.sceneFrames;
     if (f < 330) return 0;
-    const unsigned now = unsigned(std::time(nullptr));
+    const unsigned now = simOptions.seedClock ? simOptions.seedClock() : unsigned(std::time(nullptr));
     const bool placeMoving = f <= 415;
     if (drawShakingNumber(player.finalPlace, 650.0f, 270.0f, placeMoving ? wrapAlpha(3 * f + 34) : 255, placeMoving,
                           now + unsigned(f)))

@@ -14,6 +14,7 @@
 #include "engine/e3d_headless.h"
 #include "race/race.h"
 #include "race_org/race_setup.h"
+#include "app/app.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void traceCar(int i, long frame) {
 int startRunner(const char* dataDir) {
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    if (createFonts() != 0) return 1;  // the race frame's text layer draws in them
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", dataDir);
     std::snprintf(game.programDir, sizeof game.programDir, "%s/../", dataDir);
     char path[400];
@@ -148,11 +150,9 @@ RunnerResult runRace(const RunnerOptions& opt) {
     const double t0 = cpuNow();
     long frame = 0;
     for (; frame < limit; ++frame) {
-        race.raceFrame += 1;
-        countdownStep();
-        simulationFrame();
-        sortProgressScores();
-        updatePlaces();
+        // The game's own race frame, drawing included (the headless engine only records it).
+        raceFrameToPresent();
+        E3DWaitbyFPS(60, &game.measuredFps);
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
         int running = 0;
         for (int i = 0; i < n; ++i) {
