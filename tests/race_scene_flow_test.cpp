@@ -1,5 +1,8 @@
 // The race frame through the dispatcher: countdown and start lights, the running order, freezing,
 // the view keys, lap clocks.
+#include <cmath>
+#include <cstdlib>
+
 #include "race_scene_fixture.h"
 
 namespace {
@@ -210,6 +213,96 @@ TEST_F(RaceScene, LapSecondsRollOverAtSixty) {
     const E3DDrawnText* lap1 = textAt(626, 67);
     ASSERT_NE(lap1, nullptr);
     EXPECT_EQ(lap1->text, "1      1.0.000 ");
+}
+
+}  // namespace
+
+namespace {
+
+using racetest::RaceScene;
+
+TEST_F(RaceScene, CarsInContactArePushedApartWithTheCrashSound) {
+    startRace(0, 1);
+    runToStart();
+    frames(3);
+    if (race.raceFrame % 2 == 0) frame();  // the next frame is an even one, when contact is tested
+    const int a = game.playerCar;
+    int b = -1, far = -1;
+    for (int i = 0; i < game.carCount; ++i) {
+        const int d = std::abs(raceCars[i].place - raceCars[a].place);
+        if (i != a && d >= 1 && d <= 2 && b < 0) b = i;
+    }
+    ASSERT_GE(b, 0);
+    for (int i = 0; i < game.carCount; ++i)
+        if (std::abs(raceCars[i].place - raceCars[a].place) > 2 && std::abs(raceCars[i].place - raceCars[b].place) > 2)
+            far = i;
+    ASSERT_GE(far, 0);
+    // b sits right beside the player's car; the far-placed car sits on top of it too.
+    auto put = [](int i, float x, float y, float z) {
+        RaceCar& c = raceCars[i];
+        c.pos[0] = c.prevPos[0] = x;
+        c.pos[1] = c.prevPos[1] = y;
+        c.pos[2] = c.prevPos[2] = z;
+        E3DSetPos(c.model, {x, y, z});
+    };
+    const RaceCar& p = raceCars[a];
+    put(b, p.pos[0] + 40.0f, p.pos[1], p.pos[2]);
+    put(far, p.pos[0], p.pos[1], p.pos[2] + 20.0f);
+    frame();
+    EXPECT_EQ(raceCars[a].contact, 1);
+    EXPECT_EQ(raceCars[b].contact, 1);
+    EXPECT_EQ(raceCars[far].contact, 0);  // more than two places away: not tested against
+    const float gap = std::hypot(raceCars[b].pos[0] - raceCars[a].pos[0], raceCars[b].pos[2] - raceCars[a].pos[2]);
+    EXPECT_GT(gap, 100.0f);  // pushed apart from 40
+    int crash = 0;
+    E3DIsSoundPlaying(raceCars[a].crashSound, &crash);
+    EXPECT_EQ(crash, 1);
+    // The flags are cleared every third frame.
+    while (race.raceFrame % 3 != 2) frame();
+    put(b, raceCars[a].pos[0] + 3000.0f, raceCars[a].pos[1], raceCars[a].pos[2]);
+    frame();
+    EXPECT_EQ(raceCars[b].contact, 0);
+}
+
+struct PadCase {
+    int useGamepad;
+    int open, resume, retire;
+};
+
+class PauseKeys : public RaceScene, public ::testing::WithParamInterface<PadCase> {};
+
+// With the pad in use, P is the pause key and X and C stand beside Backspace and Enter.
+TEST_P(PauseKeys, OpenResumeRetire) {
+    const PadCase k = GetParam();
+    game.progress.useGamepad = k.useGamepad;
+    startRace(0, 1);
+    runToStart();
+    frame({k.open});
+    ASSERT_EQ(race.pauseMenuOpen, 1);
+    EXPECT_EQ(race.simFrozen, 1);
+    frame({k.resume});
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_EQ(race.simFrozen, 0);
+    frame({k.open});
+    frame({k.retire});
+    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(player().finalPlace, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseKeys,
+                         ::testing::Values(PadCase{0, racetest::ESC, racetest::BACK, racetest::ENTER},
+                                           PadCase{1, 'P', 'X', 'C'}, PadCase{1, 'P', racetest::BACK, racetest::ENTER}));
+
+TEST_F(RaceScene, WithoutThePadPFreezesButOpensNoMenu) {
+    game.progress.useGamepad = 0;
+    startRace(0, 1);
+    runToStart();
+    frame({'P'});
+    EXPECT_EQ(race.simFrozen, 1);
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_TRUE(spritesNamed("pausemenu.png").empty());
+    frame({racetest::ENTER});  // no menu, no retiring
+    EXPECT_EQ(game.sceneCode, 101);
 }
 
 }  // namespace
