@@ -159,3 +159,22 @@ TEST_F(RaceScene, NoRainWithoutChance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Race frames make no engine objects: everything a race draws was made by its set-up.
+using racetest::RaceScene;
+TEST_F(RaceScene, RaceFramesMakeNoEngineObjects) {
+    startRace(0, 1);
+    frames(5);
+    int before = -1, after = -2;
+    E3DGetLiveObjectCount(&before);
+    runToStart();
+    frames(300);
+    finishPlayer(3);
+    frames(400);
+    E3DGetLiveObjectCount(&after);
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
