@@ -22,14 +22,14 @@ struct SceneEntry {
 const SceneEntry kScenes[] = {
     {0, titleScreenFrame},  // title screen
     {1, mainMenuFrame},     // main menu
-    {2, nullptr},      // race class selection
-    {3, nullptr},      // class C race list
-    {4, nullptr},      // loading picture before a race
-    {5, nullptr},      // class B race list
-    {6, nullptr},      // class A race list
+    {2, classSelectFrame},  // race class selection
+    {3, [] { return classRaceListFrame(0); }},  // class C race list
+    {4, loadingScreenFrame},  // loading picture before a race
+    {5, [] { return classRaceListFrame(1); }},  // class B race list
+    {6, [] { return classRaceListFrame(2); }},  // class A race list
     {7, nullptr},      // Grand Prix standings
-    {8, nullptr},      // extra races
-    {10, nullptr},     // time attack
+    {8, extraRacesFrame},   // extra races
+    {10, timeAttackFrame},  // time attack
     {101, raceSceneFrame},  // race
     {501, customizeFrame},    // customize
     {601, partsShopFrame},    // parts shop
@@ -39,7 +39,7 @@ const SceneEntry kScenes[] = {
     {1002, [] { return settingsFrame(1); }},  // settings from the title
     {10001, bodySelectionFrame},  // body selection
     {20001, presetCarSelectionFrame},  // preset car selection for the free run
-    {20002, nullptr},  // free-run course selection
+    {20002, freeRunCoursesFrame},  // free-run course selection
 };
 
 SceneFrame frameFor(int code) {

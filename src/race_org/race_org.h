@@ -6,6 +6,7 @@
 #include "race_org/course_files.h"
 #include "race_org/entrants.h"
 #include "race_org/race_lists.h"
+#include "race_org/race_menus.h"
 #include "race_org/race_setup.h"
 
 // Derives classCGrade, classBGrade and classAGrade from the best places of the class races

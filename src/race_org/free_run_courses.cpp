@@ -1,0 +1,70 @@
+// Scene 20002, the free run's course list: five courses for the preset car chosen before it.
+#include "data/game_state.h"
+#include "race_org/race_menu_common.h"
+#include "race_org/race_org.h"
+
+using namespace racemenu;
+
+namespace {
+
+void handleKeys() {
+    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
+        --game.menuCursor;
+        playMenuSound(SE_CURSOR_H);
+    }
+    if (keyPressed(VK_RIGHT) && game.menuCursor < FREE_RUN_COURSE_COUNT) {
+        ++game.menuCursor;
+        playMenuSound(SE_CURSOR_H);
+    }
+    if (keyPressed(VK_RETURN)) {
+        game.raceMode = 100;
+        game.sceneFrames = 0;
+        game.menuCursor = 1;
+        game.menuSubCursor = 1;
+        game.sceneCode = SCENE_LOADING;
+        playMenuSound(SE_DECIDE);
+        return;
+    }
+    if (keyPressed(VK_BACK)) {
+        game.sceneFrames = 0;
+        game.menuCursor = 1;
+        game.sceneCode = SCENE_FREE_RUN_CARS;
+        playMenuSound(SE_BACK);
+    }
+}
+
+int draw(int position) {
+    const SharedAssets& a = game.assets;
+    const int course = FREE_RUN_COURSES[position - 1];
+    if (beginMenuFrame(a.menuTitle[6]) || drawCoursePictures(course)) return 1;
+    // The five courses in a row, the chosen one bright.
+    for (int i = 0; i < FREE_RUN_COURSE_COUNT; ++i) {
+        const int alpha = i == position - 1 ? 255 : 90;
+        if (drawSprite(a.courseSmall[FREE_RUN_COURSES[i]], 150.0f + 100.0f * static_cast<float>(i), 300, alpha, 0.5f))
+            return 1;
+    }
+    if (endSprites()) return 1;
+    int rank = game.carRank;
+    if (rank < 0) rank = 0;
+    if (rank > RECORD_COLUMNS - 1) rank = RECORD_COLUMNS - 1;
+    char text[40];
+    formatLapTime(text, sizeof text, game.progress.lapRecordMin[course][rank], game.progress.lapRecordSec[course][rank]);
+    if (drawText(game.fonts.fontSmall, 40, 445, "LAP RECORD") || drawText(game.fonts.fontMenu, 40, 467, text)) return 1;
+    return finishMenuFrame();
+}
+
+}  // namespace
+
+int freeRunCoursesFrame() {
+    ++game.sceneFrames;
+    keepBgmPlaying();
+    if (game.menuCursor < 1) game.menuCursor = 1;
+    if (game.menuCursor > FREE_RUN_COURSE_COUNT) game.menuCursor = FREE_RUN_COURSE_COUNT;
+    const int position = game.menuCursor;
+    game.courseNumber = FREE_RUN_COURSES[position - 1];
+    handleKeys();
+    const bool staying = game.sceneCode == 20002;
+    const int shown = staying ? game.menuCursor : position;
+    if (staying) game.courseNumber = FREE_RUN_COURSES[shown - 1];
+    return draw(shown);
+}

@@ -1,0 +1,58 @@
+// Pieces the race-choosing scenes share: keys, menu sounds, the menu background, the course
+// pictures and the figures they print. Internal to src/race_org.
+#pragma once
+
+#include "engine/e3d.h"
+
+namespace racemenu {
+
+constexpr int VK_BACK = 8, VK_RETURN = 13;
+constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
+
+// The menu sound effects by number: s1 switch, s4 vertical cursor, s5 horizontal cursor, s6
+// decide, s7 back, s8 refused.
+constexpr int SE_SWITCH = 1, SE_CURSOR_V = 4, SE_CURSOR_H = 5, SE_DECIDE = 6, SE_BACK = 7, SE_REFUSED = 8;
+
+// Keys count only once the scene has run this many frames, so a key held from the scene before
+// does not act at once.
+constexpr int KEY_DELAY = 20;
+
+constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
+
+// Scene codes these menus switch to.
+constexpr int SCENE_MAIN_MENU = 1, SCENE_CLASS_SELECT = 2, SCENE_CLASS_C = 3, SCENE_LOADING = 4,
+              SCENE_CLASS_B = 5, SCENE_CLASS_A = 6, SCENE_GRAND_PRIX = 7, SCENE_EXTRA_RACES = 8,
+              SCENE_TIME_ATTACK = 10, SCENE_RACE_SET_UP = 100, SCENE_FREE_RUN_CARS = 20001;
+
+constexpr int FIRST_COURSE = 1, LAST_COURSE = 14;
+
+// A key is pressed on the first frame it is down, and only once the scene accepts keys.
+bool keyPressed(int key);
+
+// Plays one menu sound effect once. A sound that cannot play is no error for a menu.
+void playMenuSound(int number);
+// Starts the menu music looping again when it has stopped.
+void keepBgmPlaying();
+
+// One sprite at (x, y), white, unrotated, with the given alpha and scale. 0 on success.
+int drawSprite(int sprite, float x, float y, int alpha = 255, float scale = 1.0f);
+// Text in one of the game's fonts at (x, y).
+int drawText(int font, float x, float y, const char* text, E3DColor4UC colour = WHITE);
+
+// Opens the frame and the sprite pass and draws the menu background: back.png, the frame picture
+// edge.png fading in over the first frames, and the heading picture. 0 on success.
+int beginMenuFrame(int heading);
+// The course's title picture at (400, 70) and its small picture at (smallX, smallY); nothing for
+// a number outside 1..14.
+int drawCoursePictures(int course, float smallX = 188.0f, float smallY = 90.0f);
+// Ends the sprite pass. Text is drawn after it.
+int endSprites();
+// Ends the scene, presents it and holds 60 frames a second. 0 on success.
+int finishMenuFrame();
+
+// "%d.%5.3f" of a record or lap time into buf (at least 32 bytes).
+void formatLapTime(char* buf, int size, int minutes, float seconds);
+// "1st", "2nd", "3rd" at x 640 and the three prizes at x 690, rows 385, 405 and 425.
+int drawPrizes(const int prizes[3]);
+
+}  // namespace racemenu

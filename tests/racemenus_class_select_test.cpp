@@ -1,0 +1,267 @@
+// The class select: entry conditions and refusals, the notice window and how it takes Enter and
+// the pad, the scrolling column with its highlight, the help lines and the way back.
+#include "racemenus_fixture.h"
+
+using namespace racemenutest;
+
+namespace {
+
+class ClassSelect : public RaceMenus {
+protected:
+    void SetUp() override {
+        RaceMenus::SetUp();
+        game.extraRaceCount = 1;
+        writeDefinition(0, definitionText(Definition{}));
+    }
+};
+
+TEST_F(ClassSelect, EnterOnEachItemFollowsItsCondition) {
+    struct Case {
+        const char* what;
+        int item, rank, gradeC, gradeB, gradeA, extraCount;
+        int scene, raceMode, notice, sound, cursor;
+    };
+    const int SAME = -99;  // raceMode left as it was
+    const Case cases[] = {
+        {"class C, rank C", 1, 0, 0, 0, 0, 1, CLASS_C, 0, 0, se(6), 1},
+        {"class C, rank B", 1, 1, 3, 3, 4, 1, CLASS_SELECT, SAME, 1, se(8), 1},
+        {"class B, rank B", 2, 1, 2, 0, 0, 1, CLASS_B, 1, 0, se(6), 1},
+        {"class B, rank A", 2, 2, 3, 0, 0, 1, CLASS_SELECT, SAME, 1, se(8), 1},
+        {"class B, grade low", 2, 0, 1, 0, 0, 1, CLASS_SELECT, SAME, 2, se(8), 1},
+        {"class B, grade low and rank A", 2, 2, 1, 0, 0, 1, CLASS_SELECT, SAME, 2, se(8), 1},
+        {"class A, rank Z", 3, 4, 0, 2, 0, 1, CLASS_A, 2, 0, se(6), 1},
+        {"class A, grade low", 3, 0, 3, 1, 0, 1, CLASS_SELECT, SAME, 3, se(8), 1},
+        {"Grand Prix", 4, 3, 0, 0, 4, 1, GRAND_PRIX, 3, 0, se(6), 1},
+        {"Grand Prix, grade 3", 4, 0, 3, 3, 3, 1, CLASS_SELECT, SAME, 4, se(8), 1},
+        {"time attack", 5, 4, 0, 0, 0, 1, TIME_ATTACK, 10, 0, se(6), 1},
+        {"extra races", 6, 0, 0, 0, 0, 1, EXTRA, 11, 0, se(6), 0},
+        {"no extra races", 6, 0, 0, 0, 0, 0, CLASS_SELECT, SAME, 0, se(8), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.carRank = c.rank;
+        game.progress.classCGrade = c.gradeC;
+        game.progress.classBGrade = c.gradeB;
+        game.progress.classAGrade = c.gradeA;
+        game.extraRaceCount = c.extraCount;
+        game.raceMode = SAME;
+        game.classSelectNotice = 0;
+        game.menuStamp = 40;
+        enter(CLASS_SELECT, c.item);
+        EXPECT_EQ(tap(ENTER), c.sound);
+        EXPECT_EQ(game.sceneCode, c.scene);
+        EXPECT_EQ(game.raceMode, c.raceMode);
+        EXPECT_EQ(game.classSelectNotice, c.notice);
+        EXPECT_EQ(game.menuCursor, c.cursor);
+        if (c.scene != CLASS_SELECT) {
+            EXPECT_EQ(game.sceneFrames, 0);
+            if (c.scene != EXTRA) {
+                EXPECT_EQ(game.menuStamp, 0);
+            }
+        }
+    }
+}
+
+// Choosing the extra races reads the first definition before the list shows.
+TEST_F(ClassSelect, ExtraRacesReadTheFirstDefinition) {
+    Definition d;
+    d.name = "最初のレース";
+    d.course = 12;
+    writeDefinition(0, definitionText(d));
+    enter(CLASS_SELECT, 6);
+    tap(ENTER);
+    ASSERT_EQ(game.sceneCode, EXTRA);
+    EXPECT_STREQ(extraRace.extraName, "最初のレース");
+    EXPECT_EQ(extraRace.extraCourse, 12);
+}
+
+TEST_F(ClassSelect, MissingFirstDefinitionIsReportedAndTheSelectStays) {
+    std::filesystem::remove(media + "race/exrace0.rdf");
+    const int before = platformMessageCount();
+    enter(CLASS_SELECT, 6);
+    EXPECT_EQ(tap(ENTER), se(8));
+    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+    ASSERT_EQ(platformMessageCount(), before + 1);
+    EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"追加レースファイル(exrace0.rdf)を開けませんでした。"));
+}
+
+TEST_F(ClassSelect, NoticesShowTheirLinesInTheWindowUntilEnter) {
+    struct Case {
+        int item;
+        const char8_t* first;
+        const char8_t* second;
+    };
+    const Case cases[] = {
+        {1, u8"装備しているパーツのランクが高すぎます！", nullptr},
+        {2, u8"クラスBに参加するためには", u8"クラスCをすべて3位以内入賞しましょう。"},
+        {3, u8"クラスAに参加するためには", u8"クラスBをすべて3位以内入賞しましょう。"},
+        {4, u8"グランプリに参加するためには", u8"すべてのレースを1位でクリアしましょう。"},
+    };
+    game.carRank = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        enter(CLASS_SELECT, c.item);
+        tap(ENTER);
+        ASSERT_EQ(game.classSelectNotice, c.item);
+        const E3DDrawnSprite* window = lastSpriteNamed("notice.png");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FLOAT_EQ(window->x, 200);
+        EXPECT_FLOAT_EQ(window->y, 180);
+        const E3DDrawnText* first = text(u8s(c.first));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->font, game.fonts.fontMenu);
+        EXPECT_FLOAT_EQ(first->x, 210);
+        EXPECT_FLOAT_EQ(first->y, 310);
+        EXPECT_EQ(first->colour.r, 255);
+        EXPECT_EQ(first->colour.b, 255);
+        if (c.second) {
+            const E3DDrawnText* second = text(u8s(c.second));
+            ASSERT_NE(second, nullptr);
+            EXPECT_FLOAT_EQ(second->x, 210);
+            EXPECT_FLOAT_EQ(second->y, 330);
+        }
+        // Up and Down do nothing while it shows; Enter only closes it.
+        tap(DOWN);
+        tap(UP);
+        EXPECT_EQ(game.menuCursor, 1);
+        EXPECT_EQ(tap(ENTER), 0);
+        EXPECT_EQ(game.classSelectNotice, 0);
+        EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+        EXPECT_EQ(lastSpriteNamed("notice.png"), nullptr);
+        EXPECT_EQ(text(u8s(c.first)), nullptr);
+    }
+    // Once closed, Enter confirms again: class C refuses the rank A car once more.
+    EXPECT_EQ(tap(ENTER), se(8));
+    EXPECT_EQ(game.classSelectNotice, 1);
+}
+
+TEST_F(ClassSelect, BackspaceLeavesEvenWithANoticeAndClearsIt) {
+    game.carRank = 3;
+    enter(CLASS_SELECT, 1);
+    tap(ENTER);
+    ASSERT_EQ(game.classSelectNotice, 1);
+    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+    EXPECT_EQ(game.classSelectNotice, 0);  // the pad's cursor buttons work again elsewhere
+}
+
+// The pad's cursor buttons are silent while a notice shows; its confirm button still closes it.
+TEST_F(ClassSelect, PadCursorButtonsAreSilentWhileANoticeShows) {
+    game.joypadCount = 1;
+    game.progress.useGamepad = 1;
+    for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) game.progress.padButtons[i] = 1 << i;
+    const int CONFIRM = 1 << 0, DOWN_BUTTON = 1 << 5;
+    auto padTap = [&](int bits) {
+        platformFakePad(1, bits);
+        const int s = frame();
+        platformFakePad(1, 0);
+        frame();
+        return s;
+    };
+    game.carRank = 1;
+    enter(CLASS_SELECT, 1);
+    EXPECT_EQ(padTap(CONFIRM), se(8));
+    ASSERT_EQ(game.classSelectNotice, 1);
+    padTap(DOWN_BUTTON);
+    EXPECT_EQ(game.menuCursor, 1);
+    padTap(CONFIRM);
+    EXPECT_EQ(game.classSelectNotice, 0);
+    EXPECT_EQ(padTap(DOWN_BUTTON), se(4));
+    EXPECT_EQ(game.menuCursor, 2);
+}
+
+TEST_F(ClassSelect, KeysWaitTwentyFramesAndActOnTheFrameTheyGoDown) {
+    game.sceneCode = CLASS_SELECT;
+    game.menuCursor = 1;
+    game.sceneFrames = 0;
+    // A key held from the scene before never counts, however long it stays down.
+    E3DFeedKey(DOWN, 1);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(frame(), 0) << i;
+    EXPECT_EQ(game.menuCursor, 1);
+    E3DFeedKey(DOWN, 0);
+    frame();
+    // Frame 20 is still too early; frame 21 takes the press.
+    game.sceneFrames = 19;
+    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(game.sceneFrames, 20);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(tap(DOWN), se(4));
+    EXPECT_EQ(game.menuCursor, 2);
+}
+
+TEST_F(ClassSelect, CursorStaysWithinTheSixItems) {
+    enter(CLASS_SELECT, 1);
+    EXPECT_EQ(tap(UP), 0);
+    EXPECT_EQ(game.menuCursor, 1);
+    for (int item = 2; item <= 6; ++item) {
+        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(game.menuCursor, item);
+    }
+    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(game.menuCursor, 6);
+    // A cursor another scene left out of range comes back to the nearest item.
+    for (int stray : {0, -4, 7, 100}) {
+        enter(CLASS_SELECT, stray);
+        frame();
+        EXPECT_EQ(game.menuCursor, stray < 1 ? 1 : 6) << stray;
+    }
+}
+
+// The column scrolls so that the selected item always stands at the same height; the help line
+// follows the cursor.
+TEST_F(ClassSelect, ColumnScrollsAndHelpFollowsTheCursor) {
+    const char* pictures[6] = {"cc.png", "cb.png", "ca.png", "gp.png", "ta.png", "cex.png"};
+    const char8_t* help[6] = {u8"初心者向けの簡単なコース中心のクラス", u8"Cクラスをすべて入賞した中級者が参加できるクラス",
+                              u8"各レースを突破した上級者が参戦するクラス", u8"複数のレースから構成されるグランプリレース",
+                              u8"最速タイムを目指し、じっくり練習しよう", u8"追加レース"};
+    float selectedY = -1;
+    for (int cursor = 1; cursor <= 6; ++cursor) {
+        SCOPED_TRACE(cursor);
+        enter(CLASS_SELECT, cursor);
+        frame();
+        const E3DDrawnSprite* sel = lastSpriteNamed(pictures[cursor - 1]);
+        ASSERT_NE(sel, nullptr);
+        if (cursor == 1) selectedY = sel->y;
+        EXPECT_FLOAT_EQ(sel->y, selectedY);
+        for (int k = 1; k <= 6; ++k) {
+            const E3DDrawnSprite* item = lastSpriteNamed(pictures[k - 1]);
+            ASSERT_NE(item, nullptr) << k;
+            EXPECT_FLOAT_EQ(item->y - sel->y, 60.0f * float(k - cursor)) << k;
+            if (k != cursor) {
+                EXPECT_FLOAT_EQ(item->x, 550) << k;
+                EXPECT_LT(item->colour.a, sel->colour.a) << k;
+            }
+        }
+        const E3DDrawnText* line = text(u8s(help[cursor - 1]));
+        ASSERT_NE(line, nullptr);
+        EXPECT_FLOAT_EQ(line->x, 50);
+        EXPECT_FLOAT_EQ(line->y, 560);
+    }
+    ASSERT_NE(lastSpriteNamed("menu_title6.png"), nullptr);
+}
+
+TEST_F(ClassSelect, EachMoveRestartsTheHighlight) {
+    enter(CLASS_SELECT, 1);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(game.menuStamp, 63);
+    tap(DOWN);
+    const int expected[] = {3, 7, 15, 31, 63, 63};
+    EXPECT_EQ(game.menuStamp, 1);
+    for (int e : expected) {
+        frame();
+        EXPECT_EQ(game.menuStamp, e);
+    }
+    // The selected item slides out of the column as it grows.
+    EXPECT_LT(lastSpriteNamed("cb.png")->x, 550.0f);
+}
+
+TEST_F(ClassSelect, KeepsTheMenuMusicPlaying) {
+    EXPECT_FALSE(bgmPlaying());
+    enter(CLASS_SELECT, 1);
+    frame();
+    EXPECT_TRUE(bgmPlaying());
+}
+
+}  // namespace
