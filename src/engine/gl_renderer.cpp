@@ -22,6 +22,7 @@ struct GlState {
     std::vector<float> verts;
     GLuint batchTex = 0;
     bool batchAlphaOnly = false;
+    bool batchOpaque = false;
 };
 GlState g_gl;
 
@@ -261,9 +262,12 @@ void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
 
 void glDrawQuad(const Quad2D& q) {
     if (!g_gl.context) return;
-    if (!g_gl.verts.empty() && (q.tex != g_gl.batchTex || q.alphaOnly != g_gl.batchAlphaOnly)) glFlush2D();
+    if (!g_gl.verts.empty() &&
+        (q.tex != g_gl.batchTex || q.alphaOnly != g_gl.batchAlphaOnly || q.opaque != g_gl.batchOpaque))
+        glFlush2D();
     g_gl.batchTex = q.tex;
     g_gl.batchAlphaOnly = q.alphaOnly;
+    g_gl.batchOpaque = q.opaque;
     const float u[4] = {q.u0, q.u1, q.u1, q.u0}, v[4] = {q.v0, q.v0, q.v1, q.v1};
     const float r = q.r / 255.0f, gg = q.g / 255.0f, b = q.b / 255.0f, a = q.a / 255.0f;
     static const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -283,8 +287,12 @@ void glFlush2D() {
     glBindTexture(GL_TEXTURE_2D, g_gl.batchTex);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (g_gl.batchOpaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glBindVertexArray(g_gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g_gl.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g_gl.verts.size() * sizeof(float)), g_gl.verts.data(), GL_STREAM_DRAW);

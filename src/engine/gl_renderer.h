@@ -32,6 +32,7 @@ struct Quad2D {
     uint8_t r, g, b, a;
     unsigned tex;
     bool alphaOnly;     // the texture is a one-channel coverage map (text)
+    bool opaque;        // every pixel covers fully: drawn without blending (much cheaper in software GL)
 };
 void glDrawQuad(const Quad2D& q);
 void glFlush2D();

@@ -57,6 +57,7 @@ void emitSprite(const E3DDrawnSprite& d) {
     q.a = d.colour.a;
     q.tex = tex->glTexture;
     q.alphaOnly = false;
+    q.opaque = !tex->hasAlpha && d.colour.a == 255;
     glDrawQuad(q);
 }
 
@@ -82,6 +83,12 @@ int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorK
     t->width = w;
     t->height = h;
     t->name = path;
+    t->hasAlpha = false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) {
+            t->hasAlpha = true;
+            break;
+        }
     if (!core().headless) {
         t->glTexture = glMakeTexture(w, h, rgba.data());
         if (!t->glTexture) {
