@@ -27,7 +27,7 @@ void placeWheels(RaceCar& c) {
         w = add(w, ax.forward, WHEEL_FORWARD[k]);
         w = add(w, ax.down, WHEEL_DROP);
         store(c.wheelPos[k], w);
-        E3DSetPos(c.wheelModels[k], w);
+        if (simOptions.presentation) E3DSetPos(c.wheelModels[k], w);
     }
 }
 
@@ -52,6 +52,15 @@ static void placeShadow(RaceCar& c) {
     E3DSetDirQ2(c.shadowModel, c.qShadow);
 }
 
+// The wall hit of the human's car, unless it is already sounding (and never in the ending run).
+static void crashSound(const RaceCar& c, E3DVec3 at) {
+    int playing = 0;
+    E3DIsSoundPlaying(c.crashSound, &playing);
+    if (playing || game.progress.gpRound == GP_ENDING_RUN) return;
+    E3DSet3DSoundMovement(c.crashSound, at, {0.0f, 0.0f, 0.0f});
+    E3DPlaySound(c.crashSound, 0, 0, 0);
+}
+
 void bodyWallStep(RaceCar& c) {
     // 1. Along the direction of travel (heading, with the body's roll and pitch).
     const Axes travel = bodyAxes(c.heading, c.roll, c.pitch);
@@ -68,12 +77,7 @@ void bodyWallStep(RaceCar& c) {
         store(c.pos, adjusted);
         E3DSetPos(c.model, adjusted);
         if (c.driverKind == 0) {
-            int playing = 0;
-            E3DIsSoundPlaying(c.crashSound, &playing);
-            if (!playing && game.progress.gpRound != GP_ENDING_RUN) {
-                E3DSet3DSoundMovement(c.crashSound, adjusted, {0.0f, 0.0f, 0.0f});
-                E3DPlaySound(c.crashSound, 0, 0, 0);
-            }
+            if (simOptions.presentation) crashSound(c, adjusted);
         } else if (c.rpm <= 4500.0f && c.gear != 1 && c.gear != -1) {
             shiftDown(c);
         }
@@ -81,5 +85,5 @@ void bodyWallStep(RaceCar& c) {
 
     // 3. Wheels, 4. shadow.
     placeWheels(c);
-    placeShadow(c);
+    if (simOptions.presentation) placeShadow(c);
 }

@@ -39,6 +39,7 @@ void pedalDecay(RaceCar& c) {
 }
 
 void setBrakeLamp(const RaceCar& c, int on) {
+    if (!simOptions.presentation) return;
     E3DSetMaterialAlpha(c.model, c.brakeLampMaterial, on ? 0.8f : 0.0f);
     E3DSetInvisibleFlag(c.model, c.brakeLampPart, on ? 0 : 1);
 }

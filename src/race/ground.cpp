@@ -45,6 +45,8 @@ void findGround(RaceCar& c) {
         } else {
             c.wheelOnGround[k] = 0;
         }
+        if (started) c.wheelSpin += c.wheelOmega / 10.0f / 60.0f;
+        if (!simOptions.presentation) continue;
         // The wheel model: the body's orientation, the front wheels steered (and turned far
         // against a slide beyond grip, as a counter-steering driver does), spinning with the road.
         const int wheel = c.wheelModels[k];
@@ -54,7 +56,6 @@ void findGround(RaceCar& c) {
             const bool counter = beyond && sgn(c.steer) != 0.0f && sgn(c.steer) != sgn(c.slide);
             E3DRotateQLocalY(c.qSpare, counter ? 12.0f * c.steer : c.steer);
         }
-        if (started) c.wheelSpin += c.wheelOmega / 10.0f / 60.0f;
         E3DRotateQLocalX(c.qSpare, -c.wheelSpin);
         E3DSetDirQ2(wheel, c.qSpare);
     }
@@ -213,16 +214,21 @@ void carSounds(RaceCar& c, bool viewed) {
     loopAt(c.sandSound, rolling && isMaterial(m, M_SAND, 3), pos);
     loopAt(c.wetSound, rolling && isMaterial(m, M_WET, 3), pos);
     loopAt(c.snowSound, rolling && isMaterial(m, M_SNOW, 3), pos);
+}
 
-    // Turbo blow-off and supercharger whine.
+// Turbo blow-off and supercharger whine. The blow-off empties the boost gauge, so it runs with
+// or without the rest of the sound.
+void turboSounds(RaceCar& c, bool viewed) {
+    const bool endingRun = game.progress.gpRound == GP_ENDING_RUN;
+    const float engineVol = float(game.engineVolume);
     if (c.turboId != 0 && c.turboId != 2) {
         if (!playing(c.turboSound) && c.boostGauge > 79 && c.throttle <= 90.0f && !endingRun) {
-            E3DSet3DSoundMovement(c.turboSound, pos, {0.0f, 0.0f, 0.0f});
+            E3DSet3DSoundMovement(c.turboSound, vec(c.pos), {0.0f, 0.0f, 0.0f});
             E3DSetSoundVolume(viewed ? engineVol : engineVol / 4.0f, c.turboSound);
             E3DPlaySound(c.turboSound, 0, 0, 0);
             c.boostGauge = 0;
         }
-    } else if (c.turboId == 2) {
+    } else if (c.turboId == 2 && simOptions.presentation) {
         if (!playing(c.superchargerSound) && c.rpm > 3000.0f && c.throttle > 90.0f) {
             E3DSetSoundFrequency(c.superchargerSound, std::fabs(c.rpm) / 2200.0f);
             E3DSetSoundVolume(viewed ? engineVol : engineVol / 5.0f, c.superchargerSound);
@@ -232,6 +238,7 @@ void carSounds(RaceCar& c, bool viewed) {
 }
 
 void smoke(RaceCar& c, bool on) {
+    if (!simOptions.presentation) return;
     for (int k = 0; k < 2; ++k) {
         const int p = c.smokeParticles[k];
         if (on) {
@@ -269,7 +276,8 @@ void groundStep(int index) {
     findGround(c);
     attitude(c);
     surfaceGrip(c);
-    carSounds(c, index == race.viewCar);
+    if (simOptions.presentation) carSounds(c, index == race.viewCar);
+    turboSounds(c, index == race.viewCar);
     smokeAndWear(c);
     lapAndPit(c);
     courseProgress(c);

@@ -4,14 +4,17 @@
 // window through the same calls.
 #pragma once
 
+#include <cstdint>
+
 #include "data/race_car.h"
 
 // ---- Simulation frame ------------------------------------------------------------------------
 
 struct SimOptions {
-    // 1: each car's step also places the camera behind it and runs the view tests of its models,
-    // which only the drawing reads. A run without a window may switch them off.
-    int viewTests = 1;
+    // 1: the steps also do what only the picture and the sound read: the view tests, the wheel
+    // and shadow models, the tire smoke, the brake lamp, the fog of the rain and every car sound.
+    // 0 (a run without a window or sound) leaves those out; the simulation is the same either way.
+    int presentation = 1;
     // Where the rain draw seeds the generator from; nullptr: the clock. A fixed source makes a
     // race repeatable.
     unsigned (*seedClock)() = nullptr;
@@ -94,3 +97,52 @@ void lapAndPit(RaceCar& c);
 void courseProgress(RaceCar& c);
 
 #include "race/race_scene.h"
+
+// ---- Whole races without a window -----------------------------------------------------------
+
+constexpr int RUNNER_MAX_CARS = 15;
+
+struct RunnerCarResult {
+    int body;
+    int finished;
+    int place;            // final place, or the running place for a car that did not finish
+    double raceTime;      // seconds since the car first crossed the line
+    double bestLap;       // seconds; 0 when no lap was completed
+    double lapTimes[20];  // completed laps
+    int lapsDone;
+    float fuel, tireFront, tireRear, engine;  // at the finish (or at the end of the run)
+    float worstStuck;     // longest stretch (s) below 10 km/h after the start, before the finish
+    float worstReverse;   // longest stretch (s) moving away from the next checkpoint
+    int aiPace, aiMistake, aiType, engineId, tireId;
+};
+
+struct RunnerResult {
+    int ok;               // 0 when the set-up failed
+    int mode, course, laps, cars;
+    long frames;          // simulated frames
+    double cpuSeconds;    // process CPU time of the simulation loop
+    uint64_t digest;      // of the final state of every car
+    int pitStops;         // cars that went into the pit line
+    RunnerCarResult car[RUNNER_MAX_CARS];
+};
+
+struct RunnerOptions {
+    int mode = 0;
+    int course = 1;
+    int laps = 0;          // 0: the laps the set-up gives
+    unsigned seed = 1;
+    long frameLimit = 0;   // 0: 25 simulated minutes
+    int presentation = 0;  // 1: also the view tests, wheel and shadow models, smoke, lamps, sounds
+    int fullFrame = 0;     // 1: the race scene's whole frame, drawing included (fonts must exist)
+    int traceCar = -1;     // >= 0: print that car's state every traceEvery frames
+    int traceEvery = 30;
+};
+
+// Player data for a run: the catalog, the start-up and new-game progress, the car model count
+// from the data folder (mediaDir must be set and the engine started). Returns 0, or 1 when the
+// data folder holds no cars.
+int prepareRaceRuns();
+// One whole race of opt.mode on opt.course with the game's own set-up and teardown around it,
+// every car driven by the computer (the player's too), by default without the presentation
+// work: until every car has finished or the frame limit is reached.
+RunnerResult runRace(const RunnerOptions& opt);

@@ -78,7 +78,7 @@ void simulateCar(int i) {
     driverStep(c);
     if (race.raceStarted == 1) chassisStep(c);
     bodyWallStep(c);
-    if (simOptions.viewTests) viewTests(c);
+    if (simOptions.presentation) viewTests(c);
     pickGroundMaterial(c);
     groundStep(i);
     race.progressScores[i] = progressScore(c);
@@ -92,6 +92,7 @@ void rainStep() {
     if (race.rainChance <= 0) return;
     if (race.rainFrames > 0) {
         if (race.rainFrames < 600) race.rainFrames += 1;
+        if (!simOptions.presentation) return;
         const float f = float(race.rainFrames);
         const E3DColor4UC grey{255, 155, 155, 155};
         E3DSetLinearFogParams(1, grey, 50000.0f - f * 45000.0f / 600.0f, 255000.0f - f * 190000.0f / 600.0f,
@@ -124,6 +125,7 @@ void contactStep() {
             if (E3DGetPos(b.model, &p) == 0) store(b.pos, p);
             a.contact = 1;
             b.contact = 1;
+            if (!simOptions.presentation) continue;
             for (RaceCar* car : {&a, &b}) {
                 if (car != &raceCars[game.playerCar] || car->driverKind != 0) continue;
                 int playing = 0;
@@ -139,11 +141,11 @@ void contactStep() {
 
 void simulationFrame() {
     // The course's fixed parts need their view test once; the visible course every frame.
-    if (race.raceFrame == 1) {
+    if (race.raceFrame == 1 && simOptions.presentation) {
         E3DChkInView(game.swapChain, raceObjects.roadGround);
         E3DChkInView(game.swapChain, raceObjects.wallArea);
     }
-    if (simOptions.viewTests) E3DChkInView(game.swapChain, raceObjects.trackGround);
+    if (simOptions.presentation) E3DChkInView(game.swapChain, raceObjects.trackGround);
     rainStep();
     simulateCars();
     contactStep();

@@ -2,12 +2,13 @@
 // computer too, and prints one line per car, a digest of the final state and the throughput.
 //
 //   zk-race --course N | --all  [--mode M | --mode all] [--laps N] [--seed S] [--seeds K]
-//           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]]
+//           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]] [--full-frame]
 //
 // --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
 // attack, 100 free run; "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
 // limits every race to that many frames. --trace prints one car's state every
-// --trace-every frames (30). The exit code is 0 when every car of every race
+// --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
+// (recorded by the headless engine), instead of its simulation part. The exit code is 0 when every car of every race
 // finished without a long stop or a long run backwards, 2 otherwise, 1 on bad arguments or a
 // failed set-up.
 #include <unistd.h>
@@ -18,7 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "race_runner.h"
+#include "app/app.h"
+#include "data/game_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "race/race.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ const int ALL_MODES[] = {0, 1, 2, 3, 10, 100};
 void usage() {
     std::fprintf(stderr,
                  "usage: zk-race --course N | --all [--mode M|all] [--laps N] [--seed S] [--seeds K]\n"
-                 "               [--frames N] [--data DIR] [--quiet]\n"
+                 "               [--frames N] [--data DIR] [--quiet] [--trace CAR] [--full-frame]\n"
                  "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run\n");
 }
 
@@ -100,6 +105,8 @@ int main(int argc, char** argv) {
         } else if (a == "--trace-every" && number(v, x) && x >= 1) {
             base.traceEvery = int(x);
             ++i;
+        } else if (a == "--full-frame") {
+            base.fullFrame = 1;
         } else if (a == "--quiet") {
             quiet = true;
         } else {
@@ -113,7 +120,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (modes.empty()) modes.push_back(0);
-    if (startRunner(data.c_str()) != 0) return 1;
+    E3DUseHeadless(1);
+    if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data.c_str());
+    std::snprintf(game.programDir, sizeof game.programDir, "%s/../", data.c_str());
+    if (base.fullFrame && createFonts() != 0) return 1;  // the race frame's text layer draws in them
+    if (prepareRaceRuns() != 0) {
+        std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
+        return 1;
+    }
 
     double carSeconds = 0, cpu = 0;
     int races = 0, problems = 0, failedSetUps = 0;

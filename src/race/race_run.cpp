@@ -1,5 +1,6 @@
-#include "race_runner.h"
-
+// Whole races without a window: the game's set-up, countdown, simulation frames, running order
+// and teardown, with the results of every car. Used by the command-line race runner and the
+// throughput benchmark.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,9 @@
 #include "data/progress.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
-#include "engine/e3d_headless.h"
 #include "race/race.h"
+#include "race/race_scene.h"
 #include "race_org/race_setup.h"
-#include "app/app.h"
 
 namespace {
 
@@ -89,19 +89,11 @@ void traceCar(int i, long frame) {
 
 }  // namespace
 
-int startRunner(const char* dataDir) {
-    E3DUseHeadless(1);
-    if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
-    if (createFonts() != 0) return 1;  // the race frame's text layer draws in them
-    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", dataDir);
-    std::snprintf(game.programDir, sizeof game.programDir, "%s/../", dataDir);
+int prepareRaceRuns() {
     char path[400];
     std::snprintf(path, sizeof path, "%smodel/car/carnum.ini", game.mediaDir);
     game.carModelCount = readCount(path);
-    if (game.carModelCount <= 0) {
-        std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
-        return 1;
-    }
+    if (game.carModelCount <= 0) return 1;
     fillCatalog();
     setStartUpProgress();
     resetProgress();
@@ -132,7 +124,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
     std::srand(opt.seed);
     if (race.rainEnabled == 1 && opt.mode != 3 && opt.mode != 11) race.rainChance = std::rand() % 60;
     simOptions.seedClock = seededClock;
-    simOptions.viewTests = 0;
+    simOptions.presentation = opt.fullFrame ? 1 : opt.presentation;
     raceCars[game.playerCar].driverKind = 1;
 
     const int n = game.carCount;
@@ -150,9 +142,18 @@ RunnerResult runRace(const RunnerOptions& opt) {
     const double t0 = cpuNow();
     long frame = 0;
     for (; frame < limit; ++frame) {
-        // The game's own race frame, drawing included (the headless engine only records it).
-        raceFrameToPresent();
-        E3DWaitbyFPS(60, &game.measuredFps);
+        if (opt.fullFrame) {
+            // The game's own race frame, drawing included (the headless engine only records it).
+            raceFrameToPresent();
+            E3DWaitbyFPS(60, &game.measuredFps);
+        } else {
+            // The simulation part of the race frame and the running order.
+            race.raceFrame += 1;
+            countdownStep();
+            simulationFrame();
+            sortProgressScores();
+            updatePlaces();
+        }
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
         int running = 0;
         for (int i = 0; i < n; ++i) {
