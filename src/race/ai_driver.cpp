@@ -139,12 +139,18 @@ void escapeWalls(RaceCar& c, bool started, int dir) {
         return;
     }
     if (escapeFrames[idx] > 0) {
-        escapeFrames[idx] -= 1;
-        if (c.gear > -1 && c.rpm < 8000.0f) {
-            while (c.gear > -1) shiftDown(c);
-        }
-        c.throttle = 100.0f;
+        // Off the accelerator until the engine is below the speed that refuses a shift down,
+        // then into reverse and back with the wheel turned.
         c.brake = 0.0f;
+        if (c.gear > -1) {
+            c.throttle = 0.0f;
+            if (c.rpm < 8000.0f) {
+                while (c.gear > -1) shiftDown(c);
+            }
+            return;
+        }
+        escapeFrames[idx] -= 1;
+        c.throttle = 100.0f;
         c.steerRate = c.steerSpeed;
         c.steer -= float(dir) * 2.0f * c.steerSpeed;  // reversing turns the nose the other way
         if (escapeFrames[idx] == 0) {
