@@ -1,0 +1,58 @@
+// Whole races on the built data, every car driven by the computer: every car finishes, the
+// same seed gives the same final state, and leaving out the presentation work changes nothing
+// of the simulation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "data/game_state.h"
+#include "race/race.h"
+#include "support/test_support.h"
+
+namespace {
+
+class WholeRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(startHeadlessEngine(), 0);
+        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);
+        std::snprintf(game.programDir, sizeof game.programDir, "%s/", ZK_BUILD_DIR);
+        ASSERT_EQ(prepareRaceRuns(), 0) << "the data folder is built with the project";
+    }
+    void TearDown() override { stopEngine(); }
+};
+
+TEST_F(WholeRace, EveryCarFinishesAndTheSeedDecidesTheOutcome) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.mode = 0;
+    opt.seed = 7;
+    const RunnerResult a = runRace(opt);
+    ASSERT_EQ(a.ok, 1);
+    EXPECT_EQ(a.cars, 12);
+    for (int i = 0; i < a.cars; ++i) {
+        EXPECT_EQ(a.car[i].finished, 1) << "car " << i;
+        EXPECT_EQ(a.car[i].lapsDone, a.laps) << "car " << i;
+        EXPECT_GT(a.car[i].bestLap, 0.0) << "car " << i;
+        EXPECT_LT(a.car[i].worstStuck, 5.0f) << "car " << i;
+    }
+    // Places 1..12, each once.
+    int seen[13] = {};
+    for (int i = 0; i < a.cars; ++i) {
+        ASSERT_GE(a.car[i].place, 1);
+        ASSERT_LE(a.car[i].place, 12);
+        ++seen[a.car[i].place];
+    }
+    for (int p = 1; p <= 12; ++p) EXPECT_EQ(seen[p], 1) << "place " << p;
+
+    const RunnerResult again = runRace(opt);
+    EXPECT_EQ(again.digest, a.digest);
+    opt.presentation = 1;
+    const RunnerResult drawn = runRace(opt);
+    EXPECT_EQ(drawn.digest, a.digest);
+    opt.presentation = 0;
+    opt.seed = 8;
+    EXPECT_NE(runRace(opt).digest, a.digest);
+}
+
+}  // namespace
