@@ -1,0 +1,224 @@
+// The class race lists, the loading picture and the free run's course list: which races the
+// grades open, what a race shows (best place, prizes, lap record), and the hand-over to the race.
+#include "racemenus_fixture.h"
+
+using namespace racemenutest;
+
+namespace {
+
+class RaceLists : public RaceMenus {};
+
+int sceneOf(int raceMode) { return raceMode == 0 ? CLASS_C : (raceMode == 1 ? CLASS_B : CLASS_A); }
+
+TEST_F(RaceLists, RightStopsAtTheLastRaceTheGradeOpens) {
+    struct Case {
+        int raceMode, grade, last, lastCourse;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 1},  {0, 1, 4, 11}, {0, 2, 4, 11}, {0, 3, 4, 11},  {1, 0, 3, 6},  {1, 1, 6, 13},
+        {1, 3, 6, 13}, {2, 0, 3, 6},  {2, 1, 6, 14}, {2, 2, 6, 14},  {2, 3, 7, 8},  {2, 4, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("class " + std::to_string(c.raceMode) + " grade " + std::to_string(c.grade));
+        game.progress.classCGrade = game.progress.classBGrade = game.progress.classAGrade = c.grade;
+        enter(sceneOf(c.raceMode), 1);
+        for (int i = 0; i < 10; ++i) tap(RIGHT);
+        EXPECT_EQ(game.menuCursor, c.last);
+        EXPECT_EQ(game.courseNumber, c.lastCourse);
+        EXPECT_EQ(classRaceLimit(c.raceMode, c.grade), c.last);
+        EXPECT_EQ(tap(RIGHT), 0);
+        for (int i = 0; i < 10; ++i) tap(LEFT);
+        EXPECT_EQ(game.menuCursor, 1);
+        EXPECT_EQ(tap(LEFT), 0);
+    }
+}
+
+// Every position gives its course, one cursor sound per step.
+TEST_F(RaceLists, CoursesFollowThePositions) {
+    const std::vector<int> courses[3] = {{1, 3, 5, 11}, {2, 4, 6, 12, 9, 13}, {2, 4, 6, 10, 12, 14, 8}};
+    game.progress.classCGrade = 3;
+    game.progress.classBGrade = 3;
+    game.progress.classAGrade = 4;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        enter(sceneOf(mode), 1);
+        frame();
+        EXPECT_EQ(game.courseNumber, courses[mode][0]);
+        for (size_t p = 1; p < courses[mode].size(); ++p) {
+            EXPECT_EQ(tap(RIGHT), se(5));
+            EXPECT_EQ(game.courseNumber, courses[mode][p]) << p + 1;
+            EXPECT_NE(lastSpriteNamed("c" + std::to_string(courses[mode][p]) + "l.png"), nullptr);
+        }
+    }
+}
+
+// A new game offers race 1 of class C only; a third place there opens the other three.
+TEST_F(RaceLists, ThirdPlaceInTheFirstRaceOpensClassC) {
+    computeClassGrades();
+    enter(CLASS_C, 1);
+    tap(RIGHT);
+    EXPECT_EQ(game.menuCursor, 1);
+    game.progress.classCPlaces[0] = 3;
+    computeClassGrades();
+    tap(RIGHT);
+    EXPECT_EQ(game.menuCursor, 2);
+    EXPECT_EQ(game.courseNumber, 3);
+}
+
+TEST_F(RaceLists, ShowsBestPlacePrizesAndLapRecord) {
+    PlayerProgress& p = game.progress;
+    p.classBGrade = 1;
+    p.classBPlaces[4] = 2;
+    p.lapRecordMin[9][1] = 1;
+    p.lapRecordSec[9][1] = 5.5f;
+    p.lapRecordMin[9][0] = 0;  // another class's record on the same course is not shown
+    p.lapRecordSec[9][0] = 50.0f;
+    enter(CLASS_B, 5);
+    frame();
+    struct Shown {
+        const char8_t* text;
+        float x, y;
+    };
+    const Shown shown[] = {{u8"2位", 50, 405},  {u8"1st", 640, 385}, {u8"900", 690, 385}, {u8"2nd", 640, 405},
+                           {u8"600", 690, 405}, {u8"3rd", 640, 425}, {u8"400", 690, 425}, {u8"1.5.500", 40, 467}};
+    for (const Shown& s : shown) {
+        const E3DDrawnText* t = text(u8s(s.text));
+        ASSERT_NE(t, nullptr) << u8s(s.text);
+        EXPECT_FLOAT_EQ(t->x, s.x) << u8s(s.text);
+        EXPECT_FLOAT_EQ(t->y, s.y) << u8s(s.text);
+        EXPECT_EQ(t->font, game.fonts.fontMenu);
+    }
+    const E3DDrawnSprite* title = lastSpriteNamed("c9l.png");
+    const E3DDrawnSprite* picture = lastSpriteNamed("c9.png");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(title->x, 400);
+    EXPECT_FLOAT_EQ(title->y, 70);
+    EXPECT_FLOAT_EQ(picture->x, 188);
+    EXPECT_FLOAT_EQ(picture->y, 90);
+
+    // A race never finished shows "未完走" and the empty record.
+    tap(LEFT);
+    EXPECT_NE(text(u8s(u8"未完走")), nullptr);
+    EXPECT_NE(text("99.59.999"), nullptr);
+    EXPECT_NE(text("800"), nullptr);
+}
+
+TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
+    game.progress.classAGrade = 3;
+    game.raceMode = 0;  // whatever came before, the list races its own class
+    enter(CLASS_A, 7);
+    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(game.sceneCode, LOADING);
+    EXPECT_EQ(game.raceMode, 2);
+    EXPECT_EQ(game.courseNumber, 8);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+
+    enter(CLASS_C, 1);
+    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+}
+
+// A cursor beyond what the grade opens (left by another scene) is brought back into the list.
+TEST_F(RaceLists, StrayCursorIsHeldWithinTheOpenRaces) {
+    for (int stray : {0, 5, 99, -2}) {
+        enter(CLASS_C, stray);
+        frame();
+        EXPECT_EQ(game.menuCursor, 1) << stray;
+        EXPECT_EQ(game.courseNumber, 1) << stray;
+    }
+}
+
+TEST_F(RaceLists, LoadingPictureShowsTheCourseForOneFrame) {
+    game.sceneCode = LOADING;
+    game.courseNumber = 11;
+    game.sceneFrames = 7;
+    frame();
+    EXPECT_EQ(game.sceneCode, SET_UP);
+    EXPECT_EQ(game.sceneFrames, 0);
+    const E3DDrawnSprite* title = lastSpriteNamed("c11l.png");
+    const E3DDrawnSprite* picture = lastSpriteNamed("c11.png");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(title->x, 400);
+    EXPECT_FLOAT_EQ(title->y, 70);
+    EXPECT_FLOAT_EQ(picture->x, 188);
+    EXPECT_FLOAT_EQ(picture->y, 90);
+    EXPECT_EQ(text("NOW LOADING."), nullptr);
+}
+
+TEST_F(RaceLists, LoadingPictureBeforeTheEndingRunSaysNowLoading) {
+    game.progress.gpRound = GP_ENDING_RUN;
+    game.sceneCode = LOADING;
+    game.courseNumber = 10;
+    frame();
+    EXPECT_EQ(game.sceneCode, SET_UP);
+    const E3DDrawnText* t = text("NOW LOADING.");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->font, game.fonts.fontSmall);
+    EXPECT_FLOAT_EQ(t->x, 350);
+    EXPECT_FLOAT_EQ(t->y, 250);
+    EXPECT_EQ(t->colour.r, 255);
+    EXPECT_EQ(lastSpriteNamed("c10l.png"), nullptr);
+}
+
+// A course number outside 1..14 draws no course picture and overruns nothing.
+TEST_F(RaceLists, LoadingPictureOfAnUnknownCourseIsPlain) {
+    for (int course : {0, 15, -1, 1000}) {
+        game.sceneCode = LOADING;
+        game.courseNumber = course;
+        frame();
+        EXPECT_EQ(game.sceneCode, SET_UP);
+        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
+            EXPECT_EQ(s.picture.find("/c"), s.picture.find("/cir")) << s.picture;
+    }
+}
+
+TEST_F(RaceLists, FreeRunOffersFiveCourses) {
+    const int courses[5] = {1, 3, 8, 9, 13};
+    game.carRank = 2;
+    game.progress.lapRecordMin[8][2] = 1;
+    game.progress.lapRecordSec[8][2] = 23.25f;
+    enter(FREE_RUN_COURSES_SCENE, 1);
+    frame();
+    EXPECT_EQ(game.courseNumber, 1);
+    for (int p = 2; p <= 5; ++p) {
+        EXPECT_EQ(tap(RIGHT), se(5));
+        EXPECT_EQ(game.courseNumber, courses[p - 1]);
+        if (p == 3) {
+            // The record of the course in the column of the car's rank.
+            const E3DDrawnText* record = text("1.23.250");
+            ASSERT_NE(record, nullptr);
+        }
+    }
+    EXPECT_EQ(tap(RIGHT), 0);
+    EXPECT_EQ(game.menuCursor, 5);
+
+    game.menuSubCursor = 0;
+    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(game.sceneCode, LOADING);
+    EXPECT_EQ(game.raceMode, 100);
+    EXPECT_EQ(game.courseNumber, 13);
+    EXPECT_EQ(game.menuCursor, 1);
+    EXPECT_EQ(game.menuSubCursor, 1);
+    EXPECT_EQ(game.sceneFrames, 0);
+
+    enter(FREE_RUN_COURSES_SCENE, 3);
+    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(game.sceneCode, FREE_RUN_CARS);
+    EXPECT_EQ(game.menuCursor, 1);
+}
+
+TEST_F(RaceLists, FreeRunRestartsTheMusicWheneverItStops) {
+    enter(FREE_RUN_COURSES_SCENE, 1);
+    frame();
+    EXPECT_TRUE(bgmPlaying());
+    E3DStopSound(game.assets.bgm);
+    frame();
+    EXPECT_TRUE(bgmPlaying());
+}
+
+}  // namespace
