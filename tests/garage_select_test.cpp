@@ -1,0 +1,275 @@
+// The body selection of a new game and the preset-car selection of the free run: the presets'
+// equipment, the key thresholds, the turn from frame 100, the fades, the three question states,
+// the cursor during the body question, confirmation and the way back to the title.
+#include "garage_fixture.h"
+
+using namespace garagetest;
+
+namespace {
+
+constexpr int PRESET_SCENE = 20001, BODY_SCENE = 10001;
+
+class CarSelection : public GarageScenes {
+protected:
+    void SetUp() override {
+        GarageScenes::SetUp();
+        // A new game: no body owned, every body white in normal paint.
+        for (int& o : game.progress.ownedCars) o = 0;
+        game.progress.currentCar = 1;
+    }
+    static const E3DDrawnText* question(const char8_t* s) { return text(u8s(s)); }
+};
+
+struct Equipment {
+    int body, red, green, blue;
+    int engine, tire, transmission, brake, steering, tank, turbo, tuning, wheel, assist;
+};
+
+Equipment equipped() {
+    const PlayerProgress& p = game.progress;
+    const int b = p.currentCar;
+    return Equipment{b, p.paintRed[b], p.paintGreen[b], p.paintBlue[b], p.equippedEngine, p.equippedTire,
+                     p.equippedTransmission, p.equippedBrake, p.equippedSteering, p.equippedTank, p.equippedTurbo,
+                     p.equippedTuning, p.equippedWheel, p.equippedAssist};
+}
+
+bool operator==(const Equipment& a, const Equipment& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::ostream& operator<<(std::ostream& o, const Equipment& e) {
+    return o << "body " << e.body << " colour " << e.red << "," << e.green << "," << e.blue << " parts " << e.engine
+             << " " << e.tire << " " << e.transmission << " " << e.brake << " " << e.steering << " " << e.tank << " "
+             << e.turbo << " " << e.tuning << " " << e.wheel << " " << e.assist;
+}
+
+// Each preset, confirmed as soon as Enter counts: body, colour and every part, none of them owned.
+TEST_F(CarSelection, PresetsGiveTheirCars) {
+    const Equipment presets[5] = {
+        {1, 255, 255, 255, 8, 4, 3, 3, 2, 2, 0, 0, 0, 1}, {8, 150, 150, 150, 9, 3, 3, 2, 1, 2, 1, 0, 0, 0},
+        {19, 0, 30, 140, 7, 7, 6, 2, 1, 2, 0, 2, 0, 0},   {38, 0, 30, 20, 8, 3, 5, 2, 0, 2, 1, 0, 0, 2},
+        {16, 200, 0, 0, 6, 9, 3, 2, 2, 2, 1, 0, 0, 0},
+    };
+    for (int choice = 0; choice < 5; ++choice) {
+        SCOPED_TRACE(choice);
+        resetProgress();
+        enter(PRESET_SCENE);
+        runTo(101);
+        taps(DOWN, choice);
+        EXPECT_EQ(displayCar().bodyId, presets[choice].body);
+        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(game.menuConfirm, 1);
+        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(game.sceneCode, 20002);
+        EXPECT_EQ(game.sceneFrames, 0);
+        EXPECT_EQ(game.menuConfirm, 0);
+        EXPECT_EQ(equipped(), presets[choice]);
+        EXPECT_EQ(game.progress.ownedCars[presets[choice].body], 1);
+        EXPECT_EQ(game.progress.ownedEngines[presets[choice].engine], presets[choice].engine == 1 ? 1 : 0);
+        EXPECT_EQ(displayCar().model, 0);
+        EXPECT_EQ(garage.light, 0);
+        EXPECT_EQ(live(), liveAtStart);
+    }
+}
+
+TEST_F(CarSelection, PresetStatPanelShowsTheEquippedBarsFromFrame101) {
+    enter(PRESET_SCENE);
+    runTo(100);
+    EXPECT_TRUE(spritesNamed("bar.png").empty());
+    EXPECT_EQ(text(u8s(u8"加速")), nullptr);
+    frame();
+    const std::vector<E3DDrawnSprite> bars = spritesNamed("bar.png");
+    ASSERT_EQ(bars.size(), 9u);
+    EXPECT_NEAR(bars[0].scaleX, catalog.engines[8].powerFactor * 21, 1e-4);
+    EXPECT_TRUE(spritesNamed("bar2.png").empty());
+    const E3DDrawnText* description = text(u8s(u8"バランスのいいコーナリングマシン。ABS付で初心者向き。"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->x, 50);
+    EXPECT_EQ(description->y, 560);
+    std::vector<std::string> rows;
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.x == 50 && t.font == game.fonts.fontHelp) rows.push_back(t.text);
+    EXPECT_EQ(rows, (std::vector<std::string>{u8s(u8"ZK1ごう"), u8s(u8"ZK8ごう"), u8s(u8"ZK19ごう"), u8s(u8"ZK38ごう"),
+                                              u8s(u8"ZK16ごう")}));
+}
+
+TEST_F(CarSelection, BodySelectionShowsNoPanelOrDescription) {
+    enter(BODY_SCENE);
+    runTo(101);
+    EXPECT_TRUE(spritesNamed("bar.png").empty());
+    EXPECT_EQ(text(u8s(u8"加速")), nullptr);
+    EXPECT_EQ(textsAt(50).size(), 5u);  // the five rows, nothing else at x 50
+    for (const E3DDrawnText& t : textsAt(50)) EXPECT_EQ(t.colour.a, 255);
+}
+
+// Up and Down count after frame 20; Enter and Backspace after frame 101 (presets) or 30 (bodies).
+TEST_F(CarSelection, KeyThresholds) {
+    const struct {
+        int scene, answerAfter;
+    } cases[] = {{PRESET_SCENE, 101}, {BODY_SCENE, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        enter(c.scene);
+        while (game.sceneFrames < 20) {
+            tap(DOWN);
+            tap(ENTER);
+        }
+        EXPECT_EQ(game.menuSubCursor, 0);
+        EXPECT_EQ(game.menuConfirm, 0);
+        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(game.menuSubCursor, 1);
+        while (game.sceneFrames < c.answerAfter) EXPECT_EQ(tap(game.sceneFrames % 2 ? ENTER : BACK), 0);
+        EXPECT_EQ(game.menuConfirm, 0);
+        EXPECT_EQ(tap(BACK), se(7));  // past the threshold
+        EXPECT_EQ(game.menuConfirm, 3);
+        tap(ENTER);
+        EXPECT_EQ(game.sceneCode, 0);
+    }
+}
+
+TEST_F(CarSelection, EnterWaitsWhileAPadButtonIsBeingAssigned) {
+    enter(BODY_SCENE);
+    runTo(31);
+    game.progress.padAssignWaiting = 1;
+    tap(ENTER);
+    EXPECT_EQ(game.menuConfirm, 0);
+    game.progress.padAssignWaiting = 0;
+    tap(ENTER);
+    EXPECT_EQ(game.menuConfirm, 1);
+}
+
+TEST_F(CarSelection, CarStandsUntilFrame100ThenTurnsWithoutAJump) {
+    enter(PRESET_SCENE);
+    const struct {
+        int frame;
+        float heading;
+    } cases[] = {{2, -29.4f}, {99, -29.4f}, {100, -29.4f}, {101, -28.8f}, {150, 0.6f}};
+    for (const auto& c : cases) {
+        runTo(c.frame);
+        EXPECT_NEAR(carHeading(), c.heading, 1e-3) << c.frame;
+    }
+}
+
+TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
+    enter(BODY_SCENE);
+    const struct {
+        int frame, alpha;
+    } cases[] = {{1, 253}, {60, 155}, {149, 6}, {150, 0}};
+    for (const auto& c : cases) {
+        runTo(c.frame);
+        const std::vector<E3DDrawnSprite> black = spritesNamed("black.png");
+        ASSERT_EQ(black.size(), 1u);
+        EXPECT_EQ(black[0].colour.a, c.alpha) << c.frame;
+        EXPECT_EQ(spritesNamed("edge.png")[0].colour.a, 255);
+    }
+    EXPECT_EQ(spritesNamed("title_menu1.png").size(), 1u);
+    tap(ENTER);
+    const float heading = carHeading();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(game.sceneFrames, 151);  // the question holds the count
+    EXPECT_NEAR(carHeading(), heading, 1e-4);
+    const E3DDrawnText* ask = question(u8"このボディでOK? Enter / Back");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->x, 200);
+    EXPECT_EQ(ask->y, 480);
+    EXPECT_EQ(ask->colour.a, 100);
+}
+
+TEST_F(CarSelection, BackspaceTwiceReturnsToChoosing) {
+    enter(PRESET_SCENE);
+    runTo(102);
+    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(game.menuConfirm, 3);
+    frame();
+    const E3DDrawnText* ask = question(u8"タイトル画面にもどる？ Enter / Back");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->x, 200);
+    EXPECT_EQ(ask->y, 500);
+    tap(DOWN);  // the preset cursor is still during a question
+    EXPECT_EQ(game.menuSubCursor, 0);
+    EXPECT_EQ(tap(BACK), 0);
+    EXPECT_EQ(game.menuConfirm, 0);
+    EXPECT_EQ(game.sceneCode, PRESET_SCENE);
+    // The body question is answered the same way, with the back sound.
+    tap(ENTER);
+    frame();
+    EXPECT_EQ(question(u8"このボディでOK? Enter / Back")->x, 210);
+    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(game.menuConfirm, 0);
+}
+
+TEST_F(CarSelection, BackspaceThenEnterReturnsToTheTitle) {
+    for (int scene : {PRESET_SCENE, BODY_SCENE}) {
+        SCOPED_TRACE(scene);
+        enter(scene);
+        runTo(102);
+        tap(DOWN);
+        tap(BACK);
+        EXPECT_EQ(tap(ENTER), se(7));
+        EXPECT_EQ(game.sceneCode, 0);
+        EXPECT_EQ(game.sceneFrames, 0);
+        EXPECT_EQ(game.menuSubCursor, 0);
+        EXPECT_EQ(game.menuConfirm, 0);
+        EXPECT_EQ(live(), liveAtStart);
+        EXPECT_EQ(game.progress.ownedCars[8], 0);
+    }
+}
+
+TEST_F(CarSelection, BodyCursorMovesDuringTheQuestionAndEnterTakesTheNewChoice) {
+    enter(BODY_SCENE);
+    runTo(101);
+    tap(ENTER);
+    EXPECT_EQ(game.menuConfirm, 1);
+    tap(DOWN);
+    tap(DOWN);
+    EXPECT_EQ(displayCar().bodyId, 9);
+    EXPECT_EQ(displayCar().paintColour[0], 200);
+    EXPECT_EQ(game.menuConfirm, 1);
+    tap(ENTER);
+    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.progress.currentCar, 9);
+}
+
+// Each first body: owned, painted in its colour, current; body 0 white again.
+TEST_F(CarSelection, ChosenBodyIsOwnedAndPainted) {
+    const int bodies[5][4] = {{1, 255, 255, 255}, {8, 122, 120, 120}, {9, 200, 200, 0}, {22, 150, 180, 180}, {38, 0, 30, 20}};
+    for (int choice = 0; choice < 5; ++choice) {
+        SCOPED_TRACE(choice);
+        resetProgress();
+        const PlayerProgress before = game.progress;
+        enter(BODY_SCENE);
+        runTo(31);
+        taps(DOWN, choice);
+        tap(ENTER);
+        EXPECT_EQ(tap(ENTER), se(6));
+        const PlayerProgress& p = game.progress;
+        const int b = bodies[choice][0];
+        EXPECT_EQ(game.sceneCode, 1);
+        EXPECT_EQ(game.menuSubCursor, 0);
+        EXPECT_EQ(p.currentCar, b);
+        EXPECT_EQ(p.ownedCars[b], 1);
+        EXPECT_EQ(p.paintRed[b], bodies[choice][1]);
+        EXPECT_EQ(p.paintGreen[b], bodies[choice][2]);
+        EXPECT_EQ(p.paintBlue[b], bodies[choice][3]);
+        EXPECT_EQ(p.paintRed[0], 255);
+        EXPECT_EQ(p.paintGreen[0], 255);
+        EXPECT_EQ(p.paintBlue[0], 255);
+        // The parts stay those of the new game.
+        EXPECT_EQ(p.equippedEngine, before.equippedEngine);
+        EXPECT_EQ(p.equippedTire, before.equippedTire);
+        EXPECT_EQ(p.gold, before.gold);
+        EXPECT_EQ(live(), liveAtStart);
+    }
+}
+
+TEST_F(CarSelection, PresetSelectionPlaysTheMenuMusic) {
+    int playing = 0;
+    enter(BODY_SCENE);
+    frame();
+    E3DIsSoundPlaying(game.assets.bgm, &playing);
+    EXPECT_EQ(playing, 0);
+    enter(PRESET_SCENE);
+    frame();
+    E3DIsSoundPlaying(game.assets.bgm, &playing);
+    EXPECT_EQ(playing, 1);
+}
+
+}  // namespace
