@@ -77,19 +77,25 @@ protected:
     void SetUp() override {
         ASSERT_NE(startHeadlessEngine(), 0);
         ASSERT_EQ(createFonts(), 0);
-        const std::string& root = garageData();
-        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", root.c_str());
         garage = GarageState{};
         for (RaceCar& c : raceCars) c = RaceCar{};
         fillCatalog();
-        game.carModelCount = BODY_COUNT;
-        setStartUpProgress();
-        resetProgress();
+        prepareWorld();
+        if (HasFatalFailure() || IsSkipped()) return;
         game.progress.currentCar = 1;
         game.progress.ownedCars[1] = 1;
         game.progress.gold = 100000;
-        loadAssets(root);
         ASSERT_EQ(E3DGetLiveObjectCount(&liveAtStart), 0);
+    }
+    // The data folder, the new-game progress and the shared assets: the small folder of this
+    // header unless a test chooses another.
+    virtual void prepareWorld() {
+        const std::string& root = garageData();
+        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", root.c_str());
+        game.carModelCount = BODY_COUNT;
+        setStartUpProgress();
+        resetProgress();
+        loadAssets(root);
     }
     void TearDown() override { stopEngine(); }
 

@@ -1,0 +1,139 @@
+// Walking in and out of the garage scenes frees everything they made: a hundred visits of the
+// five scenes, each rebuilding its display car on the way, leave the engine's live object count
+// where it started. Also on the data folder the build writes, with the real shared assets.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/shared_assets.h"
+#include "garage_fixture.h"
+
+using namespace garagetest;
+
+namespace {
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class GarageLeak : public GarageScenes {
+protected:
+    // One visit of a scene with the actions that rebuild its car; returns the scene it left for.
+    int visit(int scene, int round) {
+        enter(scene);
+        switch (scene) {
+            case 601:  // a candidate body, a category change, a purchase
+                runTo(21);
+                tap(DOWN);
+                tap(RIGHT);
+                tap(ENTER);
+                tap(ENTER);
+                break;
+            case 501:  // equip another body, then the first again
+                runTo(21);
+                tap(DOWN);
+                tap(ENTER);
+                tap(UP);
+                tap(ENTER);
+                break;
+            case 701:  // a colour change, special paint, a payment
+                runTo(21);
+                tap(DOWN);
+                tap(round % 2 ? RIGHT : LEFT);
+                tap(UP);
+                tap(RIGHT);
+                for (int i = 0; i < 4; ++i) tap(DOWN);
+                tap(ENTER);
+                tap(ENTER);
+                break;
+            case 10001:  // another body, confirmed
+                runTo(31);
+                tap(DOWN);
+                tap(ENTER);
+                tap(ENTER);
+                return game.sceneCode;
+            case 20001:  // another preset; confirmed, or back to the title
+                runTo(102);
+                tap(DOWN);
+                if (round % 2) {
+                    tap(ENTER);
+                } else {
+                    tap(BACK);
+                }
+                tap(ENTER);
+                return game.sceneCode;
+        }
+        tap(BACK);
+        return game.sceneCode;
+    }
+};
+
+TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
+    game.progress.ownedCars[2] = 1;
+    const int scenes[5] = {601, 501, 701, 10001, 20001};
+    const int exits[5] = {1, 1, 1, 1, -1};
+    long rssAfter20 = 0;
+    for (int v = 0; v < 100; ++v) {
+        const int scene = scenes[v % 5];
+        SCOPED_TRACE("visit " + std::to_string(v) + " of scene " + std::to_string(scene));
+        const int left = visit(scene, v / 5);
+        if (exits[v % 5] > 0) {
+            EXPECT_EQ(left, exits[v % 5]);
+        } else {
+            EXPECT_EQ(left, (v / 5) % 2 ? 20002 : 0);
+        }
+        ASSERT_EQ(live(), liveAtStart);
+        EXPECT_EQ(displayCar().model, 0);
+        EXPECT_EQ(garage.light, 0);
+        if (v == 19) rssAfter20 = residentKb();
+        game.progress.gold = 100000;
+        game.progress.currentCar = v % 2 ? 2 : 1;
+    }
+    std::printf("resident memory after 20 visits %ld kB, after 100 %ld kB\n", rssAfter20, residentKb());
+}
+
+// The same on the built data folder, with the assets the game itself loads.
+class GarageLeakOnBuiltData : public GarageLeak {
+protected:
+    std::string dir;
+    char oldCwd[1024] = {};
+
+    void prepareWorld() override {
+        const std::string media = std::string(ZK_BUILD_DIR) + "/data/";
+        if (FILE* f = std::fopen((media + "model/other/garage/Showroom.sig").c_str(), "rb")) {
+            std::fclose(f);
+        } else {
+            GTEST_SKIP() << "the built data folder has no showrooms yet";
+        }
+        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", media.c_str());
+        dir = freshTempDir("garage_leak_built");
+        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0);  // no save file here: the new game stays
+        ASSERT_EQ(loadSharedAssets(), 0);
+    }
+    void TearDown() override {
+        if (oldCwd[0]) EXPECT_EQ(chdir(oldCwd), 0);
+        GarageLeak::TearDown();
+    }
+};
+
+TEST_F(GarageLeakOnBuiltData, VisitsOfEveryScene) {
+    // Bodies with and without special paint.
+    game.progress.ownedCars[2] = 1;
+    game.progress.ownedCars[3] = 1;
+    const int scenes[5] = {601, 501, 701, 10001, 20001};
+    for (int v = 0; v < 10; ++v) {
+        SCOPED_TRACE("visit " + std::to_string(v));
+        visit(scenes[v % 5], v / 5);
+        ASSERT_EQ(live(), liveAtStart);
+        game.progress.currentCar = v % 2 ? 2 : 3;
+        game.progress.gold = 100000;
+    }
+}
+
+}  // namespace
