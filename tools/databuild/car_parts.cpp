@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <ctime>
 
 #include "car.h"
 #include "race_org/car_assembly.h"
@@ -178,6 +179,8 @@ Model showroomModel(int design, std::vector<std::pair<std::string, Image>>& pict
 }
 
 void buildCars(BuildContext& ctx) {
+    timespec t0{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     // Bodies are independent: make them on a few threads, write them in order.
     std::vector<BodyOutput> bodies(BODY_COUNT);
     std::vector<std::array<std::string, 3>> png(BODY_COUNT);
@@ -225,5 +228,9 @@ void buildCars(BuildContext& ctx) {
         writeDataFile(ctx, std::string("model/other/garage/") + rooms[d], glbBytes(room, CAR_LOAD_SCALE));
         for (auto& p : pics) writePng(ctx, "model/other/garage/" + p.first, p.second);
     }
-    progress("cars", "wheels, shadow, showrooms");
+    timespec t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    std::snprintf(buf, sizeof buf, "wheels, shadow, showrooms; all cars in %.2f s",
+                  double(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) / 1e9);
+    progress("cars", buf);
 }

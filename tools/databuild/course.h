@@ -98,6 +98,7 @@ struct CentreSample {
     float heading = 0;    // degrees, 0 = +z, 90 = +x
     float curvature = 0;  // 1/radius, positive turning right
     float left = 0, right = 0;  // paved extent to each side of the centre (right includes the pit apron)
+    float vergeLeft = 0, vergeRight = 0;  // unpaved run-off between the paved edge and the wall
 };
 
 struct LinePoint {
@@ -121,6 +122,8 @@ struct CourseLayout {
     Quad2 startArea{}, pitArea{};
     V3 gridOrigin{};
     float pitApron = 0;                    // extra paved width on the right along the start straight
+    // Extra run-off on the outside of tight bends, per ESCAPE_STEP units of the lap.
+    std::vector<float> escapeLeft, escapeRight;
     float pitFrom = 0, pitTo = 0;          // the apron's stretch: s in [length - pitFrom, length) or [0, pitTo)
     // Map placement (mset) and the picture's size.
     float mapScale = 0.001f;

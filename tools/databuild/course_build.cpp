@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <ctime>
 
 #include "course.h"
 #include "model_writers.h"
@@ -75,6 +76,8 @@ CourseOutput buildCourse(const CourseDesc& d) {
 }  // namespace
 
 void buildCourses(BuildContext& ctx) {
+    timespec t0{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     const auto& descs = courseDescs();
     std::vector<CourseOutput> outs(descs.size());
     // Courses are independent: build them on a few threads, write them in order.
@@ -101,4 +104,9 @@ void buildCourses(BuildContext& ctx) {
                       double(o.length / UNITS_PER_METRE / 1000), o.triangles);
         progress("courses", buf);
     }
+    timespec t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%zu courses in %.2f s", descs.size(), double(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) / 1e9);
+    progress("courses", buf);
 }

@@ -25,6 +25,11 @@ constexpr float START_AREA_DEPTH = 900.0f;
 constexpr float AI_FIRST = 4600.0f;
 constexpr float CHECK_FIRST = 6500.0f;
 constexpr float CHECK_SPACING = 6000.0f;
+// Escape run-off: a car that slides wide in a tight bend (radius below ESCAPE_RADIUS) finds up to
+// ESCAPE_EXTRA more room on the outside, from a little before the bend to well after it.
+constexpr float ESCAPE_STEP = 250.0f;
+constexpr float ESCAPE_RADIUS = 10000.0f;
+constexpr float ESCAPE_EXTRA = 1400.0f;
 
 struct Pose {
     float x = 0, z = 0, heading = 0;
@@ -115,8 +120,8 @@ const char* surfaceAt(const CourseDesc& d, float fraction) {
     return m;
 }
 
-float leftWallAt(const CourseLayout& c, const CentreSample& cs) { return -(cs.left + c.desc->verge); }
-float rightWallAt(const CourseLayout& c, const CentreSample& cs) { return cs.right + c.desc->verge; }
+float leftWallAt(const CourseLayout&, const CentreSample& cs) { return -(cs.left + cs.vergeLeft); }
+float rightWallAt(const CourseLayout&, const CentreSample& cs) { return cs.right + cs.vergeRight; }
 
 CentreSample sampleAt(const CourseLayout& c, float s) {
     s = wrapS(s, c.length);
@@ -139,6 +144,14 @@ CentreSample sampleAt(const CourseLayout& c, float s) {
     out.y = heightAt(*c.desc, s / c.length);
     out.left = c.desc->halfWidth;
     out.right = c.desc->halfWidth + apronAt(c, s);
+    out.vergeLeft = out.vergeRight = c.desc->verge;
+    if (!c.escapeLeft.empty()) {
+        const float f = s / ESCAPE_STEP;
+        const size_t i = size_t(f) % c.escapeLeft.size(), j = (i + 1) % c.escapeLeft.size();
+        const float t = f - std::floor(f);
+        out.vergeLeft += c.escapeLeft[i] + (c.escapeLeft[j] - c.escapeLeft[i]) * t;
+        out.vergeRight += c.escapeRight[i] + (c.escapeRight[j] - c.escapeRight[i]) * t;
+    }
     return out;
 }
 
@@ -243,6 +256,35 @@ bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
         c.pitTo = PIT_AFTER;
     } else if (c.segs.back().length < -GRID_SPACING * GRID_SLOTS + 1500) {
         return fail(d, "start straight too short for the grid");
+    }
+
+    // Escape run-off outside tight bends (none along the start straight).
+    {
+        const size_t bins = size_t(std::ceil(c.length / ESCAPE_STEP));
+        std::vector<float> curv(bins);
+        for (size_t i = 0; i < bins; ++i) curv[i] = sampleAt(c, float(i) * ESCAPE_STEP).curvature;
+        std::vector<float> rawL(bins, 0), rawR(bins, 0);
+        const int back = int(5000 / ESCAPE_STEP), ahead = int(2000 / ESCAPE_STEP);
+        for (size_t i = 0; i < bins; ++i)
+            for (int k = -ahead; k <= back; ++k) {
+                const float k0 = curv[(i + 2 * bins - size_t(k + int(bins)) + bins) % bins];  // k units behind i
+                const float r = k0 != 0 ? 1 / std::fabs(k0) : 1e9f;
+                const float e = ESCAPE_EXTRA * std::clamp((ESCAPE_RADIUS - r) / 3000.0f, 0.0f, 1.0f);
+                if (k0 > 0) rawL[i] = std::max(rawL[i], e);  // a right bend throws cars to the left
+                if (k0 < 0) rawR[i] = std::max(rawR[i], e);
+            }
+        const int w = int(2000 / ESCAPE_STEP);
+        c.escapeLeft.assign(bins, 0);
+        c.escapeRight.assign(bins, 0);
+        for (size_t i = 0; i < bins; ++i) {
+            float l = 0, r = 0;
+            for (int k = -w; k <= w; ++k) {
+                const size_t j = (i + bins + size_t(k + int(bins))) % bins;
+                l += rawL[j], r += rawR[j];
+            }
+            c.escapeLeft[i] = l / float(2 * w + 1);
+            c.escapeRight[i] = r / float(2 * w + 1);
+        }
     }
 
     // Samples: straights every 2000 at most, arcs every 3 degrees, plus every place where the
@@ -374,10 +416,10 @@ bool layoutCourse(const CourseDesc& d, CourseLayout& c) {
             const float ahead = allowedKmh(w1, w1 + 6000);
             int cue = 4;
             if (here < 200) cue = 3;             // a bend: part throttle
-            if (here < 110) cue = 2;             // a hairpin: little throttle
+            if (here < 120) cue = 2;             // a hairpin: little throttle
             if (ahead < here - 30) {
                 if (ahead < 150) cue = 0;        // brake hard from high speed before it
-                if (ahead < 110) cue = 1;        // brake at any speed before a hairpin
+                if (ahead < 130) cue = 1;        // brake at any speed before a hairpin
             }
             c.aiLine[i].cue = cue;
         }
