@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The front menus played as a new player would, in the real game under a virtual X server:
+# the title, Enter, the title menu, the settings, a save (the file appears in the working
+# directory, 3716 bytes), back to the title, "continue" into the main menu, the question back to
+# the title, and Esc, which ends the game with exit code 0. Screenshots of each stop are kept in
+# the work folder.
+set -euo pipefail
+build=$1
+work=$build/test-tmp/menus-playthrough
+rm -rf "$work" && mkdir -p "$work/prog" "$work/shots"
+cp "$build/zk" "$work/prog/zk"
+printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$work/prog/config.ini"
+[ -d "$build/data" ] && ln -s "$build/data" "$work/prog/data"
+
+cat > "$work/drive.sh" <<'DRIVE'
+set -u
+zk=$1
+shots=$2
+"$zk" > zk.log 2>&1 & pid=$!
+fail() { echo "playthrough: $*"; kill $pid 2>/dev/null; exit 1; }
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
+[ -n "$wid" ] || fail "no game window"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
+# Keys are spaced and every scene is given its 20 or 30 frames with room to spare, since the
+# machine may be busy and the frames slower than 60 a second.
+key() { xdotool key --window "$wid" "$1"; sleep 0.3; }
+shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || echo "no screenshot $1"; }
+spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0; }
+
+# The window opens before the shared pictures and sounds are loaded: wait for the first title frame.
+for _ in $(seq 1 120); do
+  alive "while loading"
+  import -window "$wid" "$shots/probe.png" 2>/dev/null || true
+  [ -f "$shots/probe.png" ] && awk "BEGIN {exit !($(spread "$shots/probe.png") > 0.05)}" && break
+  sleep 0.5
+done
+rm -f "$shots/probe.png"
+sleep 2;   alive "on the title";           shot 1-title
+key Return; sleep 0.3;                      shot 2-title-menu
+key Down; key Down; key Down; key Return   # settings, opened from the title
+sleep 2;   alive "entering the settings";  shot 3-settings
+key Return; sleep 0.3                      # "セーブ", then "本当に？"
+key Return
+for _ in $(seq 1 20); do [ -f savedata.zkf ] && break; sleep 0.25; done
+sleep 0.2;                                  shot 4-saved
+[ -f savedata.zkf ] || fail "no savedata.zkf in the working directory"
+size=$(stat -c %s savedata.zkf)
+[ "$size" -eq 3716 ] || fail "savedata.zkf is $size bytes, not 3716"
+key BackSpace; sleep 1; alive "leaving the settings"
+key Return                                 # the title waits for Enter again
+key Down; key Return                       # "continue": the saved game in the main menu
+sleep 2;   alive "entering the main menu";  shot 5-main-menu
+key Right; key Right; key Right; key Right; sleep 1; shot 6-main-menu-settings-tab
+key BackSpace; sleep 2;                     shot 7-main-menu-question
+key Return; sleep 1; alive "back on the title"; shot 8-title-again
+for _ in $(seq 1 40); do
+  kill -0 $pid 2>/dev/null || break
+  xdotool key --window "$wid" Escape
+  sleep 0.5
+done
+wait $pid
+DRIVE
+status=0
+(cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots") || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "zk exited with $status"
+  cat "$work/zk.log" 2>/dev/null || true
+  exit 1
+fi
+# Every stop drew a picture, not an empty screen.
+for f in "$work"/shots/*.png; do
+  [ -e "$f" ] || continue
+  sd=$(convert "$f" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  echo "$(basename "$f"): grey standard deviation $sd"
+  if awk "BEGIN {exit !($sd < 0.01)}"; then
+    echo "$(basename "$f") is a flat picture"
+    exit 1
+  fi
+done
+echo "playthrough done, exit code 0, save file 3716 bytes"
