@@ -1,15 +1,21 @@
 // The fourteen courses as compact descriptions: an outline of corners (in thousands of units,
 // the road turning on an arc of the given radius at each), heights along the lap, the surface
 // of each stretch, and the look of the place. Odd numbers are the short versions of a venue.
+#include <algorithm>
+
 #include "course.h"
 
 namespace {
 
 constexpr float K = 1000;
 
-std::vector<Corner> outline(std::initializer_list<Corner> cs) {
+// `scale` stretches a venue's outline for the faster classes that race it, keeping lap times of
+// roughly 40 to 90 seconds; the bends widen by at most 1.3 so that a stretched course still asks
+// the fast cars to brake.
+std::vector<Corner> outline(std::initializer_list<Corner> cs, float scale = 1) {
+    const float bend = std::min(scale, 1.3f);
     std::vector<Corner> out;
-    for (Corner c : cs) out.push_back({c.x * K, c.z * K, c.radius * K});
+    for (Corner c : cs) out.push_back({c.x * K * scale, c.z * K * scale, c.radius * K * bend});
     return out;
 }
 std::vector<HeightKey> heights(std::initializer_list<HeightKey> ks) { return ks; }
@@ -45,7 +51,7 @@ CourseDesc circuit(bool full) {
                                u8"ゆったりしたコーナーが続く、はじめてのサーキット", 2);
     if (full) {
         d.corners = outline({{0, 32, 10}, {28, 38, 9}, {46, 26, 8}, {40, 4, 12}, {60, -6, 10}, {78, -30, 9}, {60, -48, 8},
-                             {36, -40, 10}, {30, -56, 9}, {10, -62, 9}, {0, -36, 10}});
+                             {36, -40, 10}, {30, -56, 9}, {10, -62, 9}, {0, -36, 10}}, 1.45f);
         d.heights = heights({{0, 0}, {0.1f, 0}, {0.25f, 500}, {0.4f, 1200}, {0.55f, 600}, {0.7f, 1300}, {0.85f, 300}, {0.94f, 0}});
         d.stretches = {{0.40f, 0.48f, "w1"}, {0.70f, 0.80f, "r3"}};
     } else {
@@ -68,7 +74,7 @@ CourseDesc lakeside(bool full) {
     d.kerbs = false;
     if (full) {
         d.corners = outline({{0, 28, 9}, {-24, 36, 8}, {-40, 22, 9}, {-30, 4, 10}, {-52, -6, 8}, {-74, 4, 9}, {-86, -14, 8},
-                             {-70, -36, 10}, {-46, -30, 9}, {-36, -48, 9}, {-14, -52, 9}, {0, -40, 9}});
+                             {-70, -36, 10}, {-46, -30, 9}, {-36, -48, 9}, {-14, -52, 9}, {0, -40, 9}}, 1.1f);
         d.heights = heights({{0, 0}, {0.08f, 0}, {0.2f, 600}, {0.3f, 1700}, {0.44f, 2600}, {0.56f, 1500}, {0.7f, 400},
                              {0.85f, 900}, {0.95f, 0}});
         d.stretches = {{0.18f, 0.28f, "s2"}, {0.38f, 0.52f, "sn1"}, {0.66f, 0.71f, "w2"}, {0.80f, 0.88f, "s2"}};
@@ -109,7 +115,7 @@ CourseDesc island(bool full) {
 
 CourseDesc oval() {
     CourseDesc d = base(7, Theme::Oval, u8"スピードオーバル", u8"SPEED OVAL", u8"アクセル全開で駆けぬける夕暮れのオーバル", 15);
-    d.corners = outline({{0, 80, 25}, {58, 80, 25}, {58, -80, 25}, {0, -80, 25}});
+    d.corners = outline({{0, 80, 25}, {58, 80, 25}, {58, -80, 25}, {0, -80, 25}}, 1.35f);
     d.halfWidth = 1800;
     look(d, {255, 214, 176}, {230, 186, 160}, 1, 0.6f, 0.85f, 1.2f);
     return d;
@@ -118,7 +124,7 @@ CourseDesc oval() {
 CourseDesc infield() {
     CourseDesc d = base(8, Theme::Oval, u8"オーバル インフィールド", u8"OVAL INFIELD", u8"スタジアムの内側を縫うテクニカルコース", 3);
     d.corners = outline({{0, 40, 14}, {26, 46, 9}, {30, 22, 9}, {14, 10, 8}, {22, -6, 9}, {40, -4, 9}, {44, -30, 10}, {26, -48, 9},
-                         {0, -44, 10}});
+                         {0, -44, 10}}, 1.9f);
     d.heights = heights({{0, 0}, {0.3f, 0}, {0.5f, 200}, {0.7f, 0}});
     d.stretches = {{0.30f, 0.36f, "w1"}, {0.60f, 0.75f, "r3"}};
     look(d, {255, 224, 190}, {220, 190, 170}, 1, 0.6f, 0.85f, 1.2f);
@@ -135,13 +141,13 @@ CourseDesc highway(bool full) {
     d.verge = 500;
     if (full) {
         d.corners = outline({{0, 40, 18}, {40, 52, 20}, {70, 70, 18}, {104, 56, 18}, {100, 20, 16}, {62, 10, 16}, {56, -10, 20},
-                             {74, -40, 16}, {50, -64, 18}, {14, -60, 20}, {0, -40, 18}});
+                             {74, -40, 16}, {50, -64, 18}, {14, -60, 20}, {0, -40, 18}}, 1.2f);
         d.heights = heights({{0, 0}, {0.12f, 0}, {0.25f, 800}, {0.38f, 1800}, {0.48f, 2600}, {0.58f, 1600}, {0.72f, 600},
                              {0.84f, 900}, {0.94f, 0}});
         d.stretches = {{0.14f, 0.22f, "r3"}, {0.40f, 0.56f, "sn1"}, {0.78f, 0.86f, "r3"}};
         d.tunnels = {{0.27f, 0.33f}, {0.62f, 0.68f}};
     } else {
-        d.corners = outline({{0, 40, 18}, {40, 52, 20}, {62, 30, 16}, {56, -10, 20}, {70, -36, 16}, {40, -50, 20}, {0, -40, 18}});
+        d.corners = outline({{0, 40, 18}, {40, 52, 20}, {62, 30, 16}, {56, -10, 20}, {70, -36, 16}, {40, -50, 20}, {0, -40, 18}}, 1.35f);
         d.heights = heights({{0, 0}, {0.15f, 0}, {0.3f, 900}, {0.45f, 300}, {0.6f, 1100}, {0.8f, 400}, {0.92f, 0}});
         d.stretches = {{0.35f, 0.50f, "r3"}, {0.62f, 0.67f, "w1"}};
         d.tunnels = {{0.20f, 0.28f}};
@@ -162,7 +168,7 @@ CourseDesc trainRoad(bool full) {
     d.pits = false;
     if (full) {
         d.corners = outline({{0, 46, 12}, {-10, 60, 10}, {-36, 56, 12}, {-60, 70, 10}, {-84, 56, 11}, {-80, 22, 10}, {-56, 10, 9},
-                             {-52, -14, 10}, {-40, -40, 10}, {-16, -44, 10}, {0, -20, 10}});
+                             {-52, -14, 10}, {-40, -40, 10}, {-16, -44, 10}, {0, -20, 10}}, 1.3f);
         d.heights = heights({{0, 0}, {0.15f, 200}, {0.3f, 800}, {0.45f, 500}, {0.6f, 1100}, {0.78f, 400}, {0.9f, 0}});
         d.stretches = {{0.30f, 0.45f, "r1"}, {0.70f, 0.80f, "s3"}};
     } else {
@@ -188,11 +194,11 @@ CourseDesc desert(bool full) {
     d.halfWidth = 1700;
     if (full) {
         d.corners = outline({{0, 40, 16}, {34, 48, 16}, {60, 68, 14}, {92, 52, 16}, {88, 16, 14}, {60, 8, 12}, {52, -16, 14}, {74, -40, 14},
-                             {52, -66, 16}, {16, -62, 16}, {0, -40, 16}});
+                             {52, -66, 16}, {16, -62, 16}, {0, -40, 16}}, 1.25f);
         d.heights = heights({{0, 0}, {0.1f, 0}, {0.22f, 700}, {0.35f, 1500}, {0.5f, 500}, {0.62f, 1200}, {0.78f, 300}, {0.92f, 0}});
         d.stretches = {{0.20f, 0.32f, "s2"}, {0.45f, 0.60f, "s3"}, {0.70f, 0.80f, "s2"}};
     } else {
-        d.corners = outline({{0, 40, 16}, {34, 48, 16}, {52, 24, 14}, {40, 0, 14}, {58, -24, 14}, {30, -46, 16}, {0, -40, 16}});
+        d.corners = outline({{0, 40, 16}, {34, 48, 16}, {52, 24, 14}, {40, 0, 14}, {58, -24, 14}, {30, -46, 16}, {0, -40, 16}}, 1.4f);
         d.heights = heights({{0, 0}, {0.1f, 0}, {0.2f, 500}, {0.35f, 1200}, {0.5f, 400}, {0.65f, 1000}, {0.8f, 300}, {0.92f, 0}});
         d.stretches = {{0.30f, 0.45f, "s2"}, {0.60f, 0.75f, "s3"}};
     }
