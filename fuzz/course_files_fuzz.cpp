@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(out);
         at = end < size ? end + 1 : end;
     }
-    std::memset(&courseData, 0x5A, sizeof courseData);
+    std::memset(static_cast<void*>(&courseData), 0x5A, sizeof courseData);
     check(loadCourseData(1) == 1);
     const CourseData first = courseData;
     for (int last : {first.courseLineLast, first.aiLineLast, first.pitAiLineLast, first.replayCameraLast})
         check(last >= -1 && last < COURSE_POINTS);
     check(first.display.lightColour.a == 255 && first.display.fogColour.a == 255);
-    std::memset(&courseData, 0x5A, sizeof courseData);
+    std::memset(static_cast<void*>(&courseData), 0x5A, sizeof courseData);
     check(loadCourseData(1) == 1);
     check(std::memcmp(&first, &courseData, sizeof first) == 0);
     return 0;
