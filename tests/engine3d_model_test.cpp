@@ -23,6 +23,20 @@ protected:
 
 const int KEY[10] = {11, -7, 1234567, 42, 0, 99, -100000, 5, 8, 31337};
 
+// A triangle whose finite vertex the node's translation carries to infinity.
+std::string farOutSig() {
+    e3d::SigPartDesc part;
+    part.name = "far";
+    part.positions = {3e38f, 0, 0, 0, 0, 1, 1, 0, 0};
+    part.indices = {0, 1, 2};
+    part.faceMaterials = {0};
+    part.translation[0] = 3e38f;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(e3d::buildSig({e3d::SigMaterialDesc{}}, {part}, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
 TEST_F(ModelTest, PartsAndMaterialsByName) {
     int model = 0;
     ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 0.3f, &model), 0);
@@ -132,6 +146,7 @@ TEST_F(ModelTest, DamagedFilesAreRefusedWithoutLeaks) {
         {"not glb", "hello, this is not a model at all"},
         {"truncated", goodBytes.substr(0, goodBytes.size() / 2)},
         {"header only", goodBytes.substr(0, 12)},
+        {"node moves a vertex past the float range", farOutSig()},
     };
     int before = 0;
     ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);

@@ -254,7 +254,14 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
                         error = "position is not a number";
                         return false;
                     }
-                    m.pos.push_back(glm::vec3(xf * glm::vec4(p, 1)));
+                    // The node transforms come from the file too: a huge or broken matrix must
+                    // not leave infinite or NaN positions behind for the bounds and the grids.
+                    const glm::vec3 placed(xf * glm::vec4(p, 1));
+                    if (!std::isfinite(placed.x) || !std::isfinite(placed.y) || !std::isfinite(placed.z)) {
+                        error = "position is out of range after the node transforms";
+                        return false;
+                    }
+                    m.pos.push_back(placed);
                     glm::vec3 n(0, 1, 0);
                     if (hasN) n = nxf * glm::vec3(readComp(nv, i, 0), readComp(nv, i, 1), readComp(nv, i, 2));
                     float len = glm::length(n);
@@ -380,11 +387,15 @@ void finishModel(Model& m, bool splitForCulling) {
         // what lies outside the view; each patch draws one batch per material.
         int cells = 1;
         if (splitForCulling && p.triCount > 3000) cells = int(std::ceil(std::sqrt(double(p.triCount) / 1500.0)));
-        glm::vec2 lo(p.bmin.x, p.bmin.z), size = glm::max(glm::vec2(p.bmax.x, p.bmax.z) - lo, glm::vec2(1e-3f));
+        // In double: the sums and spans of finite floats far apart can overflow a float.
+        const glm::dvec2 lo(p.bmin.x, p.bmin.z);
+        const glm::dvec2 size = glm::max(glm::dvec2(p.bmax.x, p.bmax.z) - lo, glm::dvec2(1e-3));
+        auto cellOf = [cells](double t) { return t >= 0 ? (t < double(cells - 1) ? int(t) : cells - 1) : 0; };
         for (uint32_t f = p.firstTri; f < p.firstTri + p.triCount; ++f) {
-            glm::vec3 c = (m.pos[m.tri[size_t(f) * 3]] + m.pos[m.tri[size_t(f) * 3 + 1]] + m.pos[m.tri[size_t(f) * 3 + 2]]) / 3.0f;
-            int cx = std::clamp(int((c.x - lo.x) / size.x * float(cells)), 0, cells - 1);
-            int cz = std::clamp(int((c.z - lo.y) / size.y * float(cells)), 0, cells - 1);
+            const glm::dvec3 c = (glm::dvec3(m.pos[m.tri[size_t(f) * 3]]) + glm::dvec3(m.pos[m.tri[size_t(f) * 3 + 1]]) +
+                                  glm::dvec3(m.pos[m.tri[size_t(f) * 3 + 2]])) / 3.0;
+            const int cx = cellOf((c.x - lo.x) / size.x * double(cells));
+            const int cz = cellOf((c.z - lo.y) / size.y * double(cells));
             // Small models are ordered by material first, so that the pieces of one material in
             // several parts lie side by side and can be drawn with one call.
             const int mat = m.triMaterial[f];
