@@ -30,10 +30,13 @@ void queryGround(int ground) {
     int hit = 0;
     E3DVec3 point{}, normal{};
     check(E3DChkConfGroundVec({-1000, 5, -1000}, {1000, -5, 1000}, ground, 1, 0, -100, &hit, &point, &normal) == 0);
+    // A car thrown far off the course still asks.
+    check(E3DChkConfGroundVec({1e30f, 10, 1e30f}, {-1e30f, -10, -1e30f}, ground, 0, 0, -100, &hit, &point, &normal) == 0);
 }
 
 void queryWalls(int area) {
-    const E3DVec3 moves[][2] = {{{-1000, 0, -1000}, {1000, 0, 1000}}, {{0, 1, 0}, {5, 1, 0}}, {{0.5f, 0, 0.5f}, {0.5f, 0, 0.6f}}};
+    const E3DVec3 moves[][2] = {{{-1000, 0, -1000}, {1000, 0, 1000}}, {{0, 1, 0}, {5, 1, 0}}, {{0.5f, 0, 0.5f}, {0.5f, 0, 0.6f}},
+                                 {{1e30f, 0, -1e30f}, {-1e30f, 0, 1e30f}}};
     for (const auto& m : moves) {
         int hit = 0;
         E3DVec3 adjusted{};

@@ -156,6 +156,38 @@ TEST_F(CollisionTest, UnreadableDocumentsAreRefused) {
     EXPECT_NE(E3DChkConfWallVec({0, 0, 0}, {1, 0, 0}, road, 100, &h, nullptr), 0);
 }
 
+// A vertex that the load scale carries past the float range refuses the document; one spread over
+// nearly the whole range still loads and answers queries, near it and far from it.
+TEST_F(CollisionTest, DocumentsAtTheEdgeOfTheFloatRange) {
+    auto triangle = [](const char* a, const char* b, const char* c) {
+        return std::string("Metasequoia Document\nFormat Text Ver 1.0\nObject \"o\" {\n\tvertex 3 {\n\t\t") + a +
+               "\n\t\t" + b + "\n\t\t" + c + "\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\nEof\n";
+    };
+    int before = 0, after = 0, h = 0;
+    E3DGetLiveObjectCount(&before);
+    const std::string far = dir + "/far.mqo";
+    ASSERT_TRUE(writeFile(far, triangle("1e37 0 0", "0 0 1", "1 0 0")));
+    EXPECT_NE(E3DLoadMQOFileAsGround(far.c_str(), 200, 0, 0, &h), 0);
+    EXPECT_NE(E3DLoadMQOFileAsMovableArea(far.c_str(), 200, &h), 0);
+    const std::string wide = dir + "/wide.mqo";
+    ASSERT_TRUE(writeFile(wide, triangle("3e38 -1 0", "-3e38 1 1", "1 0 -3e38")));
+    int area = 0, ground = 0;
+    ASSERT_EQ(E3DLoadMQOFileAsMovableArea(wide.c_str(), 1, &area), 0);
+    ASSERT_EQ(E3DLoadMQOFileAsGround(wide.c_str(), 1, 0, 0, &ground), 0);
+    const E3DVec3 moves[][2] = {{{0, 0, 0}, {5, 0, 5}}, {{1e30f, 0, -1e30f}, {-1e30f, 0, 1e30f}}};
+    for (const auto& m : moves) {
+        int hit = 0;
+        E3DVec3 adjusted{}, point{}, normal{};
+        EXPECT_EQ(E3DChkConfWallVec(m[0], m[1], area, 1.0f, &hit, &adjusted), 0);
+        EXPECT_TRUE(std::isfinite(adjusted.x) && std::isfinite(adjusted.z));
+        EXPECT_EQ(E3DChkConfGroundVec(m[0], m[1], ground, 0, 0, -100, &hit, &point, &normal), 0);
+    }
+    EXPECT_EQ(E3DDestroyHandlerSet(area), 0);
+    EXPECT_EQ(E3DDestroyHandlerSet(ground), 0);
+    E3DGetLiveObjectCount(&after);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(CollisionTest, SeparateFromPushesBodiesApartToTheDistance) {
     int a = 0, b = 0;
     ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &a), 0);

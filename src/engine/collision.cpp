@@ -14,15 +14,24 @@ namespace {
 
 constexpr float EPS = 1e-6f;
 
-// Cell size for n items spread over the x-z box, about two items per cell, at most 1024 cells a side.
+// floor(offset / cell) held to -1 .. 2^30 (NaN counts as -1): a point far outside the grid, or a
+// model spread over most of the float range, never overflows the int.
+int cellFloor(double offset, double cell) {
+    const double t = std::floor(offset / cell);
+    if (!(t >= -1.0)) return -1;
+    return t < 1073741824.0 ? int(t) : 1073741824;
+}
+
+// Cell size for n items spread over the x-z box, about two items per cell, at most 1024 cells a
+// side. Worked out in double: the span of finite floats far apart can overflow a float.
 void chooseGrid(glm::vec2 lo, glm::vec2 hi, size_t n, glm::vec2& origin, float& cell, int& nx, int& nz) {
-    glm::vec2 size = glm::max(hi - lo, glm::vec2(1e-3f));
-    float area = size.x * size.y;
-    cell = std::sqrt(area / float(std::max<size_t>(1, n / 2)));
-    cell = std::max(cell, std::max(size.x, size.y) / 1024.0f);
-    cell = std::max(cell, 1e-3f);
-    nx = std::max(1, int(std::ceil(size.x / cell)));
-    nz = std::max(1, int(std::ceil(size.y / cell)));
+    const glm::dvec2 size = glm::max(glm::dvec2(hi) - glm::dvec2(lo), glm::dvec2(1e-3));
+    double c = std::sqrt(size.x * size.y / double(std::max<size_t>(1, n / 2)));
+    c = std::max(c, std::max(size.x, size.y) / 1024.0);
+    c = std::min(std::max(c, 1e-3), 1e38);
+    cell = float(c);
+    nx = std::max(1, int(std::ceil(size.x / double(cell))));
+    nz = std::max(1, int(std::ceil(size.y / double(cell))));
     origin = lo;
 }
 
@@ -33,10 +42,10 @@ void fillCells(size_t n, glm::vec2 origin, float cell, int nx, int nz, BoxOf box
     auto range = [&](size_t i, int& x0, int& z0, int& x1, int& z1) {
         glm::vec2 lo, hi;
         boxOf(i, lo, hi);
-        x0 = std::clamp(int(std::floor((lo.x - origin.x) / cell)), 0, nx - 1);
-        z0 = std::clamp(int(std::floor((lo.y - origin.y) / cell)), 0, nz - 1);
-        x1 = std::clamp(int(std::floor((hi.x - origin.x) / cell)), 0, nx - 1);
-        z1 = std::clamp(int(std::floor((hi.y - origin.y) / cell)), 0, nz - 1);
+        x0 = std::clamp(cellFloor(double(lo.x) - origin.x, cell), 0, nx - 1);
+        z0 = std::clamp(cellFloor(double(lo.y) - origin.y, cell), 0, nz - 1);
+        x1 = std::clamp(cellFloor(double(hi.x) - origin.x, cell), 0, nx - 1);
+        z1 = std::clamp(cellFloor(double(hi.y) - origin.y, cell), 0, nz - 1);
     };
     for (size_t i = 0; i < n; ++i) {
         int x0, z0, x1, z1;
@@ -92,7 +101,7 @@ void walkCells(glm::vec2 origin, float cell, int nx, int nz, glm::vec3 a, glm::v
     }
     if (t0 > t1) return;
     glm::vec2 s = p + d * t0;
-    int cx = std::clamp(int(std::floor(s.x / cell)), 0, nx - 1), cz = std::clamp(int(std::floor(s.y / cell)), 0, nz - 1);
+    int cx = std::clamp(cellFloor(s.x, cell), 0, nx - 1), cz = std::clamp(cellFloor(s.y, cell), 0, nz - 1);
     const int stepX = d.x > 0 ? 1 : -1, stepZ = d.y > 0 ? 1 : -1;
     auto nextT = [&](int k, int c, int step) {
         if (std::fabs(d[k]) < 1e-12f) return 1e30f;
@@ -225,8 +234,8 @@ void gatherSegs(WallIndex& w, glm::vec2 lo, glm::vec2 hi, float ylo, float yhi, 
         std::fill(w.stamp.begin(), w.stamp.end(), 0);
         w.query = 1;
     }
-    int x0 = int(std::floor((lo.x - w.origin.x) / w.cell)), x1 = int(std::floor((hi.x - w.origin.x) / w.cell));
-    int z0 = int(std::floor((lo.y - w.origin.y) / w.cell)), z1 = int(std::floor((hi.y - w.origin.y) / w.cell));
+    int x0 = cellFloor(double(lo.x) - w.origin.x, w.cell), x1 = cellFloor(double(hi.x) - w.origin.x, w.cell);
+    int z0 = cellFloor(double(lo.y) - w.origin.y, w.cell), z1 = cellFloor(double(hi.y) - w.origin.y, w.cell);
     if (x1 < 0 || z1 < 0 || x0 >= w.nx || z0 >= w.nz) return;
     x0 = std::max(x0, 0);
     z0 = std::max(z0, 0);

@@ -149,7 +149,10 @@ bool readMqo(Model& m, const std::string& path, float scale, bool flip, std::str
                     for (long k = 0; k < n; ++k) {
                         float p[3];
                         if (!in.next(s) || !parseFloats(s.c_str(), p, 3)) return fail("vertex line expected");
-                        m.pos.push_back(glm::vec3(p[0], p[1], p[2]) * scale);
+                        const glm::vec3 placed = glm::vec3(p[0], p[1], p[2]) * scale;
+                        if (!std::isfinite(placed.x) || !std::isfinite(placed.y) || !std::isfinite(placed.z))
+                            return fail("vertex out of range at this scale");
+                        m.pos.push_back(placed);
                         m.nrm.push_back(glm::vec3(0));
                         m.uv.push_back(glm::vec2(0));
                     }
