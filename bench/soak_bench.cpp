@@ -20,7 +20,6 @@
 #include <ctime>
 #include <string>
 
-#include "../tools/zk-race/race_runner.h"
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
@@ -30,6 +29,7 @@
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "race/race.h"
 
 namespace {
 
@@ -276,6 +276,7 @@ int main(int argc, char** argv) {
         opt.mode = MODES[(n % 84 + n % 84 / 42) % MODE_COUNT];
         opt.seed = seed + unsigned(n);
         opt.frameLimit = frames;
+        opt.fullFrame = 1;  // the race scene's whole frame: simulation, sounds, smoke and drawing
         randomCar();
         const double s0 = wallNow();
         const RunnerResult r = runRace(opt);
