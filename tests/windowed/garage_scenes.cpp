@@ -1,0 +1,240 @@
+// Every garage scene in the real window on the built data folder, run through the dispatcher with
+// the game's own shared assets and keys fed as a player's: a screenshot of each, checked for being
+// a drawn scene, the selections' fade from black, the paint shop's colour on the body, and the
+// engine's live objects back where they started after each visit.
+// Arguments: the data folder and a folder for the pictures. Exit code 0 when every check holds.
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "app/shared_assets.h"
+#include "data/catalog.h"
+#include "data/game_state.h"
+#include "data/race_car.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
+
+namespace {
+
+constexpr int BACK = 8, ENTER = 13, RIGHT = 39, DOWN = 40;
+
+int g_failures = 0;
+std::string g_out;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) g_failures++;
+}
+
+void frame() {
+    dispatchScene();
+    while (platformPeekMessage()) {
+    }
+}
+
+void runTo(int sceneFrames) {
+    for (int i = 0; i < 2000 && game.sceneFrames < sceneFrames; ++i) frame();
+}
+
+void tap(int key) {
+    E3DFeedKey(key, 1);
+    frame();
+    E3DFeedKey(key, 0);
+    frame();
+}
+
+void enter(int scene) {
+    game.sceneCode = scene;
+    game.sceneFrames = 0;
+    game.menuCursor = 1;
+    game.menuSubCursor = 0;
+    game.menuConfirm = 0;
+}
+
+int live() {
+    int n = 0;
+    E3DGetLiveObjectCount(&n);
+    return n;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    ~Picture() { stbi_image_free(px); }
+};
+
+std::string shoot(const std::string& name) {
+    const std::string path = g_out + "/" + name + ".png";
+    if (E3DSaveScreenshot(path.c_str()) != 0) check(false, "screenshot " + name);
+    return path;
+}
+
+bool load(const std::string& path, Picture& p) {
+    int ch = 0;
+    p.px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3);
+    return p.px != nullptr;
+}
+
+// Spread of the picture's colours: a drawn scene has many; a failed draw leaves one.
+bool looksLikeScene(const std::string& path, std::string& why) {
+    Picture p;
+    if (!load(path, p)) {
+        why = "no picture";
+        return false;
+    }
+    long histogram[64] = {};
+    for (int i = 0; i < p.w * p.h; ++i)
+        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
+    int used = 0;
+    long biggest = 0;
+    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(p.w * p.h));
+    why = buf;
+    return used >= 4 && biggest < p.w * p.h * 0.8;
+}
+
+double meanBrightness(const std::string& path) {
+    Picture p;
+    if (!load(path, p)) return -1;
+    double sum = 0;
+    for (int i = 0; i < p.w * p.h * 3; ++i) sum += p.px[i];
+    return sum / (p.w * p.h * 3);
+}
+
+// Where two pictures of the turning car differ (the car stands in the same place in both, right
+// of the colour controls), the mean of red minus blue in each: the body's paint.
+bool paintDifference(const std::string& a, const std::string& b, double* redMinusBlueA, double* redMinusBlueB,
+                     int* pixels) {
+    Picture pa, pb;
+    if (!load(a, pa) || !load(b, pb) || pa.w != pb.w || pa.h != pb.h) return false;
+    double da = 0, db = 0;
+    int n = 0;
+    for (int y = 240; y < 480; ++y)
+        for (int x = 300; x < 560; ++x) {
+            const unsigned char* p = pa.px + (y * pa.w + x) * 3;
+            const unsigned char* q = pb.px + (y * pb.w + x) * 3;
+            if (std::abs(p[0] - q[0]) + std::abs(p[2] - q[2]) < 40) continue;
+            da += p[0] - p[2];
+            db += q[0] - q[2];
+            ++n;
+        }
+    *pixels = n;
+    *redMinusBlueA = n ? da / n : 0;
+    *redMinusBlueB = n ? db / n : 0;
+    return true;
+}
+
+void sceneShot(const std::string& name, const std::string& what) {
+    const std::string path = shoot(name);
+    std::string why;
+    const bool ok = looksLikeScene(path, why);
+    check(ok, what + " (" + why + ")");
+}
+
+void visitSelection(int scene, const char* name, int start) {
+    enter(scene);
+    frame();
+    const std::string first = shoot(std::string(name) + "_frame1");
+    check(meanBrightness(first) < 8, std::string(name) + ": frame 1 is still black under the fade");
+    runTo(170);
+    tap(DOWN);
+    tap(DOWN);
+    runTo(200);
+    sceneShot(name, std::string(name) + ": third choice on the turning display, rows and header");
+    tap(BACK);
+    tap(ENTER);
+    check(game.sceneCode == 0, std::string(name) + ": back to the title");
+    check(live() == start, std::string(name) + ": every object freed");
+}
+
+void visitShop(int start) {
+    enter(601);
+    runTo(30);
+    tap(DOWN);  // a candidate body
+    tap(RIGHT);  // engines: candidate bars
+    runTo(80);
+    sceneShot("parts_shop", "parts shop: engines with the candidate bar, the candidate body");
+    tap(BACK);
+    check(game.sceneCode == 1 && live() == start, "parts shop: left with every object freed");
+}
+
+void visitCustomize(int start) {
+    enter(501);
+    runTo(80);
+    sceneShot("customize", "customize: the owned body and its stat bars");
+    tap(BACK);
+    check(game.sceneCode == 1 && live() == start, "customize: left with every object freed");
+}
+
+std::string visitPaint(const char* name, int r, int g, int b, int start) {
+    PlayerProgress& p = game.progress;
+    p.paintType[p.currentCar] = 0;
+    p.paintRed[p.currentCar] = r;
+    p.paintGreen[p.currentCar] = g;
+    p.paintBlue[p.currentCar] = b;
+    enter(701);
+    runTo(60);
+    sceneShot(name, std::string(name) + ": the paint shop");
+    tap(BACK);
+    check(game.sceneCode == 1 && live() == start, std::string(name) + ": left with every object freed");
+    return g_out + "/" + name + ".png";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: garage_scenes DATA_DIR OUT_DIR\n");
+        return 2;
+    }
+    // Absolute paths, as the working folder changes to the pictures' folder (no save file there:
+    // a new game).
+    char data[4096], out[4096];
+    if (!realpath(argv[1], data) || !realpath(argv[2], out)) return 2;
+    g_out = out;
+    if (chdir(out) != 0) return 2;
+    PlatformWindow window = nullptr;
+    if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;
+    if (E3DInit(nullptr, window, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    if (createFonts() != 0) return 1;
+    fillCatalog();
+    E3DSetProjection(10.0f, 60000.0f, 60.0f);
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data);
+    game.bgmVolume = game.effectVolume = game.squealVolume = game.crashVolume = game.engineVolume = 0.5;
+    if (loadSharedAssets() != 0) {
+        std::printf("FAILED: the shared assets do not load\n");
+        return 1;
+    }
+    game.progress.currentCar = 1;
+    game.progress.ownedCars[1] = 1;
+    game.progress.gold = 5000;
+    const int start = live();
+
+    visitSelection(10001, "body_selection", start);
+    visitSelection(20001, "preset_selection", start);
+    game.progress.currentCar = 1;  // the selections' choices leave other bodies current
+    visitShop(start);
+    visitCustomize(start);
+    const std::string red = visitPaint("paint_shop_red", 230, 30, 30, start);
+    const std::string blue = visitPaint("paint_shop_blue", 30, 30, 230, start);
+    double redShot = 0, blueShot = 0;
+    int pixels = 0;
+    const bool compared = paintDifference(red, blue, &redShot, &blueShot, &pixels);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "paint shop: the body shows its paint (%d pixels differ; red minus blue %.0f and %.0f)",
+                  pixels, redShot, blueShot);
+    check(compared && pixels > 2000 && redShot > 40 && blueShot < -40, buf);
+
+    E3DBye();
+    platformShutdown();
+    std::printf("%s\n", g_failures ? "FAILED" : "all garage scenes ok");
+    return g_failures ? 1 : 0;
+}
