@@ -134,6 +134,7 @@ struct RunnerOptions {
     long frameLimit = 0;   // 0: 25 simulated minutes
     int presentation = 0;  // 1: also the view tests, wheel and shadow models, smoke, lamps, sounds
     int fullFrame = 0;     // 1: the race scene's whole frame, drawing included (fonts must exist)
+    int rain = 0;          // 1: rain begins with the race (on every course, whatever its weather)
     int traceCar = -1;     // >= 0: print that car's state every traceEvery frames
     int traceEvery = 30;
 };

@@ -19,9 +19,9 @@
 namespace {
 
 unsigned runnerSeed = 1;
-unsigned seedCounter = 0;
-// The rain draw's seed: repeatable from the run's seed instead of the clock.
-unsigned seededClock() { return runnerSeed * 2654435761u + (seedCounter++); }
+// The run's clock: like the wall clock it changes once a second (of simulated time), so draws
+// seeded from it within one second repeat as they do in the game; it starts from the run's seed.
+unsigned seededClock() { return runnerSeed * 2654435761u + unsigned(race.raceFrame / 60); }
 
 double cpuNow() {
     timespec t{};
@@ -116,13 +116,16 @@ RunnerResult runRace(const RunnerOptions& opt) {
 
     // Everything the set-up drew from the clock is drawn again from the run's seed.
     runnerSeed = opt.seed;
-    seedCounter = 0;
     for (int h = 0; h < game.carCount; ++h) {
         std::srand(opt.seed * 7919u + unsigned(h));
         raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
     }
     std::srand(opt.seed);
     if (race.rainEnabled == 1 && opt.mode != 3 && opt.mode != 11) race.rainChance = std::rand() % 60;
+    if (opt.rain) {
+        race.rainFrames = 1;
+        if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
+    }
     simOptions.seedClock = seededClock;
     simOptions.presentation = opt.fullFrame ? 1 : opt.presentation;
     raceCars[game.playerCar].driverKind = 1;

@@ -3,12 +3,14 @@
 //
 //   zk-race --course N | --all  [--mode M | --mode all] [--laps N] [--seed S] [--seeds K]
 //           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]] [--full-frame]
+//           [--rain]
 //
 // --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
 // attack, 100 free run; "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
 // limits every race to that many frames. --trace prints one car's state every
 // --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
-// (recorded by the headless engine), instead of its simulation part. The exit code is 0 when every car of every race
+// (recorded by the headless engine), instead of its simulation part. --rain makes it rain from
+// the start on every course. The exit code is 0 when every car of every race
 // finished without a long stop or a long run backwards, 2 otherwise, 1 on bad arguments or a
 // failed set-up.
 #include <unistd.h>
@@ -35,7 +37,7 @@ const int ALL_MODES[] = {0, 1, 2, 3, 10, 100};
 void usage() {
     std::fprintf(stderr,
                  "usage: zk-race --course N | --all [--mode M|all] [--laps N] [--seed S] [--seeds K]\n"
-                 "               [--frames N] [--data DIR] [--quiet] [--trace CAR] [--full-frame]\n"
+                 "               [--frames N] [--data DIR] [--quiet] [--trace CAR] [--full-frame] [--rain]\n"
                  "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run\n");
 }
 
@@ -105,6 +107,8 @@ int main(int argc, char** argv) {
         } else if (a == "--trace-every" && number(v, x) && x >= 1) {
             base.traceEvery = int(x);
             ++i;
+        } else if (a == "--rain") {
+            base.rain = 1;
         } else if (a == "--full-frame") {
             base.fullFrame = 1;
         } else if (a == "--quiet") {
