@@ -148,7 +148,11 @@ const char* surfaceAt(const CourseDesc& d, float fraction);
 // Wall offsets (negative left, positive right) at s.
 float leftWallAt(const CourseLayout& c, const CentreSample& cs);
 float rightWallAt(const CourseLayout& c, const CentreSample& cs);
-constexpr float RUNOFF_BEYOND_WALL = 600.0f;  // drivable surface behind each wall (wheels stay on ground)
+// Drivable surface behind each barrier, so that wheels stay on the ground wherever the body is
+// held off the barrier; at SAFETY_FENCE behind it a second, unseen wall keeps a car that has
+// somehow got behind the barrier on the course instead of letting it drive off the world.
+constexpr float RUNOFF_BEYOND_WALL = 900.0f;
+constexpr float SAFETY_FENCE = 800.0f;
 
 // The seven course files as text.
 std::string lsetText(const CourseLayout& c);

@@ -613,13 +613,16 @@ Model courseWallModel(const CourseLayout& c) {
     mat.name = "wall";
     const int id = m.material(mat);
     const auto& S = c.samples;
-    for (int side = 0; side < 2; ++side) {
-        Prim& pr = m.prim(side ? "wall_right" : "wall_left", id);
+    for (int side = 0; side < 4; ++side) {
+        static const char* names[4] = {"wall_left", "wall_right", "fence_left", "fence_right"};
+        const float behind = side >= 2 ? SAFETY_FENCE : 0;
+        Prim& pr = m.prim(names[side], id);
         for (size_t i = 0; i + 1 < S.size(); ++i) {
             const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
-            const float l0 = side ? rightWallAt(c, S[i]) : leftWallAt(c, S[i]);
-            const float l1 = side ? rightWallAt(c, S[i + 1]) : leftWallAt(c, S[i + 1]);
-            Pen(pr).quad(at(f0, l0, -300), at(f1, l1, -300), at(f1, l1, 700), at(f0, l0, 700), f0.r * (side ? -1.0f : 1.0f));
+            const bool right = side % 2 == 1;
+            const float l0 = right ? rightWallAt(c, S[i]) + behind : leftWallAt(c, S[i]) - behind;
+            const float l1 = right ? rightWallAt(c, S[i + 1]) + behind : leftWallAt(c, S[i + 1]) - behind;
+            Pen(pr).quad(at(f0, l0, -300), at(f1, l1, -300), at(f1, l1, 700), at(f0, l0, 700), f0.r * (right ? -1.0f : 1.0f));
         }
     }
     return m;
