@@ -12,7 +12,6 @@ namespace {
 
 using SceneFrame = int (*)();
 
-
 struct SceneEntry {
     int code;
     SceneFrame frame;  // nullptr while the scene is not built: the code has no scene
@@ -48,19 +47,16 @@ SceneFrame frameFor(int code) {
     return nullptr;
 }
 
-// Scene 100 runs the whole race set-up in one call; it exists once the set-up does.
-constexpr bool kRaceSetUpBuilt = true;
-
 }  // namespace
 
 int sceneExists(int code) {
-    if (code == 100) return kRaceSetUpBuilt ? 1 : 0;
+    if (code == 100) return 1;  // the race set-up, run by the dispatcher itself
     return frameFor(code) ? 1 : 0;
 }
 
 int dispatchScene() {
     readInput();
-    if (game.sceneCode == 100 && kRaceSetUpBuilt) {
+    if (game.sceneCode == 100) {
         // Race set-up to completion, then the race starts on the next call with the BGM stopped.
         setUpRace();
         game.menuCursor = 1;
