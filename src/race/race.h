@@ -122,16 +122,18 @@ struct RunnerResult {
     long frames;          // simulated frames
     double cpuSeconds;    // process CPU time of the simulation loop
     uint64_t digest;      // of the final state of every car
-    int pitStops;         // cars that went into the pit line
+    int pitStops;         // times a car took the pit line
+    int pitServices;      // times a car was given fuel or fresh tires in the pit box
     RunnerCarResult car[RUNNER_MAX_CARS];
 };
 
 struct RunnerOptions {
     int mode = 0;
-    int course = 1;
+    int course = 1;        // kind 11 races on the course its definition names
+    int extra = 0;         // kind 11: the race definition race/exrace<extra>.rdf
     int laps = 0;          // 0: the laps the set-up gives
     unsigned seed = 1;
-    long frameLimit = 0;   // 0: 25 simulated minutes
+    long frameLimit = 0;   // 0: 60 simulated minutes
     int presentation = 0;  // 1: also the view tests, wheel and shadow models, smoke, lamps, sounds
     int fullFrame = 0;     // 1: the race scene's whole frame, drawing included (fonts must exist)
     int rain = 0;          // 1: rain begins with the race (on every course, whatever its weather)

@@ -14,7 +14,7 @@
 #include "engine/e3d.h"
 #include "race/race.h"
 #include "race/race_scene.h"
-#include "race_org/race_setup.h"
+#include "race_org/race_org.h"
 
 namespace {
 
@@ -106,6 +106,11 @@ RunnerResult runRace(const RunnerOptions& opt) {
     r.course = opt.course;
     game.raceMode = opt.mode;
     game.courseNumber = opt.course;
+    if (opt.mode == 11) {
+        if (readRaceDefinition(opt.extra) != 1) return r;
+        game.courseNumber = extraRace.extraCourse;
+        r.course = extraRace.extraCourse;
+    }
     if (opt.mode == 3 && game.progress.gpRound == 0) game.progress.gpRound = 1;
     if (setUpRace() != 0) {
         abandonRace();
@@ -133,14 +138,19 @@ RunnerResult runRace(const RunnerOptions& opt) {
     const int n = game.carCount;
     r.cars = n;
     r.laps = game.lapCount;
-    const long limit = opt.frameLimit > 0 ? opt.frameLimit : 25L * 60 * 60;
+    const long limit = opt.frameLimit > 0 ? opt.frameLimit : 60L * 60 * 60;
     int stuck[RUNNER_MAX_CARS] = {};
     int worstStuck[RUNNER_MAX_CARS] = {};
     int worstReverse[RUNNER_MAX_CARS] = {};
     int wasPitting[RUNNER_MAX_CARS] = {};
     int startMistake[RUNNER_MAX_CARS] = {};
     int wasFinished[RUNNER_MAX_CARS] = {};
-    for (int i = 0; i < n; ++i) startMistake[i] = raceCars[i].aiMistake;
+    float lastFuel[RUNNER_MAX_CARS] = {}, lastTire[RUNNER_MAX_CARS] = {};
+    for (int i = 0; i < n; ++i) {
+        startMistake[i] = raceCars[i].aiMistake;
+        lastFuel[i] = raceCars[i].fuel;
+        lastTire[i] = raceCars[i].tireWearFront;
+    }
 
     const double t0 = cpuNow();
     long frame = 0;
@@ -175,6 +185,9 @@ RunnerResult runRace(const RunnerOptions& opt) {
             if (stuck[i] > worstStuck[i]) worstStuck[i] = stuck[i];
             if (c.reverseFrames > worstReverse[i]) worstReverse[i] = c.reverseFrames;
             if (c.pitRequest == 1 && !wasPitting[i]) ++r.pitStops;
+            if (c.fuel > lastFuel[i] + 0.01f || c.tireWearFront > lastTire[i] + 0.01f) ++r.pitServices;
+            lastFuel[i] = c.fuel;
+            lastTire[i] = c.tireWearFront;
             wasPitting[i] = c.pitRequest;
         }
         if (running == 0) {

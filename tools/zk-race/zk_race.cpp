@@ -6,7 +6,8 @@
 //           [--rain]
 //
 // --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
-// attack, 100 free run; "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
+// attack, 100 free run, 11 extra race (each shipped definition on its own course, or the one
+// --extra K names); "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
 // limits every race to that many frames. --trace prints one car's state every
 // --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
 // (recorded by the headless engine), instead of its simulation part. --rain makes it rain from
@@ -32,13 +33,14 @@ namespace {
 constexpr float STUCK_LIMIT = 5.0f;    // seconds a car may stand still (a spin, a wall)
 constexpr float REVERSE_LIMIT = 5.0f;  // seconds a car may drive away from its next checkpoint
 
-const int ALL_MODES[] = {0, 1, 2, 3, 10, 100};
+const int ALL_MODES[] = {0, 1, 2, 3, 10, 100, 11};
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zk-race --course N | --all [--mode M|all] [--laps N] [--seed S] [--seeds K]\n"
                  "               [--frames N] [--data DIR] [--quiet] [--trace CAR] [--full-frame] [--rain]\n"
-                 "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run\n");
+                 "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run,\n"
+                 "         11 extra race (--extra K: race/exraceK.rdf; all of them by default)\n");
 }
 
 bool number(const char* s, long& out) {
@@ -66,7 +68,7 @@ std::string exeDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> courses, modes;
+    std::vector<int> courses, modes, extras;
     RunnerOptions base;
     long seeds = 1;
     bool quiet = false;
@@ -83,8 +85,11 @@ int main(int argc, char** argv) {
         } else if (a == "--mode" && v && std::string(v) == "all") {
             modes.assign(std::begin(ALL_MODES), std::end(ALL_MODES));
             ++i;
-        } else if (a == "--mode" && number(v, x) && (x == 0 || x == 1 || x == 2 || x == 3 || x == 10 || x == 100)) {
+        } else if (a == "--mode" && number(v, x) && (x == 0 || x == 1 || x == 2 || x == 3 || x == 10 || x == 11 || x == 100)) {
             modes.push_back(int(x));
+            ++i;
+        } else if (a == "--extra" && number(v, x) && x >= 0) {
+            extras.push_back(int(x));
             ++i;
         } else if (a == "--laps" && number(v, x) && x >= 1 && x <= 20) {
             base.laps = int(x);
@@ -119,11 +124,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (courses.empty()) {
+    if (modes.empty()) modes.push_back(0);
+    bool onlyExtra = true;
+    for (int m : modes)
+        if (m != 11) onlyExtra = false;
+    if (courses.empty() && !onlyExtra) {
         usage();
         return 1;
     }
-    if (modes.empty()) modes.push_back(0);
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data.c_str());
@@ -136,16 +144,41 @@ int main(int argc, char** argv) {
 
     double carSeconds = 0, cpu = 0;
     int races = 0, problems = 0, failedSetUps = 0;
-    for (int course : courses) {
-        for (int mode : modes) {
+    // Extra races (kind 11) run on the course of their definition, once per definition.
+    int extraCount = 0;
+    {
+        char path[400];
+        std::snprintf(path, sizeof path, "%srace/racenum.ini", game.mediaDir);
+        if (FILE* f = std::fopen(path, "r")) {
+            char line[32] = {};
+            if (std::fgets(line, sizeof line, f)) extraCount = std::atoi(line);
+            std::fclose(f);
+        }
+    }
+    if (extras.empty())
+        for (int e = 0; e < extraCount; ++e) extras.push_back(e);
+    struct Job {
+        int mode, course, extra;
+    };
+    std::vector<Job> jobs;
+    for (int course : courses)
+        for (int mode : modes)
+            if (mode != 11) jobs.push_back({mode, course, 0});
+    for (int mode : modes)
+        if (mode == 11)
+            for (int e : extras) jobs.push_back({11, 0, e});
+    for (const Job& job : jobs) {
+        {
+            const int mode = job.mode, course = job.course;
             for (long s = 0; s < seeds; ++s) {
                 RunnerOptions opt = base;
                 opt.course = course;
                 opt.mode = mode;
+                opt.extra = job.extra;
                 opt.seed = base.seed + unsigned(s);
                 const RunnerResult r = runRace(opt);
                 if (!r.ok) {
-                    std::printf("race mode %d course %d: the set-up failed\n", mode, course);
+                    std::printf("race mode %d course %d extra %d: the set-up failed\n", mode, course, job.extra);
                     ++failedSetUps;
                     continue;
                 }
@@ -166,9 +199,9 @@ int main(int argc, char** argv) {
                                 clock(c.bestLap).c_str(), c.fuel, c.tireFront, c.tireRear, c.engine, c.worstStuck,
                                 c.worstReverse, c.engineId, c.tireId, c.aiType, c.aiPace, c.aiMistake);
                 }
-                std::printf("race mode %d course %d laps %d seed %u: %d cars, %d finished, %d pit entries, "
+                std::printf("race mode %d course %d laps %d seed %u: %d cars, %d finished, %d pit entries, %d services, "
                             "%.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
-                            mode, course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, simulated,
+                            mode, r.course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, r.pitServices, simulated,
                             (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
                 std::fflush(stdout);
             }
