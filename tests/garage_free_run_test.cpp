@@ -36,7 +36,9 @@ protected:
         courseData = CourseData{};
     }
     void TearDown() override {
-        if (oldCwd[0]) EXPECT_EQ(chdir(oldCwd), 0);
+        if (oldCwd[0]) {
+            EXPECT_EQ(chdir(oldCwd), 0);
+        }
         GarageScenes::TearDown();
     }
     // Frames until the scene changes to the one wanted (or a limit is reached).

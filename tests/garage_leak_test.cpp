@@ -97,6 +97,20 @@ TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
     std::printf("resident memory after 20 visits %ld kB, after 100 %ld kB\n", rssAfter20, residentKb());
 }
 
+// A scene code switched away from a garage scene by something else (no garage scene does it)
+// leaves its display alive; the next garage visit frees it before making its own.
+TEST_F(GarageLeak, AVisitLeftOpenIsFreedByTheNext) {
+    for (int scene : {601, 501, 701, 10001, 20001}) {
+        SCOPED_TRACE(scene);
+        enter(scene);
+        runTo(25);
+        enter(scene == 601 ? 501 : 601);
+        runTo(21);
+        tap(BACK);
+        EXPECT_EQ(live(), liveAtStart);
+    }
+}
+
 // The same on the built data folder, with the assets the game itself loads.
 class GarageLeakOnBuiltData : public GarageLeak {
 protected:
@@ -117,7 +131,9 @@ protected:
         ASSERT_EQ(loadSharedAssets(), 0);
     }
     void TearDown() override {
-        if (oldCwd[0]) EXPECT_EQ(chdir(oldCwd), 0);
+        if (oldCwd[0]) {
+            EXPECT_EQ(chdir(oldCwd), 0);
+        }
         GarageLeak::TearDown();
     }
 };

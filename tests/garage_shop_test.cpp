@@ -91,7 +91,9 @@ TEST_F(PartsShop, CandidateBarsFollowTheCategory) {
             EXPECT_EQ(bars[k].y, c.ys[k]);
             EXPECT_EQ(bars[k].scaleY, 0.5f);
         }
-        if (!bars.empty()) EXPECT_NEAR(bars[0].scaleX, c.firstValue, 1e-4);
+        if (!bars.empty()) {
+            EXPECT_NEAR(bars[0].scaleX, c.firstValue, 1e-4);
+        }
     }
 }
 

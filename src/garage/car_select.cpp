@@ -81,7 +81,7 @@ void equipPreset(const Preset& c) {
 int showWorking(int body, bool rebuild) {
     const PlayerProgress& p = game.progress;
     const int r = p.paintRed[WORKING], g = p.paintGreen[WORKING], b = p.paintBlue[WORKING];
-    return rebuild ? garageViewRebuild(body, VIEW_PAINT_NORMAL, r, g, b) : garageViewSetUp(body, VIEW_PAINT_NORMAL, r, g, b);
+    return rebuild ? garageViewRebuild(body, VIEW_PAINT_NORMAL, r, g, b) : garageViewOpen(body, VIEW_PAINT_NORMAL, r, g, b);
 }
 
 float turnAngle(int frames) {
@@ -164,7 +164,6 @@ int selectionFrame(const Selection& s) {
     if (s.preset) keepMusicPlaying();
     if (f == 1) {
         if (showWorking(FIRST_BODY, false) != 0) return 1;
-        if (garageViewCreateLight() != 0) return 1;
     }
     if (garageViewDraw(SELECT_CAMERA, turnAngle(f), 0, 0.0f, false) != 0) return 1;
     if (game.menuSubCursor < 0) game.menuSubCursor = 0;

@@ -16,13 +16,13 @@ constexpr int CUSTOMIZE_TAB = 2;  // the main menu's cursor on the customize tab
 
 int bodySlot(int body) { return body >= 0 && body < MAX_CAR_MODELS ? body : 0; }
 
-// Sets the display up (or rebuilds it) for a body in the paint its own stored type and colour give.
+// Opens the display (or rebuilds it) for a body in the paint its own stored type and colour give.
 int showBody(int body, bool rebuild) {
     const PlayerProgress& p = game.progress;
     const int s = bodySlot(body);
     const int mode = viewModeForPaintType(p.paintType[s]);
     return rebuild ? garageViewRebuild(body, mode, p.paintRed[s], p.paintGreen[s], p.paintBlue[s])
-                   : garageViewSetUp(body, mode, p.paintRed[s], p.paintGreen[s], p.paintBlue[s]);
+                   : garageViewOpen(body, mode, p.paintRed[s], p.paintGreen[s], p.paintBlue[s]);
 }
 
 float equippedLowering() {
@@ -109,7 +109,6 @@ int customizeFrame() {
     PlayerProgress& p = game.progress;
     if (game.sceneFrames == 1) {
         if (showBody(p.currentCar, false) != 0) return 1;
-        if (garageViewCreateLight() != 0) return 1;
     }
 
     const float angle = static_cast<float>(game.sceneFrames) * 0.1f - 30.0f;

@@ -49,6 +49,9 @@ int viewModeForPaintType(int paintType);
 int garageViewSetUp(int body, int paintMode, int red, int green, int blue);
 // Makes the display's directional light (once per scene visit). 0 on success.
 int garageViewCreateLight();
+// The first frame of a visit: sets the display car up and makes the light. A display still alive
+// from a visit that was not closed is freed first, so a visit never leaks another's objects.
+int garageViewOpen(int body, int paintMode, int red, int green, int blue);
 // Destroys the display car's model and body texture and sets it up again; the light stays.
 int garageViewRebuild(int body, int paintMode, int red, int green, int blue);
 // Opens the main scene and draws the showroom of wheel style wheelStyle and the car, both turned

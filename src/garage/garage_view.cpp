@@ -63,6 +63,12 @@ int garageViewCreateLight() {
     return E3DSetDirectionalLight(garage.light, LIGHT_DIRECTION, E3DColor4UC{c.a, c.r, c.g, c.b}) != 0 ? 1 : 0;
 }
 
+int garageViewOpen(int body, int paintMode, int red, int green, int blue) {
+    if (garage.light) garageViewRelease();
+    if (garageViewSetUp(body, paintMode, red, green, blue) != 0) return 1;
+    return garageViewCreateLight();
+}
+
 int garageViewRebuild(int body, int paintMode, int red, int green, int blue) {
     releaseCar(&displayCar());
     return garageViewSetUp(body, paintMode, red, green, blue);

@@ -68,7 +68,7 @@ int showCurrentPaint(bool rebuild) {
     const PaintRecord r = currentPaint();
     const int mode = viewModeForPaintType(r.type);
     return rebuild ? garageViewRebuild(body(), mode, r.red, r.green, r.blue)
-                   : garageViewSetUp(body(), mode, r.red, r.green, r.blue);
+                   : garageViewOpen(body(), mode, r.red, r.green, r.blue);
 }
 
 // Left and Right: the paint type on row 0, a channel on rows 1 to 3. Returns true when the paint
@@ -235,7 +235,6 @@ int paintShopFrame() {
         game.menuSubCursor = 0;
         garage.specialPaintAvailable = specialPictureExists(b) ? 1 : 0;
         if (showCurrentPaint(false) != 0) return 1;
-        if (garageViewCreateLight() != 0) return 1;
     }
 
     const float angle = static_cast<float>(game.sceneFrames) * 0.1f - 30.0f;

@@ -126,9 +126,8 @@ int partsShopFrame() {
     if (game.sceneFrames == 1) {
         const int body = p.currentCar >= 0 && p.currentCar < MAX_CAR_MODELS ? p.currentCar : 0;
         garage.carLift = 0;
-        if (garageViewSetUp(body, VIEW_PAINT_NORMAL, p.paintRed[body], p.paintGreen[body], p.paintBlue[body]) != 0)
+        if (garageViewOpen(body, VIEW_PAINT_NORMAL, p.paintRed[body], p.paintGreen[body], p.paintBlue[body]) != 0)
             return 1;
-        if (garageViewCreateLight() != 0) return 1;
     }
 
     int wheel = p.equippedWheel;
