@@ -26,14 +26,14 @@ const SceneEntry kScenes[] = {
     {4, loadingScreenFrame},  // loading picture before a race
     {5, [] { return classRaceListFrame(1); }},  // class B race list
     {6, [] { return classRaceListFrame(2); }},  // class A race list
-    {7, nullptr},      // Grand Prix standings
+    {7, gpStandingsFrame},  // Grand Prix standings
     {8, extraRacesFrame},   // extra races
     {10, timeAttackFrame},  // time attack
     {101, raceSceneFrame},  // race
     {501, customizeFrame},    // customize
     {601, partsShopFrame},    // parts shop
     {701, paintShopFrame},    // paint shop
-    {999, nullptr},    // Grand Prix final result
+    {999, gpResultFrame},  // Grand Prix final result
     {1001, [] { return settingsFrame(0); }},  // settings from the main menu
     {1002, [] { return settingsFrame(1); }},  // settings from the title
     {10001, bodySelectionFrame},  // body selection
