@@ -2,6 +2,8 @@
 // engine's live objects where they started and the process's memory flat.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +19,7 @@
 
 namespace {
 
-// AddressSanitizer keeps freed memory in quarantine, so the resident size says nothing there (its
+// AddressSanitizer keeps freed memory in quarantine and has its own allocator, so the heap figures say nothing there (its
 // leak checker covers that build instead).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryFigures = false;
@@ -31,13 +33,11 @@ int liveObjects() {
     return n;
 }
 
-long residentKb() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident * 4;
+// Heap bytes in use (main arena plus mapped blocks). Unlike the resident size it does not move
+// with how the allocator happens to keep freed pages, so growth here means memory kept per race.
+long heapInUseKb() {
+    const struct mallinfo2 mi = mallinfo2();
+    return long((mi.uordblks + mi.hblkhd) / 1024);
 }
 
 // Cycles set-up and teardown; returns the resident memory after `settle` cycles and at the end.
@@ -59,9 +59,9 @@ void cycleRaces(int cycles, int settle, long* settledKb, long* endKb) {
         // The race's frames end with a present, which also clears the headless frame record that
         // the body paint was drawn into.
         E3DPresent(game.swapChain);
-        if (i + 1 == settle) *settledKb = residentKb();
+        if (i + 1 == settle) *settledKb = heapInUseKb();
     }
-    *endKb = residentKb();
+    *endKb = heapInUseKb();
 }
 
 void prepareGame(const std::string& media) {
@@ -82,7 +82,7 @@ TEST(RaceLeak, HundredCyclesOnTheFixtureFolder) {
     const int cycles = getenv("ZK_CYCLES") ? atoi(getenv("ZK_CYCLES")) : 100;  // longer runs by hand
     cycleRaces(cycles, 30, &settled, &end);
     EXPECT_EQ(liveObjects(), start);
-    std::printf("resident memory after 30 cycles %ld kB, after %d %ld kB\n", settled, cycles, end);
+    std::printf("heap in use after 30 cycles %ld kB, after %d %ld kB\n", settled, cycles, end);
     if (kMemoryFigures) {
         EXPECT_LT(end - settled, 2048) << "memory grows with every race";
     }
@@ -101,7 +101,7 @@ TEST(RaceLeak, HundredCyclesOnTheBuiltData) {
     long settled = 0, end = 0;
     cycleRaces(100, 30, &settled, &end);
     EXPECT_EQ(liveObjects(), start);
-    std::printf("built data: resident memory after 30 cycles %ld kB, after 100 %ld kB\n", settled, end);
+    std::printf("built data: heap in use after 30 cycles %ld kB, after 100 %ld kB\n", settled, end);
     if (kMemoryFigures) {
         EXPECT_LT(end - settled, 4096) << "memory grows with every race";
     }
