@@ -48,9 +48,11 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
         {19, 0, 30, 140, 7, 7, 6, 2, 1, 2, 0, 2, 0, 0},   {38, 0, 30, 20, 8, 3, 5, 2, 0, 2, 1, 0, 0, 2},
         {16, 200, 0, 0, 6, 9, 3, 2, 2, 2, 1, 0, 0, 0},
     };
+    const int ranks[5] = {RANK_A, RANK_B, RANK_B, RANK_B, RANK_B};  // preset 0 has the racing brake
     for (int choice = 0; choice < 5; ++choice) {
         SCOPED_TRACE(choice);
         resetProgress();
+        game.carRank = -1;
         enter(PRESET_SCENE);
         runTo(101);
         taps(DOWN, choice);
@@ -62,6 +64,7 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_EQ(game.menuConfirm, 0);
         EXPECT_EQ(equipped(), presets[choice]);
+        EXPECT_EQ(game.carRank, ranks[choice]);
         EXPECT_EQ(game.progress.ownedCars[presets[choice].body], 1);
         EXPECT_EQ(game.progress.ownedEngines[presets[choice].engine], presets[choice].engine == 1 ? 1 : 0);
         EXPECT_EQ(displayCar().model, 0);

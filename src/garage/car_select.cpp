@@ -76,6 +76,7 @@ void equipPreset(const Preset& c) {
     p.equippedTuning = c.tuning;
     p.equippedWheel = c.wheel;
     p.equippedAssist = c.assist;
+    computeCarRank();  // the course list after this shows the records of the car's rank
 }
 
 int showWorking(int body, bool rebuild) {
