@@ -123,13 +123,17 @@ float dist3(const float* a, float x, float y, float z) {
 
 // Getting free of a wall. Below 1 m/s the steering cannot turn a car, and every frame against a
 // wall takes a tenth of its speed, so a computer car that has come to rest nose against a wall
-// would push into it for the rest of the race. After a second and a half at a standstill it reverses for
-// a second and a half with the wheel turned so that its nose swings towards its line, then takes
-// first gear again.
+// would push into it for the rest of the race. After a second and a half at a standstill it
+// lets the engine fall below the speed that refuses a shift down, reverses at full lock so that
+// its nose swings towards the side its line lies on, until it has turned by 45 degrees or for
+// three seconds, and takes first gear again.
 constexpr int STUCK_FRAMES = 90;
-constexpr int ESCAPE_FRAMES = 90;
+constexpr int ESCAPE_FRAMES = 180;
+constexpr float ESCAPE_TURN = 45.0f;
 int stuckFrames[MAX_RACE_CARS];
 int escapeFrames[MAX_RACE_CARS];
+int escapeDir[MAX_RACE_CARS];
+float escapeHeading[MAX_RACE_CARS];
 
 void escapeWalls(RaceCar& c, bool started, int dir) {
     const long idx = &c - raceCars;
@@ -139,8 +143,6 @@ void escapeWalls(RaceCar& c, bool started, int dir) {
         return;
     }
     if (escapeFrames[idx] > 0) {
-        // Off the accelerator until the engine is below the speed that refuses a shift down,
-        // then into reverse and back with the wheel turned.
         c.brake = 0.0f;
         if (c.gear > -1) {
             c.throttle = 0.0f;
@@ -152,8 +154,12 @@ void escapeWalls(RaceCar& c, bool started, int dir) {
         escapeFrames[idx] -= 1;
         c.throttle = 100.0f;
         c.steerRate = c.steerSpeed;
-        c.steer -= float(dir) * 2.0f * c.steerSpeed;  // reversing turns the nose the other way
-        if (escapeFrames[idx] == 0) {
+        c.steer = -float(escapeDir[idx]) * c.steerLimit;  // reversing turns the nose the other way
+        float turned = c.heading - escapeHeading[idx];
+        while (turned > 180.0f) turned -= 360.0f;
+        while (turned < -180.0f) turned += 360.0f;
+        if (escapeFrames[idx] == 0 || std::fabs(turned) >= ESCAPE_TURN) {
+            escapeFrames[idx] = 0;
             while (c.gear < 1) shiftUp(c);
             c.throttle = 100.0f;
             stuckFrames[idx] = 0;
@@ -162,7 +168,11 @@ void escapeWalls(RaceCar& c, bool started, int dir) {
     }
     if (std::fabs(c.speed) < 1.0f) {
         stuckFrames[idx] += 1;
-        if (stuckFrames[idx] > STUCK_FRAMES) escapeFrames[idx] = ESCAPE_FRAMES;
+        if (stuckFrames[idx] > STUCK_FRAMES) {
+            escapeFrames[idx] = ESCAPE_FRAMES;
+            escapeDir[idx] = dir;
+            escapeHeading[idx] = c.heading;
+        }
     } else {
         stuckFrames[idx] = 0;
     }
