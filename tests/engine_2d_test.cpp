@@ -64,6 +64,57 @@ TEST_F(Engine2D, FrameRecordsSpritesInDepthOrderAndDecodedJapaneseText) {
     EXPECT_TRUE(E3DCurrentFrame().sprites.empty());
 }
 
+// The record reuses the strings of earlier frames: each frame must still hold its own paths and
+// texts, whatever their lengths were before, and equal depths keep the call order.
+TEST_F(Engine2D, RecordsStayExactAcrossFramesThatReuseTheirStrings) {
+    const std::string longDir = dir + "/a_folder_with_a_rather_long_name_for_the_pictures";
+    ASSERT_EQ(system(("mkdir -p '" + longDir + "'").c_str()), 0);
+    ASSERT_TRUE(writeSolidPng(longDir + "/b.png", 8, 8, 0, 255, 0, 255));
+    int shortSprite = 0, longSprite = 0;
+    ASSERT_EQ(E3DCreateSprite((dir + "/a.png").c_str(), 0, nullptr, &shortSprite), 0);
+    ASSERT_EQ(E3DCreateSprite((longDir + "/b.png").c_str(), 0, nullptr, &longSprite), 0);
+    struct Text {
+        const char* drawn;       // CP932, as the game passes it
+        const char8_t* recorded;  // UTF-8, as the record holds it
+    };
+#define BOTH(x) {x, u8##x}
+    struct Frame {
+        Text texts[3];
+        int order[3];  // sprites in call order: 0 short, 1 long; all drawn at the same depth
+    };
+    const Frame frames[] = {
+        {{BOTH("LAP 1/3  0.12.345 and a long tail of text"), BOTH("x"), {}}, {1, 0, 1}},
+        {{BOTH("y"), BOTH("設定ファイルをよみこみました。しばらくおまちください"), BOTH("z")}, {0, 0, 1}},
+        {{BOTH(""), BOTH("LAP 2/3"), {}}, {1, 1, 0}},
+        {{BOTH("a text longer than any drawn in the frames before this one was"), {}, {}}, {0, 1, 0}},
+    };
+#undef BOTH
+    for (const Frame& fr : frames) {
+        ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+        ASSERT_EQ(E3DBeginSprite(), 0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(E3DRenderSprite(fr.order[i] ? longSprite : shortSprite, 1, 1, {float(i), 0, 0.5f}), 0);
+        for (const Text& t : fr.texts)
+            if (t.drawn) ASSERT_EQ(E3DDrawText({0, 0}, 1.0f, {255, 255, 255, 255}, t.drawn), 0);
+        ASSERT_EQ(E3DEndSprite(), 0);
+        ASSERT_EQ(E3DEndScene(), 0);
+        ASSERT_EQ(E3DPresent(swapChain), 0);
+        const E3DFrameRecord& f = E3DLastFrame();
+        ASSERT_EQ(f.sprites.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(f.sprites[size_t(i)].x, float(i));
+            EXPECT_EQ(f.sprites[size_t(i)].picture, fr.order[i] ? longDir + "/b.png" : dir + "/a.png");
+        }
+        size_t n = 0;
+        for (const Text& t : fr.texts)
+            if (t.drawn) {
+                ASSERT_LT(n, f.texts.size());
+                EXPECT_EQ(f.texts[n++].text, reinterpret_cast<const char*>(t.recorded));
+            }
+        EXPECT_EQ(f.texts.size(), n);
+    }
+}
+
 TEST_F(Engine2D, BadHandlesAndMissingFilesFailWithoutCrashing) {
     int sprite = 0, font = 0, w = 0, h = 0;
     EXPECT_NE(E3DCreateSprite((dir + "/missing.png").c_str(), 0, nullptr, &sprite), 0);

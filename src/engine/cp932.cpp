@@ -31,11 +31,15 @@ iconv_t converter() {
 
 bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// Double-byte characters already converted, by (lead << 8 | trail): 0 = not looked up yet.
+// The converter costs a call per character; the race's texts repeat the same few every frame.
+char32_t g_pairCache[65536];
+
 }  // namespace
 
-std::u32string decodeCp932(const char* text) {
-    std::u32string out;
-    if (!text) return out;
+void decodeCp932Into(const char* text, std::u32string& out) {
+    out.clear();
+    if (!text) return;
     iconv_t cd = converter();
     const size_t n = std::strlen(text);
     for (size_t i = 0; i < n;) {
@@ -46,16 +50,31 @@ std::u32string decodeCp932(const char* text) {
             continue;
         }
         size_t len = (isLeadByte(c) && i + 1 < n) ? 2 : 1;
-        char32_t cp = 0xFFFD;
-        if (cd == iconv_t(-1) || !convertOne(cd, text + i, len, cp)) cp = 0xFFFD;
+        const size_t key = len == 2 ? (size_t(c) << 8 | static_cast<unsigned char>(text[i + 1])) : 0;
+        char32_t cp = key ? g_pairCache[key] : 0;
+        if (!cp) {
+            if (cd == iconv_t(-1) || !convertOne(cd, text + i, len, cp)) cp = 0xFFFD;
+            if (key && cd != iconv_t(-1)) g_pairCache[key] = cp;
+        }
         out.push_back(cp);
         i += len;
     }
+}
+
+std::u32string decodeCp932(const char* text) {
+    std::u32string out;
+    decodeCp932Into(text, out);
     return out;
 }
 
 std::string utf32ToUtf8(const std::u32string& s) {
     std::string out;
+    utf32ToUtf8Into(s, out);
+    return out;
+}
+
+void utf32ToUtf8Into(const std::u32string& s, std::string& out) {
+    out.clear();
     for (char32_t c : s) {
         if (c < 0x80) {
             out.push_back(char(c));
@@ -73,7 +92,6 @@ std::string utf32ToUtf8(const std::u32string& s) {
             out.push_back(char(0x80 | (c & 0x3F)));
         }
     }
-    return out;
 }
 
 std::string cp932ToUtf8(const char* text) { return utf32ToUtf8(decodeCp932(text)); }

@@ -135,6 +135,9 @@ void keyReset();
 // Decodes CP932 bytes into UTF-32 code points (invalid bytes become U+FFFD).
 std::u32string decodeCp932(const char* text);
 std::string utf32ToUtf8(const std::u32string& s);
+// The same into the caller's string (cleared first), so a kept buffer is reused frame after frame.
+void decodeCp932Into(const char* text, std::u32string& out);
+void utf32ToUtf8Into(const std::u32string& s, std::string& out);
 std::string cp932ToUtf8(const char* text);
 
 // The scene drawn into when no E3DBeginScene is open: the screen.

@@ -314,8 +314,11 @@ void glPresentScreen(const Scene& screen) {
     const int x = (dw - w) / 2, y = (dh - h) / 2;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars only when the picture leaves some of the window uncovered.
+    if (x > 0 || y > 0 || w < dw || h < dh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.glFbo);
     glBlitFramebuffer(0, 0, screen.width, screen.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       (w == screen.width && h == screen.height) ? GL_NEAREST : GL_LINEAR);

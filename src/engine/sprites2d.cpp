@@ -131,12 +131,17 @@ int E3DEndSprite() {
     if (!c.inSpriteBatch) return 0;
     c.inSpriteBatch = false;
     // Back to front by depth; equal depths keep call order.
-    std::stable_sort(g_batch.begin(), g_batch.end(),
-                     [](const PendingSprite& a, const PendingSprite& b) { return a.drawn.z > b.drawn.z; });
+    // (std::sort on depth then call order: the same order as a stable sort, without its buffer.)
+    // A depth that is not a number sorts as 0 so the order stays a strict one.
+    auto depth = [](const PendingSprite& p) { return std::isnan(p.drawn.z) ? 0.0f : p.drawn.z; };
+    std::sort(g_batch.begin(), g_batch.end(), [&](const PendingSprite& a, const PendingSprite& b) {
+        const float za = depth(a), zb = depth(b);
+        return za != zb ? za > zb : a.order < b.order;
+    });
     E3DFrameRecord& rec = frameRecordCurrent();
     for (auto& p : g_batch) {
-        rec.sprites.push_back(p.drawn);
         if (!c.headless) emitSprite(p.drawn);
+        rec.sprites.push_back(std::move(p.drawn));
     }
     g_batch.clear();
     // Text drawn while the batch was open goes over the sprites.
@@ -152,7 +157,7 @@ int E3DRenderSprite(int sprite, float scaleX, float scaleY, E3DVec3 pos) {
     E3DDrawnSprite d{};
     d.scene = activeScene();
     d.sprite = sprite;
-    d.picture = s->path;
+    assignRecycled(d.picture, s->path);
     d.texture = s->texture;
     d.x = pos.x;
     d.y = pos.y;
@@ -163,10 +168,10 @@ int E3DRenderSprite(int sprite, float scaleX, float scaleY, E3DVec3 pos) {
     d.rotCenter = s->rotCenter;
     d.rotDegrees = s->rotDegrees;
     if (c.inSpriteBatch) {
-        g_batch.push_back({d, int(g_batch.size())});
+        g_batch.push_back({std::move(d), int(g_batch.size())});
     } else {
-        frameRecordCurrent().sprites.push_back(d);
         if (!c.headless) emitSprite(d);
+        frameRecordCurrent().sprites.push_back(std::move(d));
     }
     return 0;
 }

@@ -167,6 +167,9 @@ struct PendingText {
     std::u32string text;
 };
 std::vector<PendingText> g_pending;
+// Text buffers of drawn pending texts, kept with their capacity for the next frames' texts.
+std::vector<std::u32string> g_spareText;
+std::string g_utf8Scratch;
 
 void emitText(const PendingText& t) {
     if (core().headless) return;
@@ -233,7 +236,12 @@ void emitText(const PendingText& t) {
 }
 
 int drawText(int fontHandle, const FontObject& f, E3DVec2 pos, float scale, const char* text, E3DColor4UC colour) {
-    PendingText t{f, pos.x, pos.y, scale, colour, decodeCp932(text)};
+    PendingText t{f, pos.x, pos.y, scale, colour, {}};
+    if (!g_spareText.empty()) {
+        t.text = std::move(g_spareText.back());
+        g_spareText.pop_back();
+    }
+    decodeCp932Into(text, t.text);
     E3DDrawnText rec{};
     rec.scene = activeScene();
     rec.font = fontHandle;
@@ -241,20 +249,25 @@ int drawText(int fontHandle, const FontObject& f, E3DVec2 pos, float scale, cons
     rec.y = pos.y;
     rec.scale = scale;
     rec.colour = colour;
-    rec.text = utf32ToUtf8(t.text);
+    utf32ToUtf8Into(t.text, g_utf8Scratch);
+    assignRecycled(rec.text, g_utf8Scratch);
     frameRecordCurrent().texts.push_back(std::move(rec));
-    if (core().headless) return 0;
-    if (core().inSpriteBatch)
+    if (!core().headless && core().inSpriteBatch) {
         g_pending.push_back(std::move(t));
-    else
-        emitText(t);
+        return 0;
+    }
+    if (!core().headless) emitText(t);
+    g_spareText.push_back(std::move(t.text));
     return 0;
 }
 
 }  // namespace
 
 void flushPendingText() {
-    for (auto& t : g_pending) emitText(t);
+    for (auto& t : g_pending) {
+        emitText(t);
+        g_spareText.push_back(std::move(t.text));
+    }
     g_pending.clear();
 }
 
