@@ -203,7 +203,7 @@ void carSounds(RaceCar& c, bool viewed) {
         const float vol = float(game.squealVolume);
         E3DSetSoundVolume(viewed ? vol : vol / 4.0f, c.squealSound);
         E3DSet3DSoundMovement(c.squealSound, pos, {0.0f, 0.0f, 0.0f});
-        if (!playing(c.squealSound)) E3DPlaySound(c.squealSound, 0, 0, 255);
+        if (!endingRun && !playing(c.squealSound)) E3DPlaySound(c.squealSound, 0, 0, 255);
     } else {
         E3DStopSound(c.squealSound);
     }
@@ -211,9 +211,10 @@ void carSounds(RaceCar& c, bool viewed) {
     // Surfaces.
     const int m = c.groundMaterial;
     const bool rolling = v >= 1.0f && rearDown;
-    loopAt(c.sandSound, rolling && isMaterial(m, M_SAND, 3), pos);
-    loopAt(c.wetSound, rolling && isMaterial(m, M_WET, 3), pos);
-    loopAt(c.snowSound, rolling && isMaterial(m, M_SNOW, 3), pos);
+    // The ending run starts no sound: its music plays alone.
+    loopAt(c.sandSound, !endingRun && rolling && isMaterial(m, M_SAND, 3), pos);
+    loopAt(c.wetSound, !endingRun && rolling && isMaterial(m, M_WET, 3), pos);
+    loopAt(c.snowSound, !endingRun && rolling && isMaterial(m, M_SNOW, 3), pos);
 }
 
 // Turbo blow-off and supercharger whine. The blow-off empties the boost gauge, so it runs with
@@ -229,7 +230,7 @@ void turboSounds(RaceCar& c, bool viewed) {
             c.boostGauge = 0;
         }
     } else if (c.turboId == 2 && simOptions.presentation) {
-        if (!playing(c.superchargerSound) && c.rpm > 3000.0f && c.throttle > 90.0f) {
+        if (!playing(c.superchargerSound) && c.rpm > 3000.0f && c.throttle > 90.0f && !endingRun) {
             E3DSetSoundFrequency(c.superchargerSound, std::fabs(c.rpm) / 2200.0f);
             E3DSetSoundVolume(viewed ? engineVol : engineVol / 5.0f, c.superchargerSound);
             E3DPlaySound(c.superchargerSound, 0, 0, 0);
