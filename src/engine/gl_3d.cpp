@@ -625,7 +625,8 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
         // rectangle that pass covered.
         // In pixels (edges rounded outwards), overlapping rectangles merged until none overlap,
         // so no pixel is blended twice.
-        std::vector<glm::ivec4> rects;
+        static std::vector<glm::ivec4> rects;  // kept: no allocation per frame
+        rects.clear();
         for (const glm::vec4& r : g.covered)
             rects.push_back(glm::ivec4(std::clamp(int(std::floor((r.x * 0.5f + 0.5f) * float(s->width))), 0, s->width),
                                        std::clamp(int(std::floor((r.y * 0.5f + 0.5f) * float(s->height))), 0, s->height),
