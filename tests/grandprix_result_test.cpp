@@ -140,6 +140,7 @@ TEST_F(Result, CarsWithoutAPlaceComeLastAndScoreNothing) {
     setPlaces({0, 0, 0});
     game.sceneFrames = 0;
     frame();
+    EXPECT_EQ(pointsText(0), "0") << "no points to come for a car without a place";
     runTo(30);
     tap(ENTER);
     frame();

@@ -108,8 +108,9 @@ int drawRaceTable(const Shown& shown) {
         const int points = game.progress.gpPoints[car];
         char text[32];
         // Before the points are added the first four show what they are about to receive.
-        if (state == GP_RESULT_ORDER && i < GP_POINTS_SCORED)
-            std::snprintf(text, sizeof text, "%d + %d", points, GP_RACE_POINTS[i]);
+        const int toCome = gpPointsToCome(i);
+        if (state == GP_RESULT_ORDER && toCome > 0)
+            std::snprintf(text, sizeof text, "%d + %d", points, toCome);
         else
             std::snprintf(text, sizeof text, "%d", points);
         if (drawFigure(menu, 80, y, i + 1, colour) || drawText(menu, 150, y, gpDriverNames[car], colour) ||

@@ -90,13 +90,21 @@ void buildGpFinishingOrder() {
     }
 }
 
+int gpPointsToCome(int position) {
+    const int n = fieldSize();
+    if (position < 0 || position >= GP_POINTS_SCORED || position >= n) return 0;
+    const int car = game.gpOrder[position];
+    if (car < 0 || car >= n) return 0;
+    // A car without a place (it never took part) scores nothing, wherever it stands.
+    const int p = raceCars[car].finalPlace;
+    return p >= 1 && p <= n ? GP_RACE_POINTS[position] : 0;
+}
+
 void awardGpPoints() {
     const int n = fieldSize();
     for (int pos = 0; pos < GP_POINTS_SCORED && pos < n; ++pos) {
-        const int car = game.gpOrder[pos];
-        // A car without a place (it never took part) scores nothing, wherever it stands.
-        const int p = raceCars[car].finalPlace;
-        if (car >= 0 && car < GP_POINT_SLOTS && p >= 1 && p <= n) game.progress.gpPoints[car] += GP_RACE_POINTS[pos];
+        const int points = gpPointsToCome(pos);
+        if (points > 0) game.progress.gpPoints[game.gpOrder[pos]] += points;
     }
 }
 

@@ -37,7 +37,10 @@ void sortGpStandings();
 // ran last); a place no car holds is closed up; cars without a place inside the field come last.
 // Every car of the field appears exactly once.
 void buildGpFinishingOrder();
-// Adds the race points to gpPoints by position in the finishing order (gpOrder).
+// Points the car at a 0-based position of the finishing order (gpOrder) receives: 7, 5, 3, 2 for
+// the first four, nothing for the rest or for a car without a place inside the field.
+int gpPointsToCome(int position);
+// Adds gpPointsToCome of every position to the car there.
 void awardGpPoints();
 // The championship prize for the player's 0-based standing position.
 int gpChampionPrize(int position);
