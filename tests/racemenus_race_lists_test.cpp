@@ -172,8 +172,12 @@ TEST_F(RaceLists, LoadingPictureOfAnUnknownCourseIsPlain) {
         game.courseNumber = course;
         frame();
         EXPECT_EQ(game.sceneCode, SET_UP);
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
-            EXPECT_EQ(s.picture.find("/c"), s.picture.find("/cir")) << s.picture;
+        for (const E3DDrawnSprite& s : E3DLastFrame().sprites) {
+            // Only the file name counts: the build folder's own path may hold anything.
+            const std::string name = s.picture.substr(s.picture.rfind('/') + 1);
+            const bool coursePicture = name.size() > 1 && name[0] == 'c' && name[1] >= '0' && name[1] <= '9';
+            EXPECT_FALSE(coursePicture) << s.picture;
+        }
     }
 }
 
