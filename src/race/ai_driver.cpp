@@ -123,13 +123,13 @@ float dist3(const float* a, float x, float y, float z) {
 
 // Getting free of a wall. Below 1 m/s the steering cannot turn a car, and every frame against a
 // wall takes a tenth of its speed, so a computer car that has come to rest nose against a wall
-// would push into it for the rest of the race. After a second and a half at a standstill it
+// would push into it for the rest of the race. After a second at a standstill it
 // lets the engine fall below the speed that refuses a shift down, reverses at full lock so that
-// its nose swings towards the side its line lies on, until it has turned by 45 degrees or for
-// three seconds, and takes first gear again.
-constexpr int STUCK_FRAMES = 90;
-constexpr int ESCAPE_FRAMES = 180;
-constexpr float ESCAPE_TURN = 45.0f;
+// its nose swings towards the side its line lies on, until it has turned by 35 degrees or for
+// two seconds, and takes first gear again.
+constexpr int STUCK_FRAMES = 60;
+constexpr int ESCAPE_FRAMES = 120;
+constexpr float ESCAPE_TURN = 35.0f;
 int stuckFrames[MAX_RACE_CARS];
 int escapeFrames[MAX_RACE_CARS];
 int escapeDir[MAX_RACE_CARS];
