@@ -8,7 +8,9 @@
 // free run) with a random body and random equipped parts, each run to the finish (or for --frames
 // simulated frames) by the computer drivers, set up and torn down by the game's own calls.
 // Visits walk the title, new game, body selection, main menu, customize, parts shop, paint shop,
-// settings, free-run car selection and settings from the title with the keys, as a player would.
+// settings, class select, the class C list with a race started and retired, time attack, extra
+// races, the free-run car selection and course list, and settings from the title, with the keys,
+// as a player would.
 // The resident memory is measured once the first pass over every course and kind has warmed the
 // allocator; afterwards every sample must stay within --rss-slack MB (default 16) of that mark.
 // Exit code 0 when every check held, 1 otherwise.
@@ -33,7 +35,7 @@
 
 namespace {
 
-constexpr int VK_BACK = 8, VK_ENTER = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
+constexpr int VK_BACK = 8, VK_ENTER = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 const int MODES[] = {0, 1, 2, 3, 10, 100};
 constexpr int MODE_COUNT = 6, COURSES = 14;
 
@@ -192,32 +194,55 @@ struct VisitCheck {
     int failures;
 };
 
+int failedLine = 0;
+// A step of a visit that did not lead where expected: remembers where, for the report.
+#define STEP_FAILED (failedLine = __LINE__, -1)
+
 // One round of visits; returns the number of scene visits made, or -1 when a scene did not
 // come back as expected.
 int visitRound(int round) {
     int visits = 0;
     // New game: the body selection leads to the main menu.
-    if (!titleItem(0) || !enter(VK_ENTER, 10001)) return -1;
+    if (!titleItem(0) || !enter(VK_ENTER, 10001)) return STEP_FAILED;
     ++visits;
     for (int i = 0; i < round % 3; ++i)
-        if (!press(VK_DOWN)) return -1;
-    if (!enter(VK_ENTER, 1)) return -1;
+        if (!press(VK_DOWN)) return STEP_FAILED;
+    if (!enter(VK_ENTER, 1)) return STEP_FAILED;
     ++visits;
     const int tabs[4][2] = {{2, 501}, {3, 601}, {4, 701}, {5, 1001}};
     for (const auto& t : tabs) {
-        if (!garageVisit(t[0], t[1])) return -1;
+        if (!garageVisit(t[0], t[1])) return STEP_FAILED;
         ++visits;
     }
+    // The race menus: class select, the class C list, a race started from it and retired from
+    // its pause menu (the teardown leads back to the main menu), the time attack list and the
+    // extra races.
+    if (!mainMenuTab(1) || !enter(VK_ENTER, 2) || !enter(VK_ENTER, 3)) return STEP_FAILED;
+    visits += 2;
+    if (!pressUntil(VK_ENTER, 101)) return STEP_FAILED;
+    if (!idle(120 + round % 7 * 30) || !press(VK_ESCAPE) || !idle(5)) return STEP_FAILED;
+    if (!enter(VK_ENTER, 1)) return STEP_FAILED;
+    ++visits;
+    if (!mainMenuTab(1) || !enter(VK_ENTER, 2)) return STEP_FAILED;
+    for (int i = 0; i < 4; ++i)
+        if (!press(VK_DOWN)) return STEP_FAILED;
+    if (!enter(VK_ENTER, 10) || !enter(VK_BACK, 2)) return STEP_FAILED;
+    for (int i = 0; i < 5; ++i)  // the class select comes back on class C
+        if (!press(VK_DOWN)) return STEP_FAILED;
+    if (!enter(VK_ENTER, 8) || !enter(VK_BACK, 2) || !enter(VK_BACK, 1)) return STEP_FAILED;
+    visits += 2;
     // Back to the title through the question.
-    if (!mainMenuTab(1) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return -1;
-    // The free run's car selection, left through its question.
-    if (!titleItem(2) || !enter(VK_ENTER, 20001)) return -1;
+    if (!mainMenuTab(1) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return STEP_FAILED;
+    // The free run's car selection and course list, left back to the title.
+    if (!titleItem(2) || !enter(VK_ENTER, 20001)) return STEP_FAILED;
     ++visits;
-    if (!idle(110) || !press(VK_DOWN) || !idle(5) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return -1;
+    if (!idle(110) || !press(VK_DOWN) || !enter(VK_ENTER, 20002)) return STEP_FAILED;
+    ++visits;
+    if (!enter(VK_BACK, 20001) || !idle(110) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return STEP_FAILED;
     // Settings from the title.
-    if (!titleItem(3) || !enter(VK_ENTER, 1002)) return -1;
+    if (!titleItem(3) || !enter(VK_ENTER, 1002)) return STEP_FAILED;
     ++visits;
-    if (!press(VK_DOWN) || !enter(VK_BACK, 0)) return -1;
+    if (!press(VK_DOWN) || !enter(VK_BACK, 0)) return STEP_FAILED;
     return visits;
 }
 
@@ -332,8 +357,8 @@ int main(int argc, char** argv) {
     while (made < visits) {
         const int got = visitRound(rounds);
         if (got < 0) {
-            std::printf("visit round %d: scene %d did not lead where expected (menu confirm %d)\n", rounds,
-                        game.sceneCode, game.menuConfirm);
+            std::printf("visit round %d: the step at line %d of the soak did not lead where expected (scene %d, "
+                        "menu confirm %d)\n", rounds, failedLine, game.sceneCode, game.menuConfirm);
             ++visitFailures;
             break;
         }
