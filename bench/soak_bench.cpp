@@ -2,7 +2,10 @@
 // dispatcher, on the built data folder, checking after each one that the engine's live-object
 // count is back where it started and that the process's resident memory does not creep up.
 //
-//   soak_bench [--races N] [--visits N] [--frames N] [--seed S] [--rss-slack MB]
+//   soak_bench [--races N] [--visits N] [--frames N] [--seed S] [--rss-slack MB] [--build DIR]
+//
+// --build names a folder holding zk's config.ini and data/ (default: this build), so that a long
+// soak can run on a copy while the build folder is rebuilt.
 //
 // Races cycle over every course and every kind of race (class C, B, A, Grand Prix, time attack,
 // free run) with a random body and random equipped parts, each run to the finish (or for --frames
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     unsigned seed = 1;
     double slack = 16;
+    std::string buildDir = ZK_BUILD_DIR;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const long v = std::strtol(argv[i + 1], nullptr, 10);
@@ -268,13 +272,13 @@ int main(int argc, char** argv) {
         else if (a == "--frames") frames = v;
         else if (a == "--seed") seed = unsigned(v);
         else if (a == "--rss-slack") slack = double(v);
+        else if (a == "--build") buildDir = argv[i + 1];
         else {
             std::fprintf(stderr, "soak: unknown option %s\n", a.c_str());
             return 1;
         }
     }
     rng = seed * 2654435761u + 1;
-    const std::string buildDir = ZK_BUILD_DIR;
     const std::string work = buildDir + "/soak-tmp";
     std::string mk = "mkdir -p " + work;
     if (std::system(mk.c_str()) != 0 || chdir(work.c_str()) != 0) return 1;  // the save file's folder
