@@ -131,29 +131,12 @@ protected:
     }
 
     // One dispatcher frame; returns the menu sounds it started, bit n for s<n>.
-    int frame() {
-        for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
-        EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";
-        int started = 0;
-        for (int n = 1; n <= 8; ++n) {
-            int playing = 0;
-            E3DIsSoundPlaying(game.assets.se[n], &playing);
-            if (playing) started |= 1 << n;
-        }
-        return started;
-    }
+    int frame() { return dispatchFrameSounds(); }
     void runTo(int sceneFrames) {
         for (int guard = 0; game.sceneFrames < sceneFrames && guard < 10000; ++guard) frame();
     }
     // A key down for one frame, then up for a keyboard snapshot: one press.
-    int tap(int key) {
-        E3DFeedKey(key, 1);
-        const int s = frame();
-        E3DFeedKey(key, 0);
-        int scratch[256];
-        E3DGetKeyboardState(scratch);
-        return s;
-    }
+    int tap(int key) { return tapKeyFrame(key); }
     int taps(int key, int n) {
         int s = 0;
         for (int i = 0; i < n; ++i) s |= tap(key);

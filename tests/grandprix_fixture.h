@@ -99,30 +99,13 @@ protected:
     }
 
     // Runs one dispatcher frame and returns the menu sounds it started, bit n for s<n>.
-    int frame() {
-        for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
-        EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";
-        int started = 0;
-        for (int n = 1; n <= 8; ++n) {
-            int playing = 0;
-            E3DIsSoundPlaying(game.assets.se[n], &playing);
-            if (playing) started |= 1 << n;
-        }
-        return started;
-    }
+    int frame() { return dispatchFrameSounds(); }
     void runTo(int sceneFrames) {
         while (game.sceneFrames < sceneFrames) frame();
     }
     // One press: down for this frame, up after it (with a keyboard snapshot in between, as a
     // finger leaves the key for at least a frame).
-    int tap(int key) {
-        E3DFeedKey(key, 1);
-        const int s = frame();
-        E3DFeedKey(key, 0);
-        int scratch[256];
-        E3DGetKeyboardState(scratch);
-        return s;
-    }
+    int tap(int key) { return tapKeyFrame(key); }
     // finalPlace of cars 0..11.
     static void setPlaces(const std::vector<int>& places) {
         for (size_t i = 0; i < places.size(); ++i) raceCars[i].finalPlace = places[i];

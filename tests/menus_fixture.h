@@ -89,17 +89,7 @@ protected:
     }
 
     // Runs one dispatcher frame and returns the menu sounds it started, bit n for s<n>.
-    int frame() {
-        for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
-        EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";
-        int started = 0;
-        for (int n = 1; n <= 8; ++n) {
-            int playing = 0;
-            E3DIsSoundPlaying(game.assets.se[n], &playing);
-            if (playing) started |= 1 << n;
-        }
-        return started;
-    }
+    int frame() { return dispatchFrameSounds(); }
     // Runs frames until the scene's counter reaches the given value.
     void runTo(int sceneFrames) {
         while (game.sceneFrames < sceneFrames) frame();
@@ -107,14 +97,7 @@ protected:
     // A key that goes down on this frame and comes up after it: one press. The keyboard takes
     // one snapshot with the key up (no scene frame runs), so the next tap is a new press again,
     // as a player's finger leaves the key for at least a frame.
-    int tap(int key) {
-        E3DFeedKey(key, 1);
-        const int s = frame();
-        E3DFeedKey(key, 0);
-        int scratch[256];
-        E3DGetKeyboardState(scratch);
-        return s;
-    }
+    int tap(int key) { return tapKeyFrame(key); }
     bool bgmPlaying() {
         int playing = 0;
         E3DIsSoundPlaying(game.assets.bgm, &playing);

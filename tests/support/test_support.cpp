@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/app.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -54,4 +56,25 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int dispatchFrameSounds() {
+    for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
+    EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";
+    int started = 0;
+    for (int n = 1; n <= 8; ++n) {
+        int playing = 0;
+        E3DIsSoundPlaying(game.assets.se[n], &playing);
+        if (playing) started |= 1 << n;
+    }
+    return started;
+}
+
+int tapKeyFrame(int key) {
+    E3DFeedKey(key, 1);
+    const int s = dispatchFrameSounds();
+    E3DFeedKey(key, 0);
+    int scratch[256];
+    E3DGetKeyboardState(scratch);
+    return s;
 }
