@@ -15,6 +15,7 @@
 #include "race_org/car_assembly.h"
 #include "race_org/course_files.h"
 #include "race_org/entrants.h"
+#include "race_org/grand_prix.h"
 #include "race_org/race_lists.h"
 
 namespace {
@@ -374,23 +375,9 @@ int setUpRace() {
 }
 
 void buildGpOrder() {
+    sortGpStandings();
     int n = game.carCount;
     if (n > MAX_RACE_CARS) n = MAX_RACE_CARS;
-    int points[MAX_RACE_CARS];
-    for (int i = 0; i < n; ++i) {
-        points[i] = game.progress.gpPoints[i];
-        game.gpOrder[i] = i;
-    }
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (points[i] < points[j]) {
-                int t = points[i];
-                points[i] = points[j];
-                points[j] = t;
-                t = game.gpOrder[i];
-                game.gpOrder[i] = game.gpOrder[j];
-                game.gpOrder[j] = t;
-            }
     // The player goes first among the cars level on points with it.
     for (int p = 0; p + 1 < n; ++p) {
         if (game.gpOrder[p] != game.playerCar) continue;
