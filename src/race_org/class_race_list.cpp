@@ -30,31 +30,6 @@ ClassList classList(int raceMode) {
     }
 }
 
-void handleKeys(int raceMode, int lastOpen) {
-    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
-        --game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RIGHT) && game.menuCursor < lastOpen) {
-        ++game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RETURN)) {
-        game.raceMode = raceMode;
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.sceneCode = SCENE_LOADING;
-        playMenuSound(SE_DECIDE);
-        return;
-    }
-    if (keyPressed(VK_BACK)) {
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.sceneCode = SCENE_CLASS_SELECT;
-        playMenuSound(SE_BACK);
-    }
-}
-
 int draw(int raceMode, const ClassList& list, int index) {
     const SharedAssets& a = game.assets;
     const int course = game.courseNumber;
@@ -92,15 +67,7 @@ int classRaceListFrame(int raceMode) {
     keepBgmPlaying();
     const ClassList list = classList(raceMode);
     const int lastOpen = classRaceLimit(raceMode, list.grade);
-    if (game.menuCursor < 1) game.menuCursor = 1;
-    if (game.menuCursor > lastOpen) game.menuCursor = lastOpen;
-    const int index = game.menuCursor - 1;
-    game.courseNumber = list.courses[index];
-    handleKeys(raceMode, lastOpen);
-    // courseNumber follows the cursor; the frame that leaves still shows the race it left on.
     const int ownScene = raceMode == 0 ? SCENE_CLASS_C : (raceMode == 1 ? SCENE_CLASS_B : SCENE_CLASS_A);
-    const bool staying = game.sceneCode == ownScene;
-    const int shown = staying ? game.menuCursor - 1 : index;
-    if (staying) game.courseNumber = list.courses[shown];
-    return draw(raceMode, list, shown);
+    const int shown = raceListCursorFrame(list.courses, lastOpen, raceMode, ownScene, SCENE_CLASS_SELECT);
+    return draw(raceMode, list, shown - 1);
 }

@@ -7,32 +7,6 @@ using namespace racemenu;
 
 namespace {
 
-void handleKeys() {
-    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
-        --game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RIGHT) && game.menuCursor < FREE_RUN_COURSE_COUNT) {
-        ++game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RETURN)) {
-        game.raceMode = 100;
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.menuSubCursor = 1;
-        game.sceneCode = SCENE_LOADING;
-        playMenuSound(SE_DECIDE);
-        return;
-    }
-    if (keyPressed(VK_BACK)) {
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.sceneCode = SCENE_FREE_RUN_CARS;
-        playMenuSound(SE_BACK);
-    }
-}
-
 int draw(int position) {
     const SharedAssets& a = game.assets;
     const int course = FREE_RUN_COURSES[position - 1];
@@ -58,13 +32,9 @@ int draw(int position) {
 int freeRunCoursesFrame() {
     ++game.sceneFrames;
     keepBgmPlaying();
-    if (game.menuCursor < 1) game.menuCursor = 1;
-    if (game.menuCursor > FREE_RUN_COURSE_COUNT) game.menuCursor = FREE_RUN_COURSE_COUNT;
-    const int position = game.menuCursor;
-    game.courseNumber = FREE_RUN_COURSES[position - 1];
-    handleKeys();
-    const bool staying = game.sceneCode == 20002;
-    const int shown = staying ? game.menuCursor : position;
-    if (staying) game.courseNumber = FREE_RUN_COURSES[shown - 1];
+    const int shown = raceListCursorFrame(FREE_RUN_COURSES, FREE_RUN_COURSE_COUNT, 100, SCENE_FREE_RUN_COURSES,
+                                          SCENE_FREE_RUN_CARS);
+    // The free run also resets the second cursor when it starts its race.
+    if (game.sceneCode == SCENE_LOADING) game.menuSubCursor = 1;
     return draw(shown);
 }

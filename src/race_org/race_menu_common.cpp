@@ -56,6 +56,47 @@ int finishMenuFrame() {
     return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : 0;
 }
 
+namespace {
+
+void raceListKeys(int lastOpen, int raceMode, int backScene) {
+    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
+        --game.menuCursor;
+        playMenuSound(SE_CURSOR_H);
+    }
+    if (keyPressed(VK_RIGHT) && game.menuCursor < lastOpen) {
+        ++game.menuCursor;
+        playMenuSound(SE_CURSOR_H);
+    }
+    if (keyPressed(VK_RETURN)) {
+        game.raceMode = raceMode;
+        game.sceneFrames = 0;
+        game.menuCursor = 1;
+        game.sceneCode = SCENE_LOADING;
+        playMenuSound(SE_DECIDE);
+        return;
+    }
+    if (keyPressed(VK_BACK)) {
+        game.sceneFrames = 0;
+        game.menuCursor = 1;
+        game.sceneCode = backScene;
+        playMenuSound(SE_BACK);
+    }
+}
+
+}  // namespace
+
+int raceListCursorFrame(const int* courses, int lastOpen, int raceMode, int ownScene, int backScene) {
+    if (game.menuCursor < 1) game.menuCursor = 1;
+    if (game.menuCursor > lastOpen) game.menuCursor = lastOpen;
+    const int position = game.menuCursor;
+    game.courseNumber = courses[position - 1];
+    raceListKeys(lastOpen, raceMode, backScene);
+    // courseNumber follows the cursor; the frame that leaves still shows the course it left on.
+    if (game.sceneCode != ownScene) return position;
+    game.courseNumber = courses[game.menuCursor - 1];
+    return game.menuCursor;
+}
+
 void formatLapTime(char* buf, int size, int minutes, float seconds) {
     std::snprintf(buf, static_cast<size_t>(size), "%d.%5.3f", minutes, static_cast<double>(seconds));
 }

@@ -22,7 +22,8 @@ constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 // Scene codes these menus switch to.
 constexpr int SCENE_MAIN_MENU = 1, SCENE_CLASS_SELECT = 2, SCENE_CLASS_C = 3, SCENE_LOADING = 4,
               SCENE_CLASS_B = 5, SCENE_CLASS_A = 6, SCENE_GRAND_PRIX = 7, SCENE_EXTRA_RACES = 8,
-              SCENE_TIME_ATTACK = 10, SCENE_RACE_SET_UP = 100, SCENE_FREE_RUN_CARS = 20001;
+              SCENE_TIME_ATTACK = 10, SCENE_RACE_SET_UP = 100, SCENE_FREE_RUN_CARS = 20001,
+              SCENE_FREE_RUN_COURSES = 20002;
 
 constexpr int FIRST_COURSE = 1, LAST_COURSE = 14;
 
@@ -49,6 +50,14 @@ int drawCoursePictures(int course, float smallX = 188.0f, float smallY = 90.0f);
 int endSprites();
 // Ends the scene, presents it and holds 60 frames a second. 0 on success.
 int finishMenuFrame();
+
+// One frame of the cursor of a list that shows one course at a time (the class race lists, time
+// attack, the free run's courses): the cursor held to 1..lastOpen, courseNumber following it
+// (courses[position - 1]), Left and Right walking it, Return starting raceMode's race through
+// the loading scene, Back going to backScene (both start the next scene at frame 0, cursor 1).
+// Returns the position to draw: the new one while the list stays on screen, the one it left on
+// otherwise.
+int raceListCursorFrame(const int* courses, int lastOpen, int raceMode, int ownScene, int backScene);
 
 // "%d.%5.3f" of a record or lap time into buf (at least 32 bytes).
 void formatLapTime(char* buf, int size, int minutes, float seconds);

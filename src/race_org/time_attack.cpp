@@ -10,31 +10,6 @@ using namespace racemenu;
 
 namespace {
 
-void handleKeys(int lastOpen) {
-    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
-        --game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RIGHT) && game.menuCursor < lastOpen) {
-        ++game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
-    }
-    if (keyPressed(VK_RETURN)) {
-        game.raceMode = 10;
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.sceneCode = SCENE_LOADING;
-        playMenuSound(SE_DECIDE);
-        return;
-    }
-    if (keyPressed(VK_BACK)) {
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.sceneCode = SCENE_CLASS_SELECT;
-        playMenuSound(SE_BACK);
-    }
-}
-
 int draw(int position, int lastOpen) {
     const SharedAssets& a = game.assets;
     const int course = TIME_ATTACK_COURSES[position - 1];
@@ -78,13 +53,6 @@ int timeAttackFrame() {
     ++game.sceneFrames;
     keepBgmPlaying();
     const int lastOpen = timeAttackLastPosition();
-    if (game.menuCursor < 1) game.menuCursor = 1;
-    if (game.menuCursor > lastOpen) game.menuCursor = lastOpen;
-    const int position = game.menuCursor;
-    game.courseNumber = TIME_ATTACK_COURSES[position - 1];
-    handleKeys(lastOpen);
-    const bool staying = game.sceneCode == SCENE_TIME_ATTACK;
-    const int shown = staying ? game.menuCursor : position;
-    if (staying) game.courseNumber = TIME_ATTACK_COURSES[shown - 1];
+    const int shown = raceListCursorFrame(TIME_ATTACK_COURSES, lastOpen, 10, SCENE_TIME_ATTACK, SCENE_CLASS_SELECT);
     return draw(shown, lastOpen);
 }
