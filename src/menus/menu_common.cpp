@@ -1,67 +1,35 @@
 #include "menus/menu_common.h"
 
 #include "data/game_state.h"
+#include "race_org/menu_parts.h"
 
 namespace menus {
 
 bool keyPressed(int key) { return game.keyState[key] == 1 && game.keyCount[key] < 2; }
 bool keyHeld(int key) { return game.keyState[key] == 1; }
 
-void playMenuSound(int number) {
-    if (number < 1 || number > 8) return;
-    E3DPlaySound(game.assets.se[number], 0, 0, 0);
-}
-
-void keepBgmPlaying() {
-    int playing = 0;
-    if (E3DIsSoundPlaying(game.assets.bgm, &playing) != 0) return;
-    if (!playing) E3DPlaySound(game.assets.bgm, 0, 0, 255);
-}
+void playMenuSound(int number) { menuparts::playMenuSound(number); }
+void keepBgmPlaying() { menuparts::keepBgmPlaying(); }
 
 void stopBgm() {
     int playing = 0;
     if (E3DIsSoundPlaying(game.assets.bgm, &playing) == 0 && playing) E3DStopSound(game.assets.bgm);
 }
 
-namespace {
-
-E3DColor4UC whiteWithAlpha(int alpha) {
-    if (alpha < 0) alpha = 0;
-    if (alpha > 255) alpha = 255;
-    return E3DColor4UC{static_cast<unsigned char>(alpha), 255, 255, 255};
-}
-
-}  // namespace
-
 int drawSprite(int sprite, float x, float y, float scale, int alpha) {
-    if (E3DSetSpriteARGB(sprite, whiteWithAlpha(alpha)) != 0) return 1;
-    if (E3DSetSpriteRotation(sprite, E3DVec2{0.0f, 0.0f}, 0.0f) != 0) return 1;
-    return E3DRenderSprite(sprite, scale, scale, E3DVec3{x, y, 0.0f});
+    return menuparts::drawWhiteSprite(sprite, x, y, scale, alpha);
 }
 
 int drawRotatedSprite(int sprite, float x, float y, float scale, int alpha, float centre, float degrees) {
-    if (E3DSetSpriteARGB(sprite, whiteWithAlpha(alpha)) != 0) return 1;
-    if (E3DSetSpriteRotation(sprite, E3DVec2{centre, centre}, degrees) != 0) return 1;
-    return E3DRenderSprite(sprite, scale, scale, E3DVec3{x, y, 0.0f});
+    return menuparts::drawWhiteSprite(sprite, x, y, scale, alpha, centre, degrees);
 }
 
 int drawText(int font, float x, float y, const char* text, E3DColor4UC colour) {
-    return E3DDrawTextByFontID(game.swapChain, font, E3DVec2{x, y}, text, colour, -1);
+    return menuparts::drawText(font, x, y, text, colour);
 }
 
-int edgeAlpha(int frames) { return frames < 20 ? static_cast<int>(12.75f * static_cast<float>(frames)) : 255; }
-
-int circleAlpha(int frames) {
-    if (frames < 20) return frames;
-    const int alpha = 4 * frames - 60;
-    return alpha > 140 ? 140 : alpha;
-}
-
-int drawCircles(int frames, float secondDegrees) {
-    const int alpha = circleAlpha(frames);
-    if (drawRotatedSprite(game.assets.cir[0], -251.6f, 288.4f, 1.1f, alpha, 281.6f, static_cast<float>(frames)))
-        return 1;
-    return drawRotatedSprite(game.assets.cir[1], 440.4f, -319.6f, 1.6f, alpha, 409.6f, secondDegrees);
-}
+int edgeAlpha(int frames) { return menuparts::edgeAlpha(frames); }
+int circleAlpha(int frames) { return menuparts::circleAlpha(frames); }
+int drawCircles(int frames, float secondDegrees) { return menuparts::drawCircles(frames, secondDegrees); }
 
 }  // namespace menus

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/e3d.h"
+#include "race_org/menu_parts.h"
 
 namespace gpscreen {
 
@@ -15,18 +16,15 @@ constexpr E3DColor4UC PLAYER_YELLOW = {255, 255, 255, 50};  // the player's row 
 // Held: down on this frame. Pressed: down on this frame and not on the one before.
 bool keyHeld(int key);
 bool keyPressed(int key);
-// Plays one menu sound effect once; a sound that cannot play is no error for a menu.
-void playMenuSound(int number);
+using menuparts::drawText;
+using menuparts::finishMenuFrame;
+using menuparts::playMenuSound;
 
 // One sprite at (x, y), white with the given alpha, unrotated. 0 on success.
 int drawSprite(int sprite, float x, float y, int alpha = 255);
-// Text in one of the game's fonts. 0 on success.
-int drawText(int font, float x, float y, const char* text, E3DColor4UC colour = WHITE);
 
 // Opens the frame and the sprite pass and draws the animated menu background for the frame
 // counter: back.png, the two turning cir.png circles fading in, edge.png fading in. 0 on success.
 int beginMenuFrame(int frames);
-// Ends the scene, presents it and holds 60 frames a second. 0 on success.
-int finishMenuFrame();
 
 }  // namespace gpscreen

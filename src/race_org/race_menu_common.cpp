@@ -10,36 +10,14 @@ bool keyPressed(int key) {
     return game.sceneFrames > KEY_DELAY && game.keyState[key] == 1 && game.keyCount[key] < 2;
 }
 
-void playMenuSound(int number) {
-    if (number < 1 || number > 8) return;
-    E3DPlaySound(game.assets.se[number], 0, 0, 0);
-}
-
-void keepBgmPlaying() {
-    int playing = 0;
-    if (E3DIsSoundPlaying(game.assets.bgm, &playing) != 0) return;
-    if (!playing) E3DPlaySound(game.assets.bgm, 0, 0, 255);
-}
-
 int drawSprite(int sprite, float x, float y, int alpha, float scale) {
-    if (alpha < 0) alpha = 0;
-    if (alpha > 255) alpha = 255;
-    const E3DColor4UC colour = {static_cast<unsigned char>(alpha), 255, 255, 255};
-    if (E3DSetSpriteARGB(sprite, colour) != 0) return 1;
-    if (E3DSetSpriteRotation(sprite, E3DVec2{0.0f, 0.0f}, 0.0f) != 0) return 1;
-    return E3DRenderSprite(sprite, scale, scale, E3DVec3{x, y, 0.0f}) != 0 ? 1 : 0;
-}
-
-int drawText(int font, float x, float y, const char* text, E3DColor4UC colour) {
-    return E3DDrawTextByFontID(game.swapChain, font, E3DVec2{x, y}, text, colour, -1) != 0 ? 1 : 0;
+    return menuparts::drawWhiteSprite(sprite, x, y, scale, alpha);
 }
 
 int beginMenuFrame(int heading) {
     const SharedAssets& a = game.assets;
     if (E3DBeginScene(game.swapChain, 0, -1) != 0 || E3DBeginSprite() != 0) return 1;
-    const int f = game.sceneFrames;
-    const int edgeAlpha = f < 20 ? static_cast<int>(12.75f * static_cast<float>(f)) : 255;
-    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, edgeAlpha)) return 1;
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, menuparts::edgeAlpha(game.sceneFrames))) return 1;
     return drawSprite(heading, 0, 0);
 }
 
@@ -50,11 +28,6 @@ int drawCoursePictures(int course, float smallX, float smallY) {
 }
 
 int endSprites() { return E3DEndSprite() != 0 ? 1 : 0; }
-
-int finishMenuFrame() {
-    if (E3DEndScene() != 0 || E3DPresent(game.swapChain) != 0) return 1;
-    return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : 0;
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/e3d.h"
+#include "race_org/menu_parts.h"
 
 namespace racemenu {
 
@@ -30,15 +31,13 @@ constexpr int FIRST_COURSE = 1, LAST_COURSE = 14;
 // A key is pressed on the first frame it is down, and only once the scene accepts keys.
 bool keyPressed(int key);
 
-// Plays one menu sound effect once. A sound that cannot play is no error for a menu.
-void playMenuSound(int number);
-// Starts the menu music looping again when it has stopped.
-void keepBgmPlaying();
+using menuparts::drawText;
+using menuparts::finishMenuFrame;
+using menuparts::keepBgmPlaying;
+using menuparts::playMenuSound;
 
 // One sprite at (x, y), white, unrotated, with the given alpha and scale. 0 on success.
 int drawSprite(int sprite, float x, float y, int alpha = 255, float scale = 1.0f);
-// Text in one of the game's fonts at (x, y).
-int drawText(int font, float x, float y, const char* text, E3DColor4UC colour = WHITE);
 
 // Opens the frame and the sprite pass and draws the menu background: back.png, the frame picture
 // edge.png fading in over the first frames, and the heading picture. 0 on success.
@@ -48,8 +47,6 @@ int beginMenuFrame(int heading);
 int drawCoursePictures(int course, float smallX = 188.0f, float smallY = 90.0f);
 // Ends the sprite pass. Text is drawn after it.
 int endSprites();
-// Ends the scene, presents it and holds 60 frames a second. 0 on success.
-int finishMenuFrame();
 
 // One frame of the cursor of a list that shows one course at a time (the class race lists, time
 // attack, the free run's courses): the cursor held to 1..lastOpen, courseNumber following it
