@@ -482,9 +482,14 @@ Image specialPicture(const Shape& s, int n, const Pictures& plain) {
 
 }  // namespace
 
+// Bodies with a special livery (bodysp<n>.png); the paint shop offers special paint on these only.
+// Every body that a computer entrant or a shipped extra race runs in special paint must be among
+// them (10 and 17 in the class A field; 29, 33, 35 and 40 in the extra races), or that car would
+// race without its livery.
 bool bodyHasSpecialPaint(int n) {
     switch (n) {
-        case 2: case 5: case 10: case 13: case 17: case 21: case 24: case 27: case 30: case 33: case 36: case 39: case 40: return true;
+        case 2: case 5: case 10: case 13: case 17: case 21: case 24: case 27: case 29: case 30: case 33: case 35: case 36:
+        case 39: case 40: return true;
         default: return false;
     }
 }

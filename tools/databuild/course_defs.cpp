@@ -9,9 +9,10 @@ namespace {
 
 constexpr float K = 1000;
 
-// `scale` stretches a venue's outline for the faster classes that race it, keeping lap times of
-// roughly 40 to 90 seconds; the bends widen by at most 1.3 so that a stretched course still asks
-// the fast cars to brake.
+// `scale` sizes a venue's outline to keep lap times of roughly 40 to 90 seconds: the faster
+// classes' venues are stretched, but no course is so long that the new-game car's time-attack lap
+// (from a standing start) takes more than 90 s. The bend radii follow the scale up to 1.3 and no
+// further, so that a stretched course still asks the fast cars to brake.
 std::vector<Corner> outline(std::initializer_list<Corner> cs, float scale = 1) {
     const float bend = std::min(scale, 1.3f);
     std::vector<Corner> out;
@@ -115,7 +116,7 @@ CourseDesc island(bool full) {
 
 CourseDesc oval() {
     CourseDesc d = base(7, Theme::Oval, u8"スピードオーバル", u8"SPEED OVAL", u8"アクセル全開で駆けぬける夕暮れのオーバル", 15);
-    d.corners = outline({{0, 80, 25}, {58, 80, 25}, {58, -80, 25}, {0, -80, 25}}, 1.35f);
+    d.corners = outline({{0, 80, 25}, {58, 80, 25}, {58, -80, 25}, {0, -80, 25}}, 1.06f);
     d.halfWidth = 1800;
     look(d, {255, 214, 176}, {230, 186, 160}, 1, 0.6f, 0.85f, 1.2f);
     return d;
@@ -124,7 +125,7 @@ CourseDesc oval() {
 CourseDesc infield() {
     CourseDesc d = base(8, Theme::Oval, u8"オーバル インフィールド", u8"OVAL INFIELD", u8"スタジアムの内側を縫うテクニカルコース", 3);
     d.corners = outline({{0, 40, 14}, {26, 46, 9}, {30, 22, 9}, {14, 10, 8}, {22, -6, 9}, {40, -4, 9}, {44, -30, 10}, {26, -48, 9},
-                         {0, -44, 10}}, 1.9f);
+                         {0, -44, 10}}, 1.6f);
     d.heights = heights({{0, 0}, {0.3f, 0}, {0.5f, 200}, {0.7f, 0}});
     d.stretches = {{0.30f, 0.36f, "w1"}, {0.60f, 0.75f, "r3"}};
     look(d, {255, 224, 190}, {220, 190, 170}, 1, 0.6f, 0.85f, 1.2f);
@@ -141,7 +142,7 @@ CourseDesc highway(bool full) {
     d.verge = 500;
     if (full) {
         d.corners = outline({{0, 40, 18}, {40, 52, 20}, {70, 70, 18}, {104, 56, 18}, {100, 20, 16}, {62, 10, 16}, {56, -10, 20},
-                             {74, -40, 16}, {50, -64, 18}, {14, -60, 20}, {0, -40, 18}}, 1.2f);
+                             {74, -40, 16}, {50, -64, 18}, {14, -60, 20}, {0, -40, 18}}, 0.99f);
         d.heights = heights({{0, 0}, {0.12f, 0}, {0.25f, 800}, {0.38f, 1800}, {0.48f, 2600}, {0.58f, 1600}, {0.72f, 600},
                              {0.84f, 900}, {0.94f, 0}});
         d.stretches = {{0.14f, 0.22f, "r3"}, {0.40f, 0.56f, "sn1"}, {0.78f, 0.86f, "r3"}};
@@ -194,7 +195,7 @@ CourseDesc desert(bool full) {
     d.halfWidth = 1700;
     if (full) {
         d.corners = outline({{0, 40, 16}, {34, 48, 16}, {60, 68, 14}, {92, 52, 16}, {88, 16, 14}, {60, 8, 12}, {52, -16, 14}, {74, -40, 14},
-                             {52, -66, 16}, {16, -62, 16}, {0, -40, 16}}, 1.25f);
+                             {52, -66, 16}, {16, -62, 16}, {0, -40, 16}}, 1.0f);
         d.heights = heights({{0, 0}, {0.1f, 0}, {0.22f, 700}, {0.35f, 1500}, {0.5f, 500}, {0.62f, 1200}, {0.78f, 300}, {0.92f, 0}});
         d.stretches = {{0.20f, 0.32f, "s2"}, {0.45f, 0.60f, "s3"}, {0.70f, 0.80f, "s2"}};
     } else {
