@@ -64,178 +64,146 @@ void blendPixel(Image& img, int x, int y, Rgb c, float cov) {
     p[3] = uint8_t(a * 255 + 0.5f);
 }
 
-Image noiseTexture(int size, Rgb dark, Rgb light, float contrast, int period, uint32_t seed) {
-    Image img(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float n = tileFbm(float(x) * period / size, float(y) * period / size, period, 4, seed);
-            const float t = std::clamp(0.5f + (n - 0.5f) * contrast, 0.0f, 1.0f);
-            setPixel(img, x, y, mix(dark, light, t));
-        }
+namespace {
+
+// A w x h picture whose pixel (x, y) takes colourAt(x, y), all at one alpha.
+template <class ColourAt>
+Image paintEach(int w, int h, ColourAt colourAt, float alpha = 255) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) setPixel(img, x, y, colourAt(x, y), alpha);
     return img;
+}
+
+// The colour darkened (k < 1) or brightened (k > 1) evenly.
+Rgb scaled(Rgb c, float k) { return rgb(c.r * k, c.g * k, c.b * k); }
+
+}  // namespace
+
+Image noiseTexture(int size, Rgb dark, Rgb light, float contrast, int period, uint32_t seed) {
+    return paintEach(size, size, [&](int x, int y) {
+        const float n = tileFbm(float(x) * period / size, float(y) * period / size, period, 4, seed);
+        const float t = std::clamp(0.5f + (n - 0.5f) * contrast, 0.0f, 1.0f);
+        return mix(dark, light, t);
+    });
 }
 
 Image asphaltTexture(Rgb base, bool edgeLines, bool dashes, float wetness, uint32_t seed) {
     const int w = 128, h = 128;
-    Image img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float n = tileFbm(float(x) / 8, float(y) / 8, 16, 4, seed);
-            const float grit = hash01(uint32_t(x), uint32_t(y), seed + 7);
-            Rgb c = mix(base, rgb(base.r * 1.25f, base.g * 1.25f, base.b * 1.25f), n);
-            if (grit > 0.93f) c = mix(c, rgb(200, 200, 200), 0.25f);
-            if (wetness > 0) {
-                const float puddle = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed + 99);
-                if (puddle > 0.55f) c = mix(c, rgb(base.r * 0.55f, base.g * 0.6f, base.b * 0.75f), wetness);
-                else c = mix(c, rgb(base.r * 0.75f, base.g * 0.75f, base.b * 0.8f), wetness * 0.6f);
-            }
-            const float u = float(x) / w;
-            if (edgeLines && (std::fabs(u - 0.035f) < 0.017f || std::fabs(u - 0.965f) < 0.017f)) c = mix(c, rgb(235, 235, 230), 0.9f);
-            if (dashes && std::fabs(u - 0.5f) < 0.009f && (y % 64) < 32) c = mix(c, rgb(235, 235, 220), 0.85f);
-            setPixel(img, x, y, c);
+    return paintEach(w, h, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 8, float(y) / 8, 16, 4, seed);
+        const float grit = hash01(uint32_t(x), uint32_t(y), seed + 7);
+        Rgb c = mix(base, scaled(base, 1.25f), n);
+        if (grit > 0.93f) c = mix(c, rgb(200, 200, 200), 0.25f);
+        if (wetness > 0) {
+            const float puddle = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed + 99);
+            if (puddle > 0.55f) c = mix(c, rgb(base.r * 0.55f, base.g * 0.6f, base.b * 0.75f), wetness);
+            else c = mix(c, rgb(base.r * 0.75f, base.g * 0.75f, base.b * 0.8f), wetness * 0.6f);
         }
-    return img;
+        const float u = float(x) / w;
+        if (edgeLines && (std::fabs(u - 0.035f) < 0.017f || std::fabs(u - 0.965f) < 0.017f)) c = mix(c, rgb(235, 235, 230), 0.9f);
+        if (dashes && std::fabs(u - 0.5f) < 0.009f && (y % 64) < 32) c = mix(c, rgb(235, 235, 220), 0.85f);
+        return c;
+    });
 }
 
 Image gravelTexture(Rgb base, Rgb stones, uint32_t seed) {
-    const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
-            const float g = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 3);
-            Rgb c = mix(rgb(base.r * 0.8f, base.g * 0.8f, base.b * 0.8f), rgb(base.r * 1.12f, base.g * 1.1f, base.b * 1.08f), n);
-            if (g > 0.8f) c = mix(c, stones, (g - 0.8f) * 4);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(128, 128, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+        const float g = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 3);
+        Rgb c = mix(scaled(base, 0.8f), rgb(base.r * 1.12f, base.g * 1.1f, base.b * 1.08f), n);
+        if (g > 0.8f) c = mix(c, stones, (g - 0.8f) * 4);
+        return c;
+    });
 }
 
 Image grassTexture(Rgb base, uint32_t seed) {
-    const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
-            const float blade = hash01(uint32_t(x), uint32_t(y / 3), seed + 5);
-            Rgb c = mix(rgb(base.r * 0.75f, base.g * 0.8f, base.b * 0.7f), rgb(base.r * 1.15f, base.g * 1.1f, base.b), n);
-            c = mix(c, rgb(base.r * 1.3f, base.g * 1.25f, base.b * 1.1f), blade > 0.85f ? 0.35f : 0.0f);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(128, 128, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+        const float blade = hash01(uint32_t(x), uint32_t(y / 3), seed + 5);
+        Rgb c = mix(rgb(base.r * 0.75f, base.g * 0.8f, base.b * 0.7f), rgb(base.r * 1.15f, base.g * 1.1f, base.b), n);
+        return mix(c, rgb(base.r * 1.3f, base.g * 1.25f, base.b * 1.1f), blade > 0.85f ? 0.35f : 0.0f);
+    });
 }
 
 Image snowTexture(uint32_t seed) {
     const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
-            const float rut = 0.5f + 0.5f * std::cos(float(x) / s * 6.2831853f * 4);
-            Rgb c = mix(rgb(205, 215, 232), rgb(250, 252, 255), n);
-            c = mix(c, rgb(180, 190, 210), rut * rut * 0.25f);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(s, s, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+        const float rut = 0.5f + 0.5f * std::cos(float(x) / s * 6.2831853f * 4);
+        const Rgb c = mix(rgb(205, 215, 232), rgb(250, 252, 255), n);
+        return mix(c, rgb(180, 190, 210), rut * rut * 0.25f);
+    });
 }
 
 Image stripeTexture(Rgb a, Rgb b, int stripes, uint32_t seed) {
     const int s = 64;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = hash01(uint32_t(x), uint32_t(y), seed) * 0.12f;
-            Rgb c = ((y * stripes / s) % 2) ? b : a;
-            c = mix(c, rgb(0, 0, 0), n);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(s, s, [&](int x, int y) {
+        const float n = hash01(uint32_t(x), uint32_t(y), seed) * 0.12f;
+        return mix(((y * stripes / s) % 2) ? b : a, rgb(0, 0, 0), n);
+    });
 }
 
 Image waterTexture(Rgb deep, Rgb light, uint32_t seed) {
     const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
+    return paintEach(
+        s, s,
+        [&](int x, int y) {
             const float n = tileFbm(float(x) / 16, float(y) / 32, 8, 3, seed);
             const float ripple = 0.5f + 0.5f * std::sin((float(y) / s * 6.2831853f * 6) + n * 6);
-            Rgb c = mix(deep, light, n * 0.6f + ripple * ripple * ripple * 0.35f);
-            setPixel(img, x, y, c, 210);
-        }
-    return img;
+            return mix(deep, light, n * 0.6f + ripple * ripple * ripple * 0.35f);
+        },
+        210);
 }
 
 Image concreteTexture(Rgb base, uint32_t seed) {
     const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
-            Rgb c = mix(rgb(base.r * 0.82f, base.g * 0.82f, base.b * 0.82f), base, n);
-            if (x % 64 == 0) c = mix(c, rgb(40, 40, 40), 0.5f);  // panel joints
-            if (y > s - 10) c = mix(c, rgb(base.r * 0.6f, base.g * 0.6f, base.b * 0.6f), 0.6f);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(s, s, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 4, seed);
+        Rgb c = mix(scaled(base, 0.82f), base, n);
+        if (x % 64 == 0) c = mix(c, rgb(40, 40, 40), 0.5f);  // panel joints
+        if (y > s - 10) c = mix(c, scaled(base, 0.6f), 0.6f);
+        return c;
+    });
 }
 
 Image facadeTexture(Rgb wall, Rgb window, bool lit, uint32_t seed) {
-    const int s = 128;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed);
-            Rgb c = mix(rgb(wall.r * 0.85f, wall.g * 0.85f, wall.b * 0.85f), wall, n);
-            const int cx = x % 16, cy = y % 16;
-            if (cx >= 3 && cx <= 12 && cy >= 4 && cy <= 12) {
-                const float on = hash01(uint32_t(x / 16), uint32_t(y / 16), seed + 11);
-                Rgb wc = window;
-                if (lit) wc = on > 0.35f ? mix(window, rgb(255, 240, 190), on - 0.35f) : rgb(30, 34, 50);
-                else wc = mix(window, rgb(255, 255, 255), float(cy - 4) / 30.0f);
-                c = wc;
-            }
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(128, 128, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 16, float(y) / 16, 8, 3, seed);
+        const int cx = x % 16, cy = y % 16;
+        if (cx < 3 || cx > 12 || cy < 4 || cy > 12) return mix(scaled(wall, 0.85f), wall, n);
+        if (!lit) return mix(window, rgb(255, 255, 255), float(cy - 4) / 30.0f);
+        const float on = hash01(uint32_t(x / 16), uint32_t(y / 16), seed + 11);
+        return on > 0.35f ? mix(window, rgb(255, 240, 190), on - 0.35f) : rgb(30, 34, 50);
+    });
 }
 
 Image foliageTexture(Rgb base, uint32_t seed) {
-    const int s = 64;
-    Image img(s, s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float n = tileFbm(float(x) / 8, float(y) / 8, 8, 3, seed);
-            const float leaf = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 2);
-            Rgb c = mix(rgb(base.r * 0.6f, base.g * 0.65f, base.b * 0.6f), rgb(base.r * 1.2f, base.g * 1.15f, base.b), n);
-            if (leaf > 0.9f) c = mix(c, rgb(base.r * 1.4f, base.g * 1.35f, base.b * 1.1f), 0.5f);
-            setPixel(img, x, y, c);
-        }
-    return img;
+    return paintEach(64, 64, [&](int x, int y) {
+        const float n = tileFbm(float(x) / 8, float(y) / 8, 8, 3, seed);
+        const float leaf = hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 2);
+        Rgb c = mix(rgb(base.r * 0.6f, base.g * 0.65f, base.b * 0.6f), rgb(base.r * 1.2f, base.g * 1.15f, base.b), n);
+        if (leaf > 0.9f) c = mix(c, rgb(base.r * 1.4f, base.g * 1.35f, base.b * 1.1f), 0.5f);
+        return c;
+    });
 }
 
 Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed) {
     const int w = 128, h = 256;
-    Image img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float v = float(y) / float(h - 1);  // 0 zenith, 0.5 horizon, 1 nadir
-            Rgb c;
-            if (v < 0.5f) {
-                const float t = std::pow(v / 0.5f, 2.2f);
-                c = mix(zenith, horizon, t);
-                if (clouds > 0) {
-                    const float n = tileFbm(float(x) / 16, v * 10, 8, 5, seed);
-                    const float band = std::clamp((v - 0.12f) * 4, 0.0f, 1.0f) * std::clamp((0.5f - v) * 6, 0.0f, 1.0f);
-                    const float cl = std::clamp((n - 0.55f) * 4 * clouds, 0.0f, 1.0f) * band;
-                    c = mix(c, mix(rgb(255, 255, 255), horizon, 0.25f), cl);
-                }
-                if (stars && hash01(uint32_t(x), uint32_t(y), seed) > 0.992f && v < 0.45f) c = rgb(230, 235, 255);
-            } else {
-                c = mix(horizon, ground, std::clamp((v - 0.5f) * 8, 0.0f, 1.0f));
-            }
-            setPixel(img, x, y, c);
+    return paintEach(w, h, [&](int x, int y) {
+        const float v = float(y) / float(h - 1);  // 0 zenith, 0.5 horizon, 1 nadir
+        if (v >= 0.5f) return mix(horizon, ground, std::clamp((v - 0.5f) * 8, 0.0f, 1.0f));
+        const float t = std::pow(v / 0.5f, 2.2f);
+        Rgb c = mix(zenith, horizon, t);
+        if (clouds > 0) {
+            const float n = tileFbm(float(x) / 16, v * 10, 8, 5, seed);
+            const float band = std::clamp((v - 0.12f) * 4, 0.0f, 1.0f) * std::clamp((0.5f - v) * 6, 0.0f, 1.0f);
+            const float cl = std::clamp((n - 0.55f) * 4 * clouds, 0.0f, 1.0f) * band;
+            c = mix(c, mix(rgb(255, 255, 255), horizon, 0.25f), cl);
         }
-    return img;
+        if (stars && hash01(uint32_t(x), uint32_t(y), seed) > 0.992f && v < 0.45f) c = rgb(230, 235, 255);
+        return c;
+    });
 }
 
 Image shadowTexture(int size) {
@@ -249,4 +217,3 @@ Image shadowTexture(int size) {
         }
     return img;
 }
-
