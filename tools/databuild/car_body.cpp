@@ -276,7 +276,7 @@ void lights(Model& m, const Mats& mt, const Shape& s, const Station& front, cons
     }
 }
 
-void details(Model& m, const Mats& mt, const Shape& s, int n) {
+void details(Model& m, const Mats& mt, const Shape& s) {
     Pen trim(m.prim("parts", mt.trim));
     Pen chrome(m.prim("parts", mt.chrome));
     Prim& body = m.prim("parts", mt.body);
@@ -346,7 +346,6 @@ void details(Model& m, const Mats& mt, const Shape& s, int n) {
     }
     // Number plate at the back.
     chrome.quad({-40, s.yB + 40, s.zR - 12}, {40, s.yB + 40, s.zR - 12}, {40, s.yB + 64, s.zR - 12}, {-40, s.yB + 64, s.zR - 12}, {0, 0, -1});
-    (void)n;
 }
 
 // ---- Pictures -------------------------------------------------------------------------------
@@ -382,7 +381,7 @@ struct Pictures {
     Image base, colour;
 };
 
-Pictures bodyPictures(const Shape& s, int n) {
+Pictures bodyPictures(const Shape& s) {
     Pictures p{Image(512, 512), Image(512, 512)};
     // Base layer: dark trim everywhere, with grille and lamp housings.
     for (int y = 0; y < 512; ++y)
@@ -417,8 +416,6 @@ Pictures bodyPictures(const Shape& s, int n) {
     // Grille: cut out of the paint so the dark base shows, with slats drawn on the base.
     {
         const float gy0 = s.yB + 38, gy1 = std::min(s.nose - 4, gy0 + 40), gx = s.w - 70;
-        std::vector<P2> grille = {frontPx(-gx, gy1), frontPx(gx, gy1), frontPx(gx, gy0), frontPx(-gx, gy0)};
-        for (P2 q : grille) (void)q;
         const P2 a = frontPx(gx, gy1), b = frontPx(-gx, gy0);
         for (int y = int(a.y); y <= int(b.y); ++y)
             for (int x = int(a.x); x <= int(b.x); ++x) {
@@ -427,8 +424,6 @@ Pictures bodyPictures(const Shape& s, int n) {
                 if ((y - int(a.y)) % 6 < 2) setPixel(p.base, x, y, rgb(90, 92, 96));
             }
     }
-    // Lamp housings on the base layer of the front and back.
-    (void)n;
     return p;
 }
 
@@ -448,8 +443,6 @@ Image specialPicture(const Shape& s, int n, const Pictures& plain) {
             const uint8_t* q = plain.colour.rgba.data() + (size_t(y) * 512 + size_t(x)) * 4;
             if (q[3] == 0) continue;
             const float shade = q[0] / 255.0f;
-            const Rgb b = plain.base.rgba.empty() ? rgb(0, 0, 0) : rgb(0, 0, 0);
-            (void)b;
             setPixel(img, x, y, rgb(c[0].r * shade, c[0].g * shade, c[0].b * shade));
         }
     const bool twin = n % 2 == 0;
@@ -534,8 +527,8 @@ BodyOutput makeBody(int n) {
         if (z >= s.zR && z <= s.zF && (st.empty() || z - st.back().z > 3)) st.push_back(station(s, z));
     loft(m, mt, s, st);
     lights(m, mt, s, st.back(), st.front(), n);
-    details(m, mt, s, n);
-    Pictures pics = bodyPictures(s, n);
+    details(m, mt, s);
+    Pictures pics = bodyPictures(s);
     if (bodyHasSpecialPaint(n)) out.special = specialPicture(s, n, pics);
     out.base = std::move(pics.base);
     out.colour = std::move(pics.colour);

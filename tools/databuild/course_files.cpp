@@ -15,20 +15,27 @@ void line(std::string& out, const char* fmt, double v) {
 void count(std::string& out, size_t n) { line(out, "%.0f", double(n)); }
 // Values the game multiplies by WORLD_SCALE on reading.
 void scaled(std::string& out, float v) { line(out, "%.3f", double(v / WORLD_SCALE)); }
+void scaledPoint(std::string& out, float x, float y, float z) { scaled(out, x), scaled(out, y), scaled(out, z); }
+// A point list (checkpoints, replay cameras): the count, then x, y, z of each point.
+std::string scaledPointList(const std::vector<LinePoint>& pts) {
+    std::string out;
+    count(out, pts.size());
+    for (const LinePoint& p : pts) scaledPoint(out, p.x, p.y, p.z);
+    return out;
+}
+// An area's four corners in order.
+void scaledQuad(std::string& out, const Quad2& q) {
+    for (int k = 0; k < 4; ++k) scaledPoint(out, q.x[k], q.y[k], q.z[k]);
+}
 
 }  // namespace
 
-std::string lsetText(const CourseLayout& c) {
-    std::string out;
-    count(out, c.checkpoints.size());
-    for (const LinePoint& p : c.checkpoints) scaled(out, p.x), scaled(out, p.y), scaled(out, p.z);
-    return out;
-}
+std::string lsetText(const CourseLayout& c) { return scaledPointList(c.checkpoints); }
 
 std::string ssetText(const CourseLayout& c) {
     std::string out;
-    for (int k = 0; k < 4; ++k) scaled(out, c.startArea.x[k]), scaled(out, c.startArea.y[k]), scaled(out, c.startArea.z[k]);
-    scaled(out, c.gridOrigin.x), scaled(out, c.gridOrigin.y), scaled(out, c.gridOrigin.z);
+    scaledQuad(out, c.startArea);
+    scaledPoint(out, c.gridOrigin.x, c.gridOrigin.y, c.gridOrigin.z);
     return out;
 }
 
@@ -44,12 +51,7 @@ std::string aisetText(const std::vector<LinePoint>& pts) {
     return out;
 }
 
-std::string rsetText(const CourseLayout& c) {
-    std::string out;
-    count(out, c.cameras.size());
-    for (const LinePoint& p : c.cameras) scaled(out, p.x), scaled(out, p.y), scaled(out, p.z);
-    return out;
-}
+std::string rsetText(const CourseLayout& c) { return scaledPointList(c.cameras); }
 
 std::string msetText(const CourseLayout& c) {
     const CourseDesc& d = *c.desc;
@@ -68,6 +70,6 @@ std::string msetText(const CourseLayout& c) {
 
 std::string psetText(const CourseLayout& c) {
     std::string out;
-    for (int k = 0; k < 4; ++k) scaled(out, c.pitArea.x[k]), scaled(out, c.pitArea.y[k]), scaled(out, c.pitArea.z[k]);
+    scaledQuad(out, c.pitArea);
     return out;
 }
