@@ -113,6 +113,9 @@ struct RunnerCarResult {
     float fuel, tireFront, tireRear, engine;  // at the finish (or at the end of the run)
     float worstStuck;     // longest stretch (s) below 10 km/h after the start, before the finish
     float worstReverse;   // longest stretch (s) moving away from the next checkpoint
+    int spins;            // slides beyond grip that ended in the automatic spin recovery
+    int longSlides;       // slides beyond grip that lasted a second or more
+    float beyondGrip;     // seconds spent sliding beyond grip
     int aiPace, aiMistake, aiType, engineId, tireId;
 };
 

@@ -80,10 +80,10 @@ void traceCar(int i, long frame) {
     const RaceCar& c = raceCars[i];
     std::printf("  rain %d grip %.1f mu %.2f/%.2f lim %.0f", race.rainFrames, c.steerGrip, c.muPeak, c.muSlide, c.slideLimit);
     std::printf("  f%6ld pos %8.0f %6.0f %8.0f v %6.2f hd %7.2f bh %7.2f sl %7.2f st %6.2f thr %5.1f brk %5.1f g %d rpm %5.0f "
-                "w %6.1f slip %6.3f gnd %d%d%d%d ai %d/%d E %d cp %d lap %d arm %d mat %d\n",
+                "w %6.1f slip %6.3f gnd %d%d%d%d ai %d/%d E %d tm %d cp %d lap %d arm %d mat %d\n",
                 frame, c.pos[0], c.pos[1], c.pos[2], c.speed, c.heading, c.bodyHeading, c.slide, c.steer, c.throttle,
                 c.brake, c.gear, c.rpm, c.wheelOmega, c.slipRatio, c.wheelOnGround[0], c.wheelOnGround[1],
-                c.wheelOnGround[2], c.wheelOnGround[3], c.aiPoint, c.aiTargetDistance, c.aiSideError, c.coursePoint,
+                c.wheelOnGround[2], c.wheelOnGround[3], c.aiPoint, c.aiTargetDistance, c.aiSideError, c.aiMistakeTimer, c.coursePoint,
                 c.lap, c.lapArmed, c.groundMaterial);
 }
 
@@ -145,6 +145,8 @@ RunnerResult runRace(const RunnerOptions& opt) {
     int wasPitting[RUNNER_MAX_CARS] = {};
     int startMistake[RUNNER_MAX_CARS] = {};
     int wasFinished[RUNNER_MAX_CARS] = {};
+    int slideFrames[RUNNER_MAX_CARS] = {};  // length of the current slide beyond grip
+    int beyondFrames[RUNNER_MAX_CARS] = {};
     float lastFuel[RUNNER_MAX_CARS] = {}, lastTire[RUNNER_MAX_CARS] = {};
     for (int i = 0; i < n; ++i) {
         startMistake[i] = raceCars[i].aiMistake;
@@ -184,6 +186,17 @@ RunnerResult runRace(const RunnerOptions& opt) {
             stuck[i] = std::fabs(c.speed) < 2.7777778f ? stuck[i] + 1 : 0;
             if (stuck[i] > worstStuck[i]) worstStuck[i] = stuck[i];
             if (c.reverseFrames > worstReverse[i]) worstReverse[i] = c.reverseFrames;
+            // A spin: the car slowed below the recovery speed while sliding beyond grip (the
+            // recovery starts on that frame and clears the slide at once, which nothing else
+            // does to a slide beyond grip); a long slide: a second or more beyond grip in one go.
+            const bool beyond = std::fabs(c.slide) > c.slideGrip;
+            if (slideFrames[i] > 0 && (c.spinRecover == 1 || c.slide == 0.0f)) ++r.car[i].spins;
+            if (beyond) {
+                ++beyondFrames[i];
+                if (++slideFrames[i] == 60) ++r.car[i].longSlides;
+            } else {
+                slideFrames[i] = 0;
+            }
             if (c.pitRequest == 1 && !wasPitting[i]) ++r.pitStops;
             if (c.fuel > lastFuel[i] + 0.01f || c.tireWearFront > lastTire[i] + 0.01f) ++r.pitServices;
             lastFuel[i] = c.fuel;
@@ -222,6 +235,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
         }
         o.worstStuck = float(worstStuck[i]) / 60.0f;
         o.worstReverse = float(worstReverse[i]) / 60.0f;
+        o.beyondGrip = float(beyondFrames[i]) / 60.0f;
         o.aiPace = c.aiPace;
         o.aiMistake = startMistake[i];
         o.aiType = c.aiType;

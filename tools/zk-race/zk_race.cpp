@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
 
     double carSeconds = 0, cpu = 0;
     int races = 0, problems = 0, failedSetUps = 0;
+    int carResults = 0, notFinished = 0, carsSpun = 0, spins = 0, longSlides = 0, laps = 0;
+    float worstStuck = 0;
+    double lapTime = 0;
     // Extra races (kind 11) run on the course of their definition, once per definition.
     int extraCount = 0;
     {
@@ -194,20 +197,43 @@ int main(int argc, char** argv) {
                     if (bad) ++problems;
                     if (quiet && !bad) continue;
                     std::printf("  car %2d body %2d %s place %2d race %s best %s fuel %6.1f tires %5.1f/%5.1f "
-                                "engine %5.1f stuck %4.1fs reverse %4.1fs  (engine %d tire %d type %d pace %d mistake %d)\n",
+                                "engine %5.1f stuck %4.1fs reverse %4.1fs spins %d slides %d beyond %5.1fs  "
+                                "(engine %d tire %d type %d pace %d mistake %d)\n",
                                 i, c.body, c.finished ? "finished    " : "NOT FINISHED", c.place, clock(c.raceTime).c_str(),
                                 clock(c.bestLap).c_str(), c.fuel, c.tireFront, c.tireRear, c.engine, c.worstStuck,
-                                c.worstReverse, c.engineId, c.tireId, c.aiType, c.aiPace, c.aiMistake);
+                                c.worstReverse, c.spins, c.longSlides, c.beyondGrip, c.engineId, c.tireId, c.aiType,
+                                c.aiPace, c.aiMistake);
                 }
+                int raceSpins = 0, raceSlides = 0, raceLaps = 0;
+                double raceLapTime = 0;
+                for (int i = 0; i < r.cars; ++i) {
+                    const RunnerCarResult& c = r.car[i];
+                    raceSpins += c.spins;
+                    raceSlides += c.longSlides;
+                    for (int l = 0; l < c.lapsDone && l < 20; ++l) raceLapTime += c.lapTimes[l];
+                    raceLaps += c.lapsDone < 20 ? c.lapsDone : 20;
+                    if (c.worstStuck > worstStuck) worstStuck = c.worstStuck;
+                    if (c.spins > 0) ++carsSpun;
+                }
+                spins += raceSpins;
+                longSlides += raceSlides;
+                lapTime += raceLapTime;
+                laps += raceLaps;
+                notFinished += unfinished;
+                carResults += r.cars;
                 std::printf("race mode %d course %d laps %d seed %u: %d cars, %d finished, %d pit entries, %d services, "
-                            "%.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
-                            mode, r.course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, r.pitServices, simulated,
+                            "%d spins, %d long slides, mean lap %.2f s, %.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
+                            mode, r.course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, r.pitServices,
+                            raceSpins, raceSlides, raceLaps ? raceLapTime / raceLaps : 0.0, simulated,
                             (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
                 std::fflush(stdout);
             }
         }
     }
     std::printf("%d races, %d car results out of bounds, %d set-ups failed\n", races, problems, failedSetUps);
+    std::printf("cars: %d results, %d not finished, %d spun at least once, %d spins, %d long slides, "
+                "longest standstill %.1f s, mean lap %.2f s over %d laps\n",
+                carResults, notFinished, carsSpun, spins, longSlides, worstStuck, laps ? lapTime / laps : 0.0, laps);
     std::printf("throughput: %.0f simulated car-seconds per CPU-second (%.0f car-seconds in %.2f CPU-seconds)\n",
                 cpu > 0 ? carSeconds / cpu : 0.0, carSeconds, cpu);
     if (failedSetUps) return 1;
