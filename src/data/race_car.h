@@ -157,6 +157,7 @@ struct RaceCar {
     int lap;               // -1 before the first crossing
     int lapStarted;
     int aiSideError;
+    int aiSlideCaught;     // 1 while the computer driver lets go of a slide that ran past its catch
     int contact;
     float prevPos[3];
     int coursePoint;

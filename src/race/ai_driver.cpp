@@ -282,7 +282,16 @@ void computerDriverStep(RaceCar& c) {
             d.hold = true;
         }
     }
-    if (std::fabs(c.slide) > 1.02f * c.slideGrip) {
+    // Every computer car lets go of a slide that runs past 1.02 x grip, and keeps letting go
+    // until the slide is back within grip. Let go only while it lies past 1.02 x grip, the car
+    // would take up the steering and the accelerator again just below that and push the slide
+    // straight back out: it stays beyond grip, with grip cut and the body yawing, and leaves
+    // its line into the barrier. On a wet road the steering adds slide much faster (the wet
+    // steering value is about four times the dry one), so careless phases end that way far more
+    // often in rain.
+    if (std::fabs(c.slide) > 1.02f * c.slideGrip) c.aiSlideCaught = 1;
+    else if (std::fabs(c.slide) <= c.slideGrip) c.aiSlideCaught = 0;
+    if (c.aiSlideCaught == 1) {
         c.throttle = 0.0f;
         d.hold = true;
     }
