@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "data/game_state.h"
@@ -117,6 +118,68 @@ TEST_F(CollisionTest, FastSegmentsNeverPassTheWall) {
         if (std::fabs(again.z) < 1000) EXPECT_LE(again.x, -99.9f);
     }
     EXPECT_GT(hits, 1000);
+}
+
+// A body pressed against a wall frame after frame, each frame starting where the last one left
+// it, as a car does. Far from the origin a float's step is near 0.01, so a body left at the
+// distance starts the next query a little inside or outside it; it must neither slip through
+// the wall nor stick to it when it turns away.
+TEST_F(CollisionTest, BodyPressedAgainstAFarWallStaysInFront) {
+    struct Place {
+        const char* what;
+        double x, z, dx, dz;  // one end of the wall and its direction
+    } places[] = {
+        {"slanted wall near x 66000", 66369.8, 28127.92, 480.4, 1761.42},
+        {"wall near x 110000", 110000.0, -52000.0, 1.0, 0.3},
+        {"wall near x -110000", -110000.0, 61000.0, 0.2, -1.0},
+        {"wall near the origin", 500.0, 500.0, 0.0, 1.0},
+    };
+    const double LENGTH = 30000, RADIUS = 100;
+    for (const auto& pl : places) {
+        const double len = std::hypot(pl.dx, pl.dz), ux = pl.dx / len, uz = pl.dz / len;
+        const double bx = pl.x + ux * LENGTH, bz = pl.z + uz * LENGTH;
+        char doc[512];
+        std::snprintf(doc, sizeof doc,
+                      "Metasequoia Document\nFormat Text Ver 1.0\nObject \"wall\" {\n\tvertex 4 {\n"
+                      "\t\t%.3f 0 %.3f\n\t\t%.3f 0 %.3f\n\t\t%.3f 1300 %.3f\n\t\t%.3f 1300 %.3f\n\t}\n"
+                      "\tface 1 {\n\t\t4 V(0 1 2 3)\n\t}\n}\nEof\n",
+                      pl.x, pl.z, bx, bz, bx, bz, pl.x, pl.z);
+        const std::string path = dir + "/far_wall.mqo";
+        ASSERT_TRUE(writeFile(path, doc));
+        int area = 0;
+        ASSERT_EQ(E3DLoadMQOFileAsMovableArea(path.c_str(), 1.0f, &area), 0) << pl.what;
+        // Signed distance from the wall's line, positive on the side the body starts on.
+        const double nx = -uz, nz = ux;
+        auto side = [&](E3DVec3 v) { return (double(v.x) - pl.x) * nx + (double(v.z) - pl.z) * nz; };
+        for (double angle : {3.0, 20.0, 60.0, 89.0})
+            for (double speed : {30.0, 150.0}) {
+                const double a = angle * M_PI / 180;
+                const float vx = float((ux * std::cos(a) - nx * std::sin(a)) * speed);
+                const float vz = float((uz * std::cos(a) - nz * std::sin(a)) * speed);
+                E3DVec3 at{float(pl.x + ux * 1000 + nx * 120), 400, float(pl.z + uz * 1000 + nz * 120)};
+                double closest = 1e30;
+                int contacts = 0;
+                for (int frame = 0; frame < 150; ++frame) {
+                    int hit = 0;
+                    E3DVec3 adj{};
+                    ASSERT_EQ(E3DChkConfWallVec(at, {at.x + vx, 400, at.z + vz}, area, RADIUS, &hit, &adj), 0);
+                    contacts += hit;
+                    closest = std::min(closest, side(adj));
+                    at = adj;
+                }
+                EXPECT_GT(contacts, 100) << pl.what << " angle " << angle << " speed " << speed;
+                EXPECT_GE(closest, RADIUS - 0.5) << pl.what << " angle " << angle << " speed " << speed;
+                // Turning straight away from the wall it rests against is no contact.
+                int hit = -1;
+                E3DVec3 adj{};
+                const E3DVec3 away{at.x + float(nx * speed), 400, at.z + float(nz * speed)};
+                ASSERT_EQ(E3DChkConfWallVec(at, away, area, RADIUS, &hit, &adj), 0);
+                EXPECT_EQ(hit, 0) << pl.what << " angle " << angle << " speed " << speed;
+                EXPECT_EQ(adj.x, away.x);
+                EXPECT_EQ(adj.z, away.z);
+            }
+        EXPECT_EQ(E3DDestroyHandlerSet(area), 0);
+    }
 }
 
 TEST_F(CollisionTest, UnreadableDocumentsAreRefused) {

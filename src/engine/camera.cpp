@@ -236,7 +236,7 @@ int E3DPickFace(int scene, int model, E3DVec2i pixel, float maxDistance, int* pa
     dir = glm::normalize(dir);
     const glm::vec3 a = camera().pos, b = a + dir * maxDistance;
     // Into model space (the part scale is a drawing matter; faces keep their loaded shape).
-    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    const glm::mat4& toModel = worldToModel(*m);
     glm::vec3 ma = glm::vec3(toModel * glm::vec4(a, 1)), mb = glm::vec3(toModel * glm::vec4(b, 1));
     SegHit h = segmentAgainstModel(*m, ma, mb, true, false, false, -1e30f);
     if (h.face < 0) return 0;

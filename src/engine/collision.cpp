@@ -127,6 +127,17 @@ void walkCells(glm::vec2 origin, float cell, int nx, int nz, glm::vec3 a, glm::v
 
 }  // namespace
 
+const glm::mat4& worldToModel(Model& m) {
+    // Exact comparison: any change of placement, however small, gives a fresh inverse, so the
+    // answers are those of inverting on every call.
+    if (m.position != m.toModelPosition || m.rot != m.toModelRot) {
+        m.toModel = glm::inverse(modelMatrix(m, -1));
+        m.toModelPosition = m.position;
+        m.toModelRot = m.rot;
+    }
+    return m.toModel;
+}
+
 glm::vec3 faceNormal(const Model& m, int face) {
     const glm::vec3& a = m.pos[m.tri[size_t(face) * 3]];
     const glm::vec3& b = m.pos[m.tri[size_t(face) * 3 + 1]];
@@ -261,8 +272,10 @@ glm::vec2 closestOnSeg(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 
 // Earliest t in [0, 1] at which a circle of radius r moving p -> p + d touches segment ab,
-// with the contact normal (from the wall towards the circle). Only approaches count.
-bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, glm::vec2 a, glm::vec2 b, float& tHit, glm::vec2& n) {
+// with the contact normal (from the wall towards the circle). Only approaches count. A circle
+// already within tol of the distance touches the wall now (t = 0) if it moves in by more than
+// tol; one moving along or away from it is free to go.
+bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, float tol, glm::vec2 a, glm::vec2 b, float& tHit, glm::vec2& n) {
     bool found = false;
     tHit = 2;
     glm::vec2 e = b - a;
@@ -274,8 +287,8 @@ bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, glm::vec2 a, glm::vec2 b, fl
         s = -s;
     }
     float dn = glm::dot(d, nn);
-    if (dn < 0 && s >= r) {
-        float t = (r - s) / dn;
+    if (s < r + tol ? dn < -tol : dn < 0) {
+        float t = s < r + tol ? 0.0f : (r - s) / dn;
         if (t <= 1) {
             glm::vec2 q = p + d * t;
             float u = glm::dot(q - a, e) / (len * len);
@@ -288,12 +301,22 @@ bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, glm::vec2 a, glm::vec2 b, fl
     }
     for (glm::vec2 c : {a, b}) {
         glm::vec2 m = p - c;
-        float A = glm::dot(d, d), B = 2 * glm::dot(m, d), C = glm::dot(m, m) - r * r;
-        if (A < 1e-12f || C < 0) continue;
+        float A = glm::dot(d, d);
+        if (A < 1e-12f) continue;
+        float dist = glm::length(m);
+        if (dist < r + tol) {
+            if (dist > 0 && glm::dot(m, d) < -tol * dist && 0 < tHit) {
+                tHit = 0;
+                n = m / dist;
+                found = true;
+            }
+            continue;
+        }
+        float B = 2 * glm::dot(m, d), C = glm::dot(m, m) - r * r;
         float disc = B * B - 4 * A * C;
         if (disc < 0) continue;
         float t = (-B - std::sqrt(disc)) / (2 * A);
-        if (t < 0 || t > 1 || t >= tHit) continue;
+        if (!(t >= 0 && t <= 1 && t < tHit)) continue;
         glm::vec2 q = p + d * t - c;
         if (glm::dot(q, d) >= 0) continue;
         tHit = t;
@@ -371,7 +394,7 @@ int E3DChkConfGroundVec(E3DVec3 from, E3DVec3 to, int ground, int faceSide, int 
                         E3DVec3* point, E3DVec3* normal) {
     Model* m = models().get(ground);
     if (!m || !hit || !point || !normal || !finite3(from) || !finite3(to)) return 1;
-    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    const glm::mat4& toModel = worldToModel(*m);
     glm::vec3 a = glm::vec3(toModel * glm::vec4(g3(from), 1)), b = glm::vec3(toModel * glm::vec4(g3(to), 1));
     SegHit h = segmentAgainstModel(*m, a, b, false, pick == 1, faceSide == 1, floorY);
     if (h.face < 0) {
@@ -392,13 +415,19 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
     if (!m || !m->walls || !hit || !adjusted || !finite3(from) || !finite3(to) || !(distance > 0)) return 1;
     WallIndex& w = *m->walls;
     // Work in the area's own frame (areas normally sit at the origin unturned).
-    glm::mat4 toModel = glm::inverse(modelMatrix(*m, -1));
+    const glm::mat4& toModel = worldToModel(*m);
     glm::vec3 a3 = glm::vec3(toModel * glm::vec4(g3(from), 1)), b3 = glm::vec3(toModel * glm::vec4(g3(to), 1));
     glm::vec2 p(a3.x, a3.z), target(b3.x, b3.z);
     const float r = distance;
     const float reach = glm::length(target - p) + 2 * r + 1;
     auto& cand = scratch();
     gatherSegs(w, p - glm::vec2(reach), p + glm::vec2(reach), std::min(a3.y, b3.y) - r, std::max(a3.y, b3.y) + r, cand);
+    // "At the distance" allows a few float steps: course coordinates reach 1e5, where a step is
+    // near 0.01, so a body left at the distance starts its next query a little inside or outside
+    // it. Both loops below must agree on that band, or a body in it is neither pushed out nor
+    // stopped and walks into the wall.
+    const float extent = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(target.x), std::fabs(target.y), 1.0f});
+    const float tol = std::max(1e-3f, extent * 5e-7f);
     bool touched = false;
     // Out of any wall the body starts too close to.
     for (int round = 0; round < 4; ++round) {
@@ -407,7 +436,7 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
             glm::vec2 c = closestOnSeg(p, w.segs[s].a, w.segs[s].b);
             glm::vec2 off = p - c;
             float dist = glm::length(off);
-            if (dist >= r - 1e-4f) continue;
+            if (dist >= r - tol) continue;
             glm::vec2 n;
             if (dist > 1e-6f) {
                 n = off / dist;
@@ -416,7 +445,7 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
                 n = glm::normalize(glm::vec2(-e.y, e.x));
                 if (glm::dot(n, target - p) > 0) n = -n;
             }
-            p += n * (r - dist + 1e-3f);
+            p += n * (r - dist);
             pushed = touched = true;
         }
         if (!pushed) break;
@@ -430,7 +459,7 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
         for (uint32_t s : cand) {
             float t;
             glm::vec2 n;
-            if (sweepCircle(p, d, r, w.segs[s].a, w.segs[s].b, t, n) && t < tBest) {
+            if (sweepCircle(p, d, r, tol, w.segs[s].a, w.segs[s].b, t, n) && t < tBest) {
                 tBest = t;
                 nBest = n;
             }
@@ -440,7 +469,7 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
             break;
         }
         touched = true;
-        p += d * tBest + nBest * 1e-3f;
+        p += d * tBest;
         glm::vec2 rest = target - p;
         float into = glm::dot(rest, nBest);
         if (into < 0) rest -= nBest * into;

@@ -215,7 +215,8 @@ int E3DChkConfGroundVec(E3DVec3 from, E3DVec3 to, int ground, int faceSide, int 
 // long step cannot pass a wall. On contact hit = 1 and adjusted = where the body may go: the
 // movement stopped at distance from the wall and the remainder slid along it (up to four
 // contacts per call; y follows the movement). No contact: hit = 0 and adjusted = to. A body that
-// starts closer than distance is pushed out to distance.
+// starts closer than distance is pushed out to distance. A body resting at the distance (within
+// a few float steps of its coordinates) that moves along or away from the wall makes no contact.
 int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* hit, E3DVec3* adjusted);
 // Two bodies as footprints on the x-z plane (each model's bounding box, turned by its heading,
 // scaled): when they are closer than distance apart (overlapping counts as closer), both are

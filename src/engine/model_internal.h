@@ -94,6 +94,12 @@ struct Model {
     glm::vec4 fogColour{1, 1, 1, 1};
     float fogStart = 0, fogEnd = 1;
 
+    // World to model space for the ground, wall and pick queries, with the placement it was
+    // worked out for: a query recomputes it only after the model has moved or turned.
+    glm::mat4 toModel{1};
+    glm::vec3 toModelPosition{0};
+    glm::quat toModelRot{1, 0, 0, 0};
+
     std::unique_ptr<TriGrid> grid;     // built for grounds at load, for others at first pick
     std::unique_ptr<WallIndex> walls;  // wall areas
     bool isGround = false;
@@ -155,6 +161,8 @@ glm::quat rotLocalZ(float degrees);
 glm::mat4 viewMatrix();
 glm::mat4 projectionMatrix(float aspect);
 glm::mat4 modelMatrix(const Model& m, int part);
+// The inverse of modelMatrix(m, -1), kept in the model until its placement changes.
+const glm::mat4& worldToModel(Model& m);
 float sceneAspect(int scene);
 
 // Builds the model's pieces, bounds and draw order after its faces are filled.
