@@ -1,7 +1,5 @@
 #include "data/catalog.h"
 
-#include <initializer_list>
-
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 
@@ -9,65 +7,42 @@ PartsCatalog catalog;
 
 namespace {
 
-// The catalog's source rows, in table order. fillCatalog copies them into the tables.
-struct EngineRow {
+// The catalog's source rows, in table order. fillCatalog copies them into the tables. Every row
+// starts with the part's name, description, rank and price.
+struct PartRow {
     const char* name;
     const char* description;
     int rank, price;
+};
+struct EngineRow : PartRow {
     float powerFactor;
     int torqueCurve;
     float durability, fuelUse;
 };
-struct TireRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct TireRow : PartRow {
     float slideLimit, slideDrag, slipWear;
     float grip[12];  // peak, slide and steering grip on road, sand, snow and wet surfaces
 };
-struct TransmissionRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct TransmissionRow : PartRow {
     float topSpeed, automatic;
     int gearCount;
     float finalRatio;
     float gears[MAX_GEARS];
 };
-struct BrakeRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct BrakeRow : PartRow {
     float brakePower;
 };
-struct SteeringRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct SteeringRow : PartRow {
     float steerAngle, steerSpeed;
 };
-struct TankRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct TankRow : PartRow {
     float capacity;
 };
-struct TurboRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct TurboRow : PartRow {
     float boostRpm, boostTopRpm, preBoostFactor, boostFactor, postBoostFactor, fuelEconomy, throttleResponse;
 };
-struct TuningRow {
-    const char* name;
-    const char* description;
-    int rank, price;
+struct TuningRow : PartRow {
     float lowering, tuningFactor;
-};
-struct PlainRow {
-    const char* name;
-    const char* description;
-    int rank, price;
 };
 
 const EngineRow kEngines[] = {
@@ -156,13 +131,13 @@ const TuningRow kTunings[] = {
     {"軽量フライホイール", "鋭い吹けあがりを実現！", RANK_B, 500, 0.0f, 1.3f},
 };
 
-const PlainRow kWheels[] = {
+const PartRow kWheels[] = {
     {"ノーマル", "シンプルな仕様", RANK_C, 200},
     {"スポーク", "細目のスポークが特徴", RANK_C, 200},
     {"フィン", "太い3本スポークが特徴", RANK_C, 200},
 };
 
-const PlainRow kAssists[] = {
+const PartRow kAssists[] = {
     {"なし", "オプションなし", RANK_C, 0},
     {"ABS", "タイヤロックをできるだけ防ぐアシスト", RANK_B, 500},
     {"TCS", "タイヤ空転をできるだけ防ぐアシスト", RANK_B, 500},
@@ -180,16 +155,14 @@ static_assert(sizeof kTunings / sizeof kTunings[0] == TUNING_COUNT);
 static_assert(sizeof kWheels / sizeof kWheels[0] == WHEEL_COUNT);
 static_assert(sizeof kAssists / sizeof kAssists[0] == ASSIST_COUNT);
 
-void setName(PartEntry& e, const char* text) { formatName30(e.name, "%s", text); }
-void setText(PartEntry& e, const char* text) { formatText100(e.description, "%s", text); }
-
+// Name, description, price and rank of every entry of a table from its rows.
 template <typename Entry, typename Row, int N>
-void setPricesAndRanks(Entry (&entries)[N], const Row (&rows)[N], bool prices) {
+void fillPartHeads(Entry (&entries)[N], const Row (&rows)[N]) {
     for (int i = 0; i < N; ++i) {
-        if (prices)
-            entries[i].price = rows[i].price;
-        else
-            entries[i].rank = rows[i].rank;
+        formatName30(entries[i].name, "%s", rows[i].name);
+        formatText100(entries[i].description, "%s", rows[i].description);
+        entries[i].price = rows[i].price;
+        entries[i].rank = rows[i].rank;
     }
 }
 
@@ -203,8 +176,17 @@ int rankOf(const Entry (&entries)[N], int index) {
 
 void fillCatalog() {
     PartsCatalog& c = catalog;
-    for (int i = 0; i < ENGINE_COUNT; ++i) setName(c.engines[i], kEngines[i].name);
-    for (int i = 0; i < ENGINE_COUNT; ++i) setText(c.engines[i], kEngines[i].description);
+    fillPartHeads(c.engines, kEngines);
+    fillPartHeads(c.tires, kTires);
+    fillPartHeads(c.transmissions, kTransmissions);
+    fillPartHeads(c.brakes, kBrakes);
+    fillPartHeads(c.steering, kSteering);
+    fillPartHeads(c.tanks, kTanks);
+    fillPartHeads(c.turbos, kTurbos);
+    fillPartHeads(c.tunings, kTunings);
+    fillPartHeads(c.wheels, kWheels);
+    fillPartHeads(c.assists, kAssists);
+
     for (int i = 0; i < ENGINE_COUNT; ++i) {
         const EngineRow& r = kEngines[i];
         c.engines[i].powerFactor = r.powerFactor;
@@ -212,8 +194,6 @@ void fillCatalog() {
         c.engines[i].durability = r.durability;
         c.engines[i].fuelUse = r.fuelUse;
     }
-
-    for (int i = 0; i < TIRE_COUNT; ++i) setName(c.tires[i], kTires[i].name);
     for (int i = 0; i < TIRE_COUNT; ++i) {
         const TireRow& r = kTires[i];
         TireSpec& t = c.tires[i];
@@ -225,9 +205,6 @@ void fillCatalog() {
         t.slideDrag = r.slideDrag;
         t.slipWear = r.slipWear;
     }
-    for (int i = 0; i < TIRE_COUNT; ++i) setText(c.tires[i], kTires[i].description);
-
-    for (int i = 0; i < TRANSMISSION_COUNT; ++i) setText(c.transmissions[i], kTransmissions[i].description);
     for (int i = 0; i < TRANSMISSION_COUNT; ++i) {
         const TransmissionRow& r = kTransmissions[i];
         TransmissionSpec& t = c.transmissions[i];
@@ -236,27 +213,13 @@ void fillCatalog() {
         t.gearCount = r.gearCount;
         t.finalRatio = r.finalRatio;
         for (int g = 0; g < MAX_GEARS; ++g) t.gearRatios[g] = r.gears[g];
-        setName(t, r.name);
     }
-
-    for (int i = 0; i < BRAKE_COUNT; ++i) setName(c.brakes[i], kBrakes[i].name);
     for (int i = 0; i < BRAKE_COUNT; ++i) c.brakes[i].brakePower = kBrakes[i].brakePower;
-    for (int i = 0; i < BRAKE_COUNT; ++i) setText(c.brakes[i], kBrakes[i].description);
-
-    for (int i = 0; i < STEERING_COUNT; ++i) {
-        setName(c.steering[i], kSteering[i].name);
-        setText(c.steering[i], kSteering[i].description);
-    }
     for (int i = 0; i < STEERING_COUNT; ++i) {
         c.steering[i].steerAngle = kSteering[i].steerAngle;
         c.steering[i].steerSpeed = kSteering[i].steerSpeed;
     }
-
-    for (int i = 0; i < TANK_COUNT; ++i) setName(c.tanks[i], kTanks[i].name);
     for (int i = 0; i < TANK_COUNT; ++i) c.tanks[i].capacity = kTanks[i].capacity;
-    for (int i = 0; i < TANK_COUNT; ++i) setText(c.tanks[i], kTanks[i].description);
-
-    for (int i = 0; i < TURBO_COUNT; ++i) setName(c.turbos[i], kTurbos[i].name);
     for (int i = 0; i < TURBO_COUNT; ++i) {
         const TurboRow& r = kTurbos[i];
         TurboSpec& t = c.turbos[i];
@@ -268,34 +231,9 @@ void fillCatalog() {
         t.fuelEconomy = r.fuelEconomy;
         t.throttleResponse = r.throttleResponse;
     }
-    for (int i = 0; i < TURBO_COUNT; ++i) setText(c.turbos[i], kTurbos[i].description);
-
     for (int i = 0; i < TUNING_COUNT; ++i) {
-        setName(c.tunings[i], kTunings[i].name);
-        setText(c.tunings[i], kTunings[i].description);
         c.tunings[i].lowering = kTunings[i].lowering;
         c.tunings[i].tuningFactor = kTunings[i].tuningFactor;
-    }
-    for (int i = 0; i < WHEEL_COUNT; ++i) {
-        setName(c.wheels[i], kWheels[i].name);
-        setText(c.wheels[i], kWheels[i].description);
-    }
-    for (int i = 0; i < ASSIST_COUNT; ++i) {
-        setName(c.assists[i], kAssists[i].name);
-        setText(c.assists[i], kAssists[i].description);
-    }
-
-    for (bool prices : {true, false}) {
-        setPricesAndRanks(c.engines, kEngines, prices);
-        setPricesAndRanks(c.tires, kTires, prices);
-        setPricesAndRanks(c.transmissions, kTransmissions, prices);
-        setPricesAndRanks(c.brakes, kBrakes, prices);
-        setPricesAndRanks(c.steering, kSteering, prices);
-        setPricesAndRanks(c.tanks, kTanks, prices);
-        setPricesAndRanks(c.turbos, kTurbos, prices);
-        setPricesAndRanks(c.tunings, kTunings, prices);
-        setPricesAndRanks(c.wheels, kWheels, prices);
-        setPricesAndRanks(c.assists, kAssists, prices);
     }
 }
 
