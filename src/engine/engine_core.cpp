@@ -49,6 +49,21 @@ HandleTable<Scene>& scenes() {
     return t;
 }
 
+int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name) {
+    const int th = textures().create();
+    Texture* t = textures().get(th);
+    t->width = w;
+    t->height = h;
+    t->name = name;
+    t->hasAlpha = false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) {
+            t->hasAlpha = true;
+            break;
+        }
+    return th;
+}
+
 int activeScene() { return core().currentScene ? core().currentScene : core().swapChain; }
 
 static double nowSeconds() {

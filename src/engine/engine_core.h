@@ -125,6 +125,11 @@ HandleTable<Texture>& textures();
 HandleTable<Sprite>& sprites();
 HandleTable<Scene>& scenes();
 
+// A new texture record for a w x h RGBA picture (rows top-down) read from the named file: its
+// size, its name, and whether any pixel is less than opaque. The GL texture is the caller's to
+// make. Returns the handle.
+int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name);
+
 // Loads a picture file into RGBA pixels (top-down rows). Returns false when it cannot be read.
 bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
 

@@ -333,17 +333,8 @@ void releaseModelTextures(Model& m) {
 }
 
 int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name) {
-    int th = textures().create();
+    const int th = createPictureTexture(w, h, rgba, name);
     Texture* t = textures().get(th);
-    t->width = w;
-    t->height = h;
-    t->name = name;
-    t->hasAlpha = false;
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) {
-            t->hasAlpha = true;
-            break;
-        }
     if (!core().headless) {
         t->glTexture = glMakeTexture(w, h, rgba.data());
         // Models sample with one mip level per fragment: software GL pays twice for trilinear.

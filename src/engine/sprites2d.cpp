@@ -78,17 +78,8 @@ int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorK
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)
             if (rgba[i] == colorKey->r && rgba[i + 1] == colorKey->g && rgba[i + 2] == colorKey->b) rgba[i + 3] = 0;
     }
-    int th = textures().create();
+    const int th = createPictureTexture(w, h, rgba, path);
     Texture* t = textures().get(th);
-    t->width = w;
-    t->height = h;
-    t->name = path;
-    t->hasAlpha = false;
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) {
-            t->hasAlpha = true;
-            break;
-        }
     if (!core().headless) {
         t->glTexture = glMakeTexture(w, h, rgba.data());
         if (!t->glTexture) {
