@@ -171,6 +171,28 @@ std::vector<PendingText> g_pending;
 std::vector<std::u32string> g_spareText;
 std::string g_utf8Scratch;
 
+// One quad of the glyph atlas in the text's colour. The corners run top-left, top-right,
+// bottom-right, bottom-left; the atlas holds coverage only.
+void drawAtlasQuad(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
+                   E3DColor4UC colour, unsigned atlas) {
+    Quad2D q{};
+    for (int i = 0; i < 4; ++i) {
+        q.x[i] = x[i];
+        q.y[i] = y[i];
+    }
+    q.u0 = u0;
+    q.v0 = v0;
+    q.u1 = u1;
+    q.v1 = v1;
+    q.r = colour.r;
+    q.g = colour.g;
+    q.b = colour.b;
+    q.a = colour.a;
+    q.tex = atlas;
+    q.alphaOnly = true;
+    glDrawQuad(q);
+}
+
 void emitText(const PendingText& t) {
     if (core().headless) return;
     const int px = std::max(1, int(std::lround(t.font.height * t.scale)));
@@ -184,51 +206,23 @@ void emitText(const PendingText& t) {
         if (cp == '\n') continue;
         const Glyph* g = glyphFor(*c, cp);
         if (g->w > 0) {
-            Quad2D q{};
             float gx = pen + g->offX * xStretch, gy = baseline + g->offY;
             float gw = g->w * xStretch, gh = float(g->h);
             float top = gy, bottom = gy + gh;
-            q.x[0] = gx + shear * (baseline - top);
-            q.y[0] = top;
-            q.x[1] = gx + gw + shear * (baseline - top);
-            q.y[1] = top;
-            q.x[2] = gx + gw + shear * (baseline - bottom);
-            q.y[2] = bottom;
-            q.x[3] = gx + shear * (baseline - bottom);
-            q.y[3] = bottom;
-            q.u0 = float(g->atlasX) / ATLAS_SIZE;
-            q.v0 = float(g->atlasY) / ATLAS_SIZE;
-            q.u1 = float(g->atlasX + g->w) / ATLAS_SIZE;
-            q.v1 = float(g->atlasY + g->h) / ATLAS_SIZE;
-            q.r = t.colour.r;
-            q.g = t.colour.g;
-            q.b = t.colour.b;
-            q.a = t.colour.a;
-            q.tex = c->atlas;
-            q.alphaOnly = true;
-            glDrawQuad(q);
+            const float x[4] = {gx + shear * (baseline - top), gx + gw + shear * (baseline - top),
+                                gx + gw + shear * (baseline - bottom), gx + shear * (baseline - bottom)};
+            const float y[4] = {top, top, bottom, bottom};
+            drawAtlasQuad(x, y, float(g->atlasX) / ATLAS_SIZE, float(g->atlasY) / ATLAS_SIZE,
+                          float(g->atlasX + g->w) / ATLAS_SIZE, float(g->atlasY + g->h) / ATLAS_SIZE, t.colour, c->atlas);
         }
         pen += g->advance * xStretch;
     }
+    // Underline and strike-out: a bar from the text's start to the pen, drawn with the atlas's
+    // solid corner.
     auto line = [&](float y, float thickness) {
-        Quad2D q{};
-        q.x[0] = t.x;
-        q.y[0] = y;
-        q.x[1] = pen;
-        q.y[1] = y;
-        q.x[2] = pen;
-        q.y[2] = y + thickness;
-        q.x[3] = t.x;
-        q.y[3] = y + thickness;
-        q.u0 = q.v0 = 0.5f / ATLAS_SIZE;
-        q.u1 = q.v1 = 1.5f / ATLAS_SIZE;
-        q.r = t.colour.r;
-        q.g = t.colour.g;
-        q.b = t.colour.b;
-        q.a = t.colour.a;
-        q.tex = c->atlas;
-        q.alphaOnly = true;
-        glDrawQuad(q);
+        const float x[4] = {t.x, pen, pen, t.x};
+        const float ys[4] = {y, y, y + thickness, y + thickness};
+        drawAtlasQuad(x, ys, 0.5f / ATLAS_SIZE, 0.5f / ATLAS_SIZE, 1.5f / ATLAS_SIZE, 1.5f / ATLAS_SIZE, t.colour, c->atlas);
     };
     const float thick = std::max(1.0f, px / 16.0f);
     if (t.font.underline) line(baseline + thick, thick);
