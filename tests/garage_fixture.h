@@ -70,7 +70,7 @@ inline const std::string& garageData() {
     return root;
 }
 
-class GarageScenes : public ::testing::Test {
+class GarageScenes : public ::testing::Test, public DrawnFrame {
 protected:
     int liveAtStart = 0;
 
@@ -166,17 +166,6 @@ protected:
     }
 
     static std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name) {
-        std::vector<E3DDrawnSprite> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
-            if (!s.picture.empty() && fileName(s.picture) == name) out.push_back(s);
-        return out;
-    }
-    static const E3DDrawnText* text(const std::string& utf8) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.text == utf8) return &t;
-        return nullptr;
-    }
     static std::vector<E3DDrawnText> textsAt(float x) {
         std::vector<E3DDrawnText> out;
         for (const E3DDrawnText& t : E3DLastFrame().texts)

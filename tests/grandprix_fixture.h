@@ -36,7 +36,7 @@ inline std::string silentWav(int samples) {
            le16(2) + le16(16) + "data" + le32(data) + std::string(data, '\0');
 }
 
-class GrandPrixScreens : public ::testing::Test {
+class GrandPrixScreens : public ::testing::Test, public DrawnFrame {
 protected:
     std::string dir;
 
@@ -116,28 +116,6 @@ protected:
     }
     static std::vector<int> order() { return std::vector<int>(game.gpOrder, game.gpOrder + 12); }
 
-    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name) {
-        std::vector<E3DDrawnSprite> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
-            if (s.picture.size() > name.size() && s.picture.compare(s.picture.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
-                out.push_back(s);
-        return out;
-    }
-    static std::vector<std::string> pictureOrder() {
-        std::vector<std::string> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites) out.push_back(s.picture.substr(s.picture.rfind('/') + 1));
-        return out;
-    }
-    static const E3DDrawnText* text(const std::string& utf8) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.text == utf8) return &t;
-        return nullptr;
-    }
-    static const E3DDrawnText* textAt(float x, float y) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.x == x && t.y == y) return &t;
-        return nullptr;
-    }
     static std::string textAtOr(float x, float y) {
         const E3DDrawnText* t = textAt(x, y);
         return t ? t->text : std::string("(none)");

@@ -34,7 +34,7 @@ inline std::string silentWav(int samples) {
            le32(88200) + le16(2) + le16(16) + "data" + le32(data) + std::string(data, '\0');
 }
 
-class MenuScenes : public ::testing::Test {
+class MenuScenes : public ::testing::Test, public DrawnFrame {
 protected:
     std::string dir;
     char oldCwd[1024] = {};
@@ -104,29 +104,6 @@ protected:
         return playing != 0;
     }
 
-    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name) {
-        std::vector<E3DDrawnSprite> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
-            if (s.picture.size() >= name.size() + 1 &&
-                s.picture.compare(s.picture.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
-                out.push_back(s);
-        return out;
-    }
-    static std::vector<std::string> pictureOrder() {
-        std::vector<std::string> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites) out.push_back(s.picture.substr(s.picture.rfind('/') + 1));
-        return out;
-    }
-    static const E3DDrawnText* text(const std::string& utf8) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.text == utf8) return &t;
-        return nullptr;
-    }
-    static const E3DDrawnText* textStartingWith(const std::string& utf8) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.text.compare(0, utf8.size(), utf8) == 0) return &t;
-        return nullptr;
-    }
 };
 
 inline int se(int n) { return 1 << n; }

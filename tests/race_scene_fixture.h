@@ -21,6 +21,7 @@
 #include "race/race.h"
 #include "race_org/race_org.h"
 #include "raceorg_fixture.h"
+#include "support/test_support.h"
 
 namespace racetest {
 
@@ -35,7 +36,7 @@ inline std::string programName() {
     return path.substr(path.rfind('/') + 1);
 }
 
-class RaceScene : public ::testing::Test {
+class RaceScene : public ::testing::Test, public DrawnFrame {
 protected:
     static std::string root;
     static void SetUpTestSuite() {
@@ -140,31 +141,6 @@ protected:
         player().place = place;
     }
 
-    static std::string pictureName(const E3DDrawnSprite& s) {
-        const size_t slash = s.picture.rfind('/');
-        return slash == std::string::npos ? s.picture : s.picture.substr(slash + 1);
-    }
-    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name) {
-        std::vector<E3DDrawnSprite> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
-            if (pictureName(s) == name) out.push_back(s);
-        return out;
-    }
-    static std::vector<std::string> pictureOrder() {
-        std::vector<std::string> out;
-        for (const E3DDrawnSprite& s : E3DLastFrame().sprites) out.push_back(pictureName(s));
-        return out;
-    }
-    static const E3DDrawnText* text(const std::string& utf8) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.text == utf8) return &t;
-        return nullptr;
-    }
-    static const E3DDrawnText* textAt(float x, float y) {
-        for (const E3DDrawnText& t : E3DLastFrame().texts)
-            if (t.x == x && t.y == y) return &t;
-        return nullptr;
-    }
 };
 
 inline std::string RaceScene::root;

@@ -108,15 +108,6 @@ protected:
         game.sceneFrames = 25;
     }
 
-    static const E3DDrawnSprite* lastSpriteNamed(const std::string& name) {
-        const E3DFrameRecord& f = E3DLastFrame();
-        for (size_t i = f.sprites.size(); i-- > 0;) {
-            const std::string& p = f.sprites[i].picture;
-            if (p.size() > name.size() && p.compare(p.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
-                return &f.sprites[i];
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace racemenutest

@@ -78,3 +78,43 @@ int tapKeyFrame(int key) {
     E3DGetKeyboardState(scratch);
     return s;
 }
+
+std::string DrawnFrame::pictureName(const E3DDrawnSprite& s) { return s.picture.substr(s.picture.rfind('/') + 1); }
+
+std::vector<E3DDrawnSprite> DrawnFrame::spritesNamed(const std::string& name) {
+    std::vector<E3DDrawnSprite> out;
+    for (const E3DDrawnSprite& s : E3DLastFrame().sprites)
+        if (pictureName(s) == name) out.push_back(s);
+    return out;
+}
+
+const E3DDrawnSprite* DrawnFrame::lastSpriteNamed(const std::string& name) {
+    const std::vector<E3DDrawnSprite>& sprites = E3DLastFrame().sprites;
+    for (size_t i = sprites.size(); i-- > 0;)
+        if (pictureName(sprites[i]) == name) return &sprites[i];
+    return nullptr;
+}
+
+std::vector<std::string> DrawnFrame::pictureOrder() {
+    std::vector<std::string> out;
+    for (const E3DDrawnSprite& s : E3DLastFrame().sprites) out.push_back(pictureName(s));
+    return out;
+}
+
+const E3DDrawnText* DrawnFrame::text(const std::string& utf8) {
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.text == utf8) return &t;
+    return nullptr;
+}
+
+const E3DDrawnText* DrawnFrame::textStartingWith(const std::string& utf8) {
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.text.compare(0, utf8.size(), utf8) == 0) return &t;
+    return nullptr;
+}
+
+const E3DDrawnText* DrawnFrame::textAt(float x, float y) {
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.x == x && t.y == y) return &t;
+    return nullptr;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/e3d_headless.h"
+
 // Starts the engine headless (E3DUseHeadless, E3DInit) and resets the game state to zero.
 // Returns the swap chain.
 int startHeadlessEngine();
@@ -24,3 +26,19 @@ int dispatchFrameSounds();
 // One press: the key is down for one dispatcher frame, then up for a keyboard snapshot with no
 // frame, as a finger leaves the key. Returns the frame's menu sounds like dispatchFrameSounds.
 int tapKeyFrame(int key);
+
+// Queries of the last recorded frame (E3DLastFrame) for the fixtures that check what a screen
+// drew. Pointers stay valid until the next frame is presented; nullptr when nothing matches.
+struct DrawnFrame {
+    // A drawn sprite's picture file name: its path after the last '/'.
+    static std::string pictureName(const E3DDrawnSprite& s);
+    // The sprites whose picture file is called name, in drawing order; the last of them.
+    static std::vector<E3DDrawnSprite> spritesNamed(const std::string& name);
+    static const E3DDrawnSprite* lastSpriteNamed(const std::string& name);
+    // Every sprite's picture file name in drawing order.
+    static std::vector<std::string> pictureOrder();
+    // The first text that reads utf8, that starts with it, or that stands at (x, y).
+    static const E3DDrawnText* text(const std::string& utf8);
+    static const E3DDrawnText* textStartingWith(const std::string& utf8);
+    static const E3DDrawnText* textAt(float x, float y);
+};
