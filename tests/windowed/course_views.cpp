@@ -3,8 +3,6 @@
 // is checked for being a scene (not blank, not one flat colour, the car in front of the camera).
 // Arguments: the data folder, a folder for the pictures, and optionally course numbers.
 // Exit code 0 when every view loads and looks like a scene.
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,40 +14,17 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "shots.h"
 
 namespace {
 
-int g_failures = 0;
-std::string g_data, g_out;
+using namespace shots;
 
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) g_failures++;
-}
+std::string g_data, g_out;
 
 void pump() {
     while (platformPeekMessage()) {
     }
-}
-
-// Spread of the picture's colours: a scene has many; a failed draw leaves one.
-bool looksLikeScene(const std::string& path, std::string& why) {
-    int w = 0, h = 0, ch = 0;
-    unsigned char* px = stbi_load(path.c_str(), &w, &h, &ch, 3);
-    if (!px) {
-        why = "no picture";
-        return false;
-    }
-    long histogram[64] = {};
-    for (int i = 0; i < w * h; ++i) histogram[(px[i * 3] >> 6) * 16 + (px[i * 3 + 1] >> 6) * 4 + (px[i * 3 + 2] >> 6)]++;
-    stbi_image_free(px);
-    int used = 0;
-    long biggest = 0;
-    for (long c : histogram) used += c > w * h / 200, biggest = std::max(biggest, c);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(w * h));
-    why = buf;
-    return used >= 4 && biggest < w * h * 0.8;
 }
 
 int loadBody(int n) {
@@ -176,7 +151,7 @@ void courseView(int swapChain, int course) {
     E3DPresent(swapChain);
     pump();
     std::string why;
-    check(looksLikeScene(shot, why), "course " + std::to_string(course) + " chase view (" + why + ")");
+    check(fileLooksLikeScene(shot, why), "course " + std::to_string(course) + " chase view (" + why + ")");
     E3DVec2 s{};
     int inFront = 0;
     E3DGetScreenPos3FVec(swapChain, car, &s, &inFront);
@@ -219,7 +194,7 @@ void garageView(int swapChain, int body, int design, bool special, float angle) 
     E3DPresent(swapChain);
     pump();
     std::string why;
-    check(looksLikeScene(shot, why), "garage with body " + std::to_string(body) + " (" + why + ")");
+    check(fileLooksLikeScene(shot, why), "garage with body " + std::to_string(body) + " (" + why + ")");
     E3DDestroyHandlerSet(model);
     E3DDestroyHandlerSet(room);
     E3DDestroyLight(light);
@@ -248,6 +223,6 @@ int main(int argc, char** argv) {
     garageView(swapChain, 17, 2, true, -60);
     E3DBye();
     platformShutdown();
-    std::printf("%s\n", g_failures ? "FAILED" : "all views ok");
-    return g_failures ? 1 : 0;
+    std::printf("%s\n", failures ? "FAILED" : "all views ok");
+    return failures ? 1 : 0;
 }

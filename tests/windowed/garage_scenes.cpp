@@ -3,7 +3,6 @@
 // a drawn scene, the selections' fade from black, the paint shop's colour on the body, and the
 // engine's live objects back where they started after each visit.
 // Arguments: the data folder and a folder for the pictures. Exit code 0 when every check holds.
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,18 +19,15 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "shots.h"
 
 namespace {
 
+using namespace shots;
+
 constexpr int BACK = 8, ENTER = 13, RIGHT = 39, DOWN = 40;
 
-int g_failures = 0;
 std::string g_out;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) g_failures++;
-}
 
 void frame() {
     dispatchScene();
@@ -64,41 +60,10 @@ int live() {
     return n;
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    ~Picture() { stbi_image_free(px); }
-};
-
 std::string shoot(const std::string& name) {
     const std::string path = g_out + "/" + name + ".png";
     if (E3DSaveScreenshot(path.c_str()) != 0) check(false, "screenshot " + name);
     return path;
-}
-
-bool load(const std::string& path, Picture& p) {
-    int ch = 0;
-    p.px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3);
-    return p.px != nullptr;
-}
-
-// Spread of the picture's colours: a drawn scene has many; a failed draw leaves one.
-bool looksLikeScene(const std::string& path, std::string& why) {
-    Picture p;
-    if (!load(path, p)) {
-        why = "no picture";
-        return false;
-    }
-    long histogram[64] = {};
-    for (int i = 0; i < p.w * p.h; ++i)
-        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
-    int used = 0;
-    long biggest = 0;
-    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(p.w * p.h));
-    why = buf;
-    return used >= 4 && biggest < p.w * p.h * 0.8;
 }
 
 double meanBrightness(const std::string& path) {
@@ -135,7 +100,7 @@ bool paintDifference(const std::string& a, const std::string& b, double* redMinu
 void sceneShot(const std::string& name, const std::string& what) {
     const std::string path = shoot(name);
     std::string why;
-    const bool ok = looksLikeScene(path, why);
+    const bool ok = fileLooksLikeScene(path, why);
     check(ok, what + " (" + why + ")");
 }
 
@@ -235,6 +200,6 @@ int main(int argc, char** argv) {
 
     E3DBye();
     platformShutdown();
-    std::printf("%s\n", g_failures ? "FAILED" : "all garage scenes ok");
-    return g_failures ? 1 : 0;
+    std::printf("%s\n", failures ? "FAILED" : "all garage scenes ok");
+    return failures ? 1 : 0;
 }

@@ -4,7 +4,6 @@
 // result, each checked for being a drawn scene, and the player's yellow row found where the
 // standings put the player.
 // Arguments: the data folder and a folder for the pictures. Exit code 0 when every check holds.
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,18 +22,15 @@
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "race_org/race_org.h"
+#include "shots.h"
 
 namespace {
 
+using namespace shots;
+
 constexpr int ENTER = 13;
 
-int g_failures = 0;
 std::string g_out;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) g_failures++;
-}
 
 void frame() {
     dispatchScene();
@@ -54,29 +50,10 @@ void tap(int key) {
     E3DGetKeyboardState(scratch);
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    ~Picture() { stbi_image_free(px); }
-};
-
 bool shoot(const std::string& name, Picture& p) {
     const std::string path = g_out + "/" + name + ".png";
     if (E3DSaveScreenshot(path.c_str()) != 0) return false;
-    int ch = 0;
-    p.px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3);
-    return p.px != nullptr && p.w == 800 && p.h == 600;
-}
-
-// A drawn scene has many colours; a failed draw leaves one.
-bool looksLikeScene(const Picture& p) {
-    long histogram[64] = {};
-    for (int i = 0; i < p.w * p.h; ++i)
-        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
-    int used = 0;
-    long biggest = 0;
-    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
-    return used >= 4 && biggest < p.w * p.h * 0.8;
+    return load(path, p) && p.w == 800 && p.h == 600;
 }
 
 // Pixels of the text's yellow (high red and green, low blue) and of white inside a rectangle.
@@ -91,7 +68,8 @@ void countTextColours(const Picture& p, int x0, int y0, int x1, int y1, int* yel
 }
 
 void sceneShot(const std::string& name, const std::string& what, Picture& p) {
-    check(shoot(name, p) && looksLikeScene(p), what);
+    std::string why;
+    check(shoot(name, p) && looksLikeScene(p, why), what);
 }
 
 }  // namespace
@@ -179,6 +157,6 @@ int main(int argc, char** argv) {
     check(pr.gpWins == 1, "the overall win booked");
 
     E3DBye();
-    std::printf(g_failures ? "FAILED: %d checks\n" : "all checks hold\n", g_failures);
-    return g_failures ? 1 : 0;
+    std::printf(failures ? "FAILED: %d checks\n" : "all checks hold\n", failures);
+    return failures ? 1 : 0;
 }

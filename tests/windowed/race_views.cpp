@@ -2,51 +2,17 @@
 // mid-race from cameras 0 to 4, in rain, and on the result screen. Each picture is checked for
 // being a drawn scene and kept in the work folder for a look.
 // Arguments: the build folder, a folder for the pictures. Exit code 0 when every view holds.
-#include <stb_image.h>
-
 #include <cstdio>
 #include <string>
 
 #include "race_start.h"
+#include "shots.h"
 
 namespace {
 
-int g_failures = 0;
+using namespace shots;
+
 std::string g_out;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) g_failures++;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    ~Picture() {
-        if (px) stbi_image_free(px);
-    }
-    const unsigned char* at(int x, int y) const { return px + (size_t(y) * size_t(w) + size_t(x)) * 3; }
-};
-
-bool load(const std::string& path, Picture& p) {
-    int ch = 0;
-    p.px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3);
-    return p.px && p.w == 800 && p.h == 600;
-}
-
-// Many colours and no colour filling most of the picture: a scene, not a failed draw.
-bool looksLikeScene(const Picture& p, std::string& why) {
-    long histogram[64] = {};
-    for (int i = 0; i < p.w * p.h; ++i)
-        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
-    int used = 0;
-    long biggest = 0;
-    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(p.w * p.h));
-    why = buf;
-    return used >= 4 && biggest < p.w * p.h * 0.8;
-}
 
 // Mean brightness of a box.
 double brightness(const Picture& p, int x0, int y0, int x1, int y1) {
@@ -73,7 +39,7 @@ void key(int vk) {
 
 bool shot(const std::string& name, Picture& p) {
     const std::string path = g_out + "/" + name + ".png";
-    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p)) {
+    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p) || p.w != 800 || p.h != 600) {
         check(false, name + ": screenshot");
         return false;
     }
@@ -145,6 +111,6 @@ int main(int argc, char** argv) {
     E3DFeedKey(13, 0);
     check(game.sceneCode == 1, "Enter leaves the result for the main menu");
     E3DBye();
-    std::printf("%d failure(s)\n", g_failures);
-    return g_failures ? 1 : 0;
+    std::printf("%d failure(s)\n", failures);
+    return failures ? 1 : 0;
 }
