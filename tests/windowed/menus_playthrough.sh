@@ -6,19 +6,20 @@
 # the work folder.
 set -euo pipefail
 build=$1
+lib=$2/tests/windowed/lib.sh
+source "$lib"
 work=$build/test-tmp/menus-playthrough
-rm -rf "$work" && mkdir -p "$work/prog" "$work/shots"
-cp "$build/zk" "$work/prog/zk"
-printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$work/prog/config.ini"
-[ -d "$build/data" ] && ln -s "$build/data" "$work/prog/data"
+prepare_program "$build" "$work"
+mkdir -p "$work/shots"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
 zk=$1
 shots=$2
+source "$3"
 "$zk" > zk.log 2>&1 & pid=$!
 fail() { echo "playthrough: $*"; kill $pid 2>/dev/null; exit 1; }
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
+wid=$(find_game_window)
 [ -n "$wid" ] || fail "no game window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
@@ -54,15 +55,10 @@ sleep 2;   alive "entering the main menu";  shot 5-main-menu
 key Right; key Right; key Right; key Right; sleep 1; shot 6-main-menu-settings-tab
 key BackSpace; sleep 2;                     shot 7-main-menu-question
 key Return; sleep 1; alive "back on the title"; shot 8-title-again
-for _ in $(seq 1 40); do
-  kill -0 $pid 2>/dev/null || break
-  xdotool key --window "$wid" Escape
-  sleep 0.5
-done
-wait $pid
+escape_until_gone $pid "$wid"
 DRIVE
 status=0
-(cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots") || status=$?
+(cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "zk exited with $status"
   cat "$work/zk.log" 2>/dev/null || true

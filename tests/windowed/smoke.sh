@@ -4,11 +4,10 @@
 # and ends with exit code 0 when Esc is pressed on the title.
 set -euo pipefail
 build=$1
+lib=$2/tests/windowed/lib.sh
+source "$lib"
 work=$build/test-tmp/windowed-smoke
-rm -rf "$work" && mkdir -p "$work/prog"
-cp "$build/zk" "$work/prog/zk"
-printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$work/prog/config.ini"
-[ -d "$build/data" ] && ln -s "$build/data" "$work/prog/data"
+prepare_program "$build" "$work"
 
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/smoke_window" "$work"
 
@@ -17,8 +16,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/smoke_window" "$work"
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
 zk=$1
+source "$2"
 "$zk" & pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
+wid=$(find_game_window)
 if [ -z "$wid" ]; then echo "no window with the caption 'ZK ver.1.04'"; kill $pid; exit 1; fi
 size=$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
 echo "window $wid: $size, caption '$(xdotool getwindowname "$wid")'"
@@ -26,15 +26,10 @@ if [ "$size" != "800x600" ]; then echo "client area is $size, not 800x600"; kill
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 sleep 1
 if ! kill -0 $pid 2>/dev/null; then echo "the game ended before Esc was pressed"; wait $pid; exit 1; fi
-for _ in $(seq 1 40); do
-  kill -0 $pid 2>/dev/null || break
-  xdotool key --window "$wid" Escape
-  sleep 0.5
-done
-wait $pid
+escape_until_gone $pid "$wid"
 DRIVE
 status=0
-(cd "$work" && timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk") || status=$?
+(cd "$work" && timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$lib") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "zk exited with $status"
   exit 1

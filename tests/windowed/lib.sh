@@ -1,0 +1,28 @@
+# Shell pieces the windowed scripts share; they source this file. The drive scripts that run
+# inside the virtual X server source it too, so the game is started and ended the same way.
+
+# prepare_program BUILD WORK: a fresh WORK/prog holding a copy of the built game, a config.ini for
+# an 800 x 600 window with every volume at 250, and the built data folder beside it, as an
+# installed game stands; the game then runs from another working folder than its own.
+prepare_program() {
+  rm -rf "$2" && mkdir -p "$2/prog"
+  cp "$1/zk" "$2/prog/zk"
+  printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$2/prog/config.ini"
+  if [ -d "$1/data" ]; then ln -s "$1/data" "$2/prog/data"; fi
+}
+
+# find_game_window: the id of the game's visible window by its caption (empty after 30 s without).
+find_game_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1
+}
+
+# escape_until_gone PID WID: Esc counts only once the title has run its first 20 frames, so it is
+# pressed again until the game has gone; returns the game's exit code.
+escape_until_gone() {
+  for _ in $(seq 1 40); do
+    kill -0 "$1" 2>/dev/null || break
+    xdotool key --window "$2" Escape
+    sleep 0.5
+  done
+  wait "$1"
+}
