@@ -1,5 +1,6 @@
 // The class race lists, the loading picture and the free run's course list: which races the
-// grades open, what a race shows (best place, prizes, lap record), and the hand-over to the race.
+// grades open, what a race shows (best place, prizes, lap record), and the hand-over to the race
+// from every list that shows one course at a time (time attack too).
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -104,22 +105,44 @@ TEST_F(RaceLists, ShowsBestPlacePrizesAndLapRecord) {
     EXPECT_NE(text("800"), nullptr);
 }
 
+// Every list that shows one course at a time starts its own kind of race on Return, whatever
+// raceMode came before, and goes back on Backspace; both start the next scene at frame 0 with the
+// cursor on 1.
 TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
-    game.progress.classAGrade = 3;
-    game.raceMode = 0;  // whatever came before, the list races its own class
-    enter(CLASS_A, 7);
-    EXPECT_EQ(tap(ENTER), se(6));
-    EXPECT_EQ(game.sceneCode, LOADING);
-    EXPECT_EQ(game.raceMode, 2);
-    EXPECT_EQ(game.courseNumber, 8);
-    EXPECT_EQ(game.menuCursor, 1);
-    EXPECT_EQ(game.sceneFrames, 0);
+    struct Case {
+        const char* what;
+        int scene, cursor, gradeC, gradeA;
+        int raceMode, course, backScene, subCursor;
+    };
+    const Case cases[] = {
+        {"class C", CLASS_C, 1, 0, 0, 0, 1, CLASS_SELECT, 0},
+        {"class B", CLASS_B, 3, 0, 0, 1, 6, CLASS_SELECT, 0},
+        {"class A", CLASS_A, 7, 0, 3, 2, 8, CLASS_SELECT, 0},
+        {"time attack", TIME_ATTACK, 4, 1, 0, 10, 11, CLASS_SELECT, 0},
+        // The free run also puts the second cursor back on 1.
+        {"free run", FREE_RUN_COURSES_SCENE, 5, 0, 0, 100, 13, FREE_RUN_CARS, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.progress.classCGrade = c.gradeC;
+        game.progress.classAGrade = c.gradeA;
+        game.raceMode = 7;
+        game.menuSubCursor = 0;
+        enter(c.scene, c.cursor);
+        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(game.sceneCode, LOADING);
+        EXPECT_EQ(game.raceMode, c.raceMode);
+        EXPECT_EQ(game.courseNumber, c.course);
+        EXPECT_EQ(game.menuCursor, 1);
+        EXPECT_EQ(game.menuSubCursor, c.subCursor);
+        EXPECT_EQ(game.sceneFrames, 0);
 
-    enter(CLASS_C, 1);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
-    EXPECT_EQ(game.menuCursor, 1);
-    EXPECT_EQ(game.sceneFrames, 0);
+        enter(c.scene, c.cursor);
+        EXPECT_EQ(tap(BACK), se(7));
+        EXPECT_EQ(game.sceneCode, c.backScene);
+        EXPECT_EQ(game.menuCursor, 1);
+        EXPECT_EQ(game.sceneFrames, 0);
+    }
 }
 
 // A cursor beyond what the grade opens (left by another scene) is brought back into the list.
@@ -200,20 +223,6 @@ TEST_F(RaceLists, FreeRunOffersFiveCourses) {
     }
     EXPECT_EQ(tap(RIGHT), 0);
     EXPECT_EQ(game.menuCursor, 5);
-
-    game.menuSubCursor = 0;
-    EXPECT_EQ(tap(ENTER), se(6));
-    EXPECT_EQ(game.sceneCode, LOADING);
-    EXPECT_EQ(game.raceMode, 100);
-    EXPECT_EQ(game.courseNumber, 13);
-    EXPECT_EQ(game.menuCursor, 1);
-    EXPECT_EQ(game.menuSubCursor, 1);
-    EXPECT_EQ(game.sceneFrames, 0);
-
-    enter(FREE_RUN_COURSES_SCENE, 3);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, FREE_RUN_CARS);
-    EXPECT_EQ(game.menuCursor, 1);
 }
 
 TEST_F(RaceLists, FreeRunRestartsTheMusicWheneverItStops) {

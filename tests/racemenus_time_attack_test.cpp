@@ -1,5 +1,5 @@
 // Time attack: the positions progress opens, the course of each position, the record shown for
-// the car's rank and the hand-over to the race.
+// the car's rank (the hand-over to the race is checked with the other lists).
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -78,23 +78,6 @@ TEST_F(TimeAttack, RecordFollowsTheCarsRank) {
             }
         }
     }
-}
-
-TEST_F(TimeAttack, EnterStartsTheLapAndBackspaceReturns) {
-    game.progress.classCGrade = 1;
-    game.raceMode = 0;
-    enter(TIME_ATTACK, 4);
-    EXPECT_EQ(tap(ENTER), se(6));
-    EXPECT_EQ(game.sceneCode, LOADING);
-    EXPECT_EQ(game.raceMode, 10);
-    EXPECT_EQ(game.courseNumber, 11);
-    EXPECT_EQ(game.menuCursor, 1);
-    EXPECT_EQ(game.sceneFrames, 0);
-
-    enter(TIME_ATTACK, 2);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
-    EXPECT_EQ(game.menuCursor, 1);
 }
 
 // A cursor beyond the open positions (the grades fell after a new game) comes back in range.
