@@ -34,6 +34,8 @@ void putFloat(std::string& bytes, size_t offset, float f) {
     std::memcpy(&w, &f, 4);
     putWord(bytes, offset, w);
 }
+void putValue(std::string& bytes, size_t offset, int32_t v) { putWord(bytes, offset, uint32_t(v)); }
+void putValue(std::string& bytes, size_t offset, float v) { putFloat(bytes, offset, v); }
 
 // Runs each test in its own working folder: the save file lies in the working directory.
 class SaveFile : public ::testing::Test {
@@ -301,19 +303,36 @@ TEST_F(SaveFile, FailedSaveKeepsTheOldFile) {
     EXPECT_NE(readFile(SAVE_FILE_NAME), old);
 }
 
+// One stored value of a save file and the value its field takes when the file is loaded.
+template <typename T>
+struct RepairCase {
+    const char* what;
+    size_t offset;
+    T stored;
+    const T* field;
+    T expected;
+};
+
+// Each case: the good file with its one value replaced, loaded over a played progress.
+template <typename T, size_t N>
+void checkRepairs(const std::string& good, const RepairCase<T> (&cases)[N]) {
+    for (const RepairCase<T>& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        putValue(bytes, c.offset, c.stored);
+        ASSERT_TRUE(writeFile(SAVE_FILE_NAME, bytes));
+        playedProgress(game.progress);
+        ASSERT_EQ(loadProgress(), 1);
+        EXPECT_EQ(*c.field, c.expected);
+    }
+}
+
 // A damaged value never reaches the game: it takes the field's new-game value.
 TEST_F(SaveFile, ValuesOutOfRangeAreRepaired) {
     ASSERT_EQ(saveProgress(), 1);
     const std::string good = readFile(SAVE_FILE_NAME);
     PlayerProgress& p = game.progress;
-    struct Case {
-        const char* what;
-        size_t offset;
-        int32_t stored;
-        const int* field;
-        int expected;
-    };
-    const Case cases[] = {
+    const RepairCase<int32_t> cases[] = {
         {"place 0", 4, 0, &p.classCPlaces[0], 1000},
         {"place 16", 20, 16, &p.classBPlaces[0], 1000},
         {"place -1", 68, -1, &p.classAPlaces[6], 1000},
@@ -365,24 +384,9 @@ TEST_F(SaveFile, ValuesOutOfRangeAreRepaired) {
         {"rain roll 100", 3712, 100, &p.gpRainRoll, 0},
         {"rain roll 99 is kept", 3712, 99, &p.gpRainRoll, 99},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string bytes = good;
-        putWord(bytes, c.offset, uint32_t(c.stored));
-        ASSERT_TRUE(writeFile(SAVE_FILE_NAME, bytes));
-        playedProgress(p);
-        ASSERT_EQ(loadProgress(), 1);
-        EXPECT_EQ(*c.field, c.expected);
-    }
+    checkRepairs(good, cases);
 
-    struct RealCase {
-        const char* what;
-        size_t offset;
-        float stored;
-        const float* field;
-        float expected;
-    };
-    const RealCase reals[] = {
+    const RepairCase<float> reals[] = {
         {"not a number", 84, std::nanf(""), &p.lapRecordSec[0][0], 59.999f},
         {"infinite", 84 + 4 * 17, INFINITY, &p.lapRecordSec[2][1], 59.999f},
         {"negative", 684, -0.5f, &p.taRecordSec[0][0], 59.999f},
@@ -390,15 +394,7 @@ TEST_F(SaveFile, ValuesOutOfRangeAreRepaired) {
         {"0 is kept", 84, 0.0f, &p.lapRecordSec[0][0], 0.0f},
         {"59.9 is kept", 84, 59.9f, &p.lapRecordSec[0][0], 59.9f},
     };
-    for (const RealCase& c : reals) {
-        SCOPED_TRACE(c.what);
-        std::string bytes = good;
-        putFloat(bytes, c.offset, c.stored);
-        ASSERT_TRUE(writeFile(SAVE_FILE_NAME, bytes));
-        playedProgress(p);
-        ASSERT_EQ(loadProgress(), 1);
-        EXPECT_EQ(*c.field, c.expected);
-    }
+    checkRepairs(good, reals);
 }
 
 // With fewer car models than the new-game body number, a damaged body falls back to model 0.
