@@ -9,6 +9,19 @@ namespace {
 
 class RaceLists : public RaceMenus {};
 
+// The course's title picture at (400, 70) and its small picture at (188, 90), as the lists and
+// the loading picture place them.
+void expectCoursePictures(int course) {
+    const E3DDrawnSprite* title = DrawnFrame::lastSpriteNamed("c" + std::to_string(course) + "l.png");
+    const E3DDrawnSprite* picture = DrawnFrame::lastSpriteNamed("c" + std::to_string(course) + ".png");
+    ASSERT_NE(title, nullptr) << course;
+    ASSERT_NE(picture, nullptr) << course;
+    EXPECT_FLOAT_EQ(title->x, 400);
+    EXPECT_FLOAT_EQ(title->y, 70);
+    EXPECT_FLOAT_EQ(picture->x, 188);
+    EXPECT_FLOAT_EQ(picture->y, 90);
+}
+
 int sceneOf(int raceMode) { return raceMode == 0 ? CLASS_C : (raceMode == 1 ? CLASS_B : CLASS_A); }
 
 TEST_F(RaceLists, RightStopsAtTheLastRaceTheGradeOpens) {
@@ -89,14 +102,7 @@ TEST_F(RaceLists, ShowsBestPlacePrizesAndLapRecord) {
         EXPECT_FLOAT_EQ(t->y, s.y) << u8s(s.text);
         EXPECT_EQ(t->font, game.fonts.fontMenu);
     }
-    const E3DDrawnSprite* title = lastSpriteNamed("c9l.png");
-    const E3DDrawnSprite* picture = lastSpriteNamed("c9.png");
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_FLOAT_EQ(title->x, 400);
-    EXPECT_FLOAT_EQ(title->y, 70);
-    EXPECT_FLOAT_EQ(picture->x, 188);
-    EXPECT_FLOAT_EQ(picture->y, 90);
+    ASSERT_NO_FATAL_FAILURE(expectCoursePictures(9));
 
     // A race never finished shows "未完走" and the empty record.
     tap(LEFT);
@@ -162,14 +168,7 @@ TEST_F(RaceLists, LoadingPictureShowsTheCourseForOneFrame) {
     frame();
     EXPECT_EQ(game.sceneCode, SET_UP);
     EXPECT_EQ(game.sceneFrames, 0);
-    const E3DDrawnSprite* title = lastSpriteNamed("c11l.png");
-    const E3DDrawnSprite* picture = lastSpriteNamed("c11.png");
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_FLOAT_EQ(title->x, 400);
-    EXPECT_FLOAT_EQ(title->y, 70);
-    EXPECT_FLOAT_EQ(picture->x, 188);
-    EXPECT_FLOAT_EQ(picture->y, 90);
+    ASSERT_NO_FATAL_FAILURE(expectCoursePictures(11));
     EXPECT_EQ(text("NOW LOADING."), nullptr);
 }
 
