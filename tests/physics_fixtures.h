@@ -9,16 +9,7 @@
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
-
-// The torque curves of the six curve types (rpm, then torque).
-inline const float TEST_CURVES[6][2][9] = {
-    {{0, 1000, 2000, 4000, 5000, 6000, 7000, 8000, 8800}, {0, 8, 11, 14, 15.8f, 9.5f, 6, 3, 0}},
-    {{0, 1000, 2000, 4000, 5200, 6000, 7000, 8000, 8800}, {0, 8, 11, 14.5f, 15.2f, 12.5f, 8, 4, 0}},
-    {{0, 1000, 2000, 4000, 5200, 6600, 7000, 8000, 8800}, {0, 6, 7, 10, 13, 14, 12, 7, 0}},
-    {{0, 1000, 2000, 4000, 5200, 6000, 7000, 8000, 8800}, {0, 6, 7, 10, 13, 13, 13.5f, 11.5f, 0}},
-    {{0, 1000, 2000, 4000, 5200, 6000, 7000, 8000, 9300}, {0, 4, 5, 7, 8, 10, 11.5f, 10.8f, 10.1f}},
-    {{0, 1000, 2000, 4000, 5200, 6000, 7000, 8500, 11000}, {0, 3, 4, 7.8f, 10, 10.5f, 10.2f, 9.95f, 9.5f}},
-};
+#include "race_org/car_assembly.h"
 
 struct CarParts {
     int engine = 0, tire = 0, transmission = 0, brake = 0, steering = 0, tank = 0, turbo = 0, option = 0;
@@ -38,8 +29,8 @@ inline void makeTestCar(RaceCar& c, CarParts p = {}) {
     const EngineSpec& e = catalog.engines[p.engine];
     const TransmissionSpec& t = catalog.transmissions[p.transmission];
     for (int i = 0; i < 9; ++i) {
-        c.rpmPoints[i] = TEST_CURVES[e.torqueCurve][0][i];
-        c.torquePoints[i] = TEST_CURVES[e.torqueCurve][1][i];
+        c.rpmPoints[i] = ENGINE_CURVES[e.torqueCurve].rpm[i];
+        c.torquePoints[i] = ENGINE_CURVES[e.torqueCurve].torque[i];
     }
     c.idleRpm = 1000;
     c.restartDelay = 60;
