@@ -41,6 +41,16 @@ protected:
         frame();
         ASSERT_EQ(game.menuSubCursor, 3);
     }
+    // The eighth race won by the player (40 points, the others none) and the result screen run
+    // on to frame 400 of its overall result.
+    void winTheSeriesToFrame400() {
+        game.progress.gpRound = 7;
+        setPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40});
+        setPlaces(IN_CAR_ORDER);
+        ASSERT_NO_FATAL_FAILURE(throughToStandings());
+        tap(ENTER);
+        runTo(400);
+    }
     static std::string pointsText(int row) { return textAtOr(300, 150.0f + 30.0f * float(row)); }
     static std::string nameText(int row) { return textAtOr(150, 150.0f + 30.0f * float(row)); }
 };
@@ -302,12 +312,7 @@ TEST_F(Result, OverallResultAfterRaceEight) {
 
 // The ending run is reached from frame 402 on, although the prompt shows only from 461.
 TEST_F(Result, AnOverallWinStartsTheEndingRunFromFrame402) {
-    game.progress.gpRound = 7;
-    setPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40});
-    setPlaces(IN_CAR_ORDER);
-    throughToStandings();
-    tap(ENTER);
-    runTo(400);
+    ASSERT_NO_FATAL_FAILURE(winTheSeriesToFrame400());
     EXPECT_EQ(game.progress.gpWins, 1);
     frame();  // 401
     EXPECT_EQ(tap(ENTER), se(1));  // 402
@@ -320,12 +325,7 @@ TEST_F(Result, AnOverallWinStartsTheEndingRunFromFrame402) {
 // A second overall win books the prize again and leaves gpWins at 1.
 TEST_F(Result, GpWinsStaysOne) {
     game.progress.gpWins = 1;
-    game.progress.gpRound = 7;
-    setPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40});
-    setPlaces(IN_CAR_ORDER);
-    throughToStandings();
-    tap(ENTER);
-    runTo(400);
+    ASSERT_NO_FATAL_FAILURE(winTheSeriesToFrame400());
     EXPECT_EQ(game.progress.gpWins, 1);
 }
 
