@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -179,3 +181,60 @@ TEST_F(ModelTest, DamagedFilesAreRefusedWithoutLeaks) {
 
 }  // namespace
 
+
+namespace {
+
+// A one-triangle model whose material names its picture by uri.
+std::string texturedTriangleSig(const std::string& uri) {
+    e3d::SigMaterialDesc mat;
+    mat.name = "pic";
+    mat.textureUri = uri;
+    e3d::SigPartDesc part;
+    part.name = "tri";
+    part.positions = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    part.uvs = {0, 0, 1, 0, 0, 1};
+    part.indices = {0, 1, 2};
+    part.faceMaterials = {0};
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(e3d::buildSig({mat}, {part}, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Pictures come only from the model's folder and the folders below it; a name that climbs out of
+// it or names something other than a file leaves the material without a picture.
+TEST_F(ModelTest, PicturesAreReadOnlyFromTheModelsFolder) {
+    ASSERT_EQ(::mkdir((dir + "/models").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/models/sub").c_str(), 0755), 0);
+    ASSERT_TRUE(writeSolidPng(dir + "/outside.png", 4, 4, 255, 0, 0, 255));
+    ASSERT_TRUE(writeSolidPng(dir + "/models/beside.png", 4, 4, 0, 255, 0, 255));
+    ASSERT_TRUE(writeSolidPng(dir + "/models/sub/below.png", 4, 4, 0, 0, 255, 255));
+    const std::string absolute = dir + "/outside.png";
+    struct Case {
+        const char* what;
+        std::string uri;
+        bool pictureLoads;
+    } cases[] = {
+        {"beside the model", "beside.png", true},
+        {"in a folder below", "sub/below.png", true},
+        {"climbing out with ..", "../outside.png", false},
+        {"climbing out from a folder below", "sub/../../outside.png", false},
+        {"an absolute path", absolute, false},
+        {"a folder", "sub", false},
+        {"a device", "../../../../../../../../dev/zero", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/models/m.sig";
+        ASSERT_TRUE(writeFile(path, texturedTriangleSig(c.uri)));
+        int before = 0, after = 0;
+        ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);
+        int model = 0;
+        ASSERT_EQ(E3DSigLoad(path.c_str(), 0, 1.0f, &model), 0);
+        E3DGetLiveObjectCount(&after);
+        EXPECT_EQ(after - before, c.pictureLoads ? 2 : 1);  // the model, and its picture when read
+        EXPECT_EQ(E3DDestroyHandlerSet(model), 0);
+    }
+}
+
+}  // namespace

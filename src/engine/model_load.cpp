@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "engine/gl_renderer.h"
 #include "engine/model_internal.h"
 #include "engine/postfx_internal.h"
@@ -151,6 +153,31 @@ glm::mat4 nodeLocal(const tinygltf::Node& n) {
     return t * r * s;
 }
 
+// A picture or buffer a model names by file is read only from the model's own folder or a
+// folder below it: a name with a ".." part, or one that is not a plain file (a device, a pipe, a
+// folder), is refused as if it were missing, so a model can never make the game read elsewhere.
+bool insideModelFolder(const std::string& path, void* folderPtr) {
+    const std::string& folder = *static_cast<const std::string*>(folderPtr);
+    if (path.compare(0, folder.size(), folder) != 0) return false;
+    size_t start = folder.size();
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readModelFolderFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+    if (!insideModelFolder(path, folder)) {
+        if (err) *err += "file '" + path + "' is outside the model's folder or not a plain file\n";
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
 }  // namespace
 
 bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::string& folder, float scale,
@@ -161,6 +188,9 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
     }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(decodeImage, nullptr);
+    std::string ownFolder = folder;
+    loader.SetFsCallbacks({insideModelFolder, tinygltf::ExpandFilePath, readModelFolderFile, tinygltf::WriteWholeFile,
+                           &ownFolder});
     tinygltf::Model g;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes, unsigned(size), folder)) {
