@@ -12,6 +12,8 @@
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
 #include "support/test_support.h"
 
 namespace {
@@ -44,6 +46,7 @@ protected:
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         dir = freshTempDir(std::string("save-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        E3DUseHeadless(1);  // message boxes are recorded, never shown
         std::memset(&game, 0, sizeof game);
         game.carModelCount = DEFAULT_CAR_MODELS;
         setStartUpProgress();
@@ -258,6 +261,42 @@ TEST_F(SaveFile, ShortAndLongFiles) {
         EXPECT_EQ(std::memcmp(now + c.loadedTo, reinterpret_cast<const unsigned char*>(&before) + c.loadedTo,
                               sizeof before - c.loadedTo),
                   0);
+    }
+}
+
+// A save that is not one whole, sound file is still loaded as far as it goes, but the player is
+// told, and the file stays as it was: only the player's own save replaces it.
+TEST_F(SaveFile, DamagedFileIsReportedAndKept) {
+    playedProgress(game.progress);
+    ASSERT_EQ(saveProgress(), 1);
+    const std::string full = readFile(SAVE_FILE_NAME);
+    std::string badEngine = full;
+    putWord(badEngine, 2888, 99);
+    std::string badRecord = full;
+    putFloat(badRecord, 84, std::nanf(""));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a whole, sound file", full, false},
+        {"empty", "", true},
+        {"short", full.substr(0, 2884), true},
+        {"longer than a save", full + "x", true},
+        {"an engine number out of range", badEngine, true},
+        {"a record that is not a number", badRecord, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(SAVE_FILE_NAME, c.bytes));
+        const int before = platformMessageCount();
+        EXPECT_EQ(loadProgress(), 1);
+        ASSERT_EQ(platformMessageCount(), before + (c.reported ? 1 : 0));
+        if (c.reported) {
+            EXPECT_NE(std::string(platformMessageText(before)).find("savedata.zkf"), std::string::npos);
+        }
+        EXPECT_EQ(readFile(SAVE_FILE_NAME), c.bytes);
     }
 }
 

@@ -170,31 +170,44 @@ void encodeProgress(const PlayerProgress& p, unsigned char* out) {
     }
 }
 
-int decodeProgress(const unsigned char* data, int size, PlayerProgress& p) {
+int decodeProgress(const unsigned char* data, int size, PlayerProgress& p, int* repaired) {
     unsigned char* base = reinterpret_cast<unsigned char*>(&p);
     const Layout& l = layout();
     int loaded = 0;
+    if (repaired) *repaired = 0;
     for (int i = 0; i < l.count && 4 * (i + 1) <= size; ++i, ++loaded) {
         const Item& it = l.items[i];
         const uint32_t word = readWord(data + 4 * i);
         if (it.real) {
             float v;
             std::memcpy(&v, &word, 4);
-            if (!(std::isfinite(v) && v >= 0 && v < 60)) v = it.realFallback;
+            if (!(std::isfinite(v) && v >= 0 && v < 60)) {
+                v = it.realFallback;
+                if (repaired) ++*repaired;
+            }
             std::memcpy(base + it.offset, &v, 4);
         } else {
             int32_t v = int32_t(word);
-            if (!intFits(it, v)) v = it.rule == CAR_MODEL ? carModelFallback(it) : it.fallback;
+            if (!intFits(it, v)) {
+                v = it.rule == CAR_MODEL ? carModelFallback(it) : it.fallback;
+                if (repaired) ++*repaired;
+            }
             std::memcpy(base + it.offset, &v, 4);
         }
     }
     return loaded;
 }
 
-void loadProgressStream(FILE* f) {
+int loadProgressStream(FILE* f) {
     unsigned char data[SAVE_FILE_BYTES];
     const size_t got = std::fread(data, 1, sizeof data, f);
-    decodeProgress(data, int(got), game.progress);
+    const bool longer = got == sizeof data && std::fgetc(f) != EOF;
+    int repaired = 0;
+    decodeProgress(data, int(got), game.progress, &repaired);
+    if (got == sizeof data && !longer && repaired == 0) return 1;
+    std::printf("%s is damaged: %s%d of %d bytes, %d values out of range replaced\n", SAVE_FILE_NAME,
+                longer ? "more than " : "", int(got), SAVE_FILE_BYTES, repaired);
+    return 0;
 }
 
 int loadProgress() {
@@ -203,8 +216,13 @@ int loadProgress() {
         std::fputs("we can not open the file.\n", stdout);
         return -1;
     }
-    loadProgressStream(f);
+    const int whole = loadProgressStream(f);
     std::fclose(f);
+    // The player is told; the file itself stays as it is until the player saves over it.
+    if (!whole)
+        platformMessageBox("セーブデータ(savedata.zkf)が壊れていました。読めなかった所は今の値か初期値のままです。"
+                           "セーブするまでファイルはそのまま残ります。",
+                           "");
     return 1;
 }
 

@@ -18,13 +18,16 @@ int saveProgress();
 // Reads the progress. A file shorter than 3716 bytes loads as far as it goes, the fields after
 // its end keep their values. A loaded value outside its field's range (a catalog index, a car
 // model number, a flag, a grade, a place, a record, a colour) takes the new-game value instead.
-// 1 on success, -1 when the file cannot be opened (a line on standard output says so).
+// A file that is short, long or held such a value is reported in a message box (and a line on
+// standard output) and left in place. 1 when the file was read, -1 when it cannot be opened (a
+// line on standard output says so).
 int loadProgress();
 
 // The file image of p, exactly SAVE_FILE_BYTES bytes.
 void encodeProgress(const PlayerProgress& p, unsigned char* out);
-// Loads the items that size bytes hold completely into p, repairing values out of range.
-// Returns the number of items loaded.
-int decodeProgress(const unsigned char* data, int size, PlayerProgress& p);
-// Reads at most SAVE_FILE_BYTES bytes of the stream and decodes them into game.progress.
-void loadProgressStream(FILE* f);
+// Loads the items that size bytes hold completely into p, repairing values out of range; the
+// number repaired goes to *repaired when given. Returns the number of items loaded.
+int decodeProgress(const unsigned char* data, int size, PlayerProgress& p, int* repaired = nullptr);
+// Reads at most SAVE_FILE_BYTES bytes of the stream and decodes them into game.progress. 1 when
+// the stream held exactly one whole save with every value in range, 0 when it was damaged.
+int loadProgressStream(FILE* f);
