@@ -78,6 +78,15 @@ TEST(Config, EdgeCases) {
         {"a zero byte ends a line's text, not the line", std::string("1\n7\0" "00\n250\n", 11) + "0\n0\n0\nq\n4\n1\n",
          1, 6, 7, 250, "q", 4, 1},
         {"a lone carriage return is an empty line", "1\r\n\r\n250\r\n", 1, 6, 0, 250, "", 0, 0},
+        // The 29-byte bound never keeps half of a double-byte character.
+        {"a double-byte character the bound cuts is left out",
+         lines({"0", "0", "0", "0", "0", "0", (std::string(28, 'N') + "あ").c_str(), "0", "0"}), 0, 12, 0, 0,
+         std::string(28, 'N'), 0, 0},
+        {"a double-byte character ending on byte 29 is kept",
+         lines({"0", "0", "0", "0", "0", "0", (std::string(27, 'N') + "あい").c_str(), "0", "0"}), 0, 12, 0, 0,
+         std::string(27, 'N') + "あ", 0, 0},
+        {"a lone first byte at the end of the line is left out",
+         lines({"0", "0", "0", "0", "0", "0", "ab\x82", "0", "0"}), 0, 12, 0, 0, "ab", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +114,8 @@ TEST(Config, VolumeScaling) {
          1.0 / 250, 1.0 / 250},
         {"missing lines read as 0", "", 0, 1.0 / 250, 1.0 / 250, 1.0 / 250, 1.0 / 250},
         {"halves", lines({"0", "350", "125", "100", "50", "25"}), 0.5, 0.5, 0.4, 0.2, 0.1},
+        {"infinite and not-a-number lines are garbage", lines({"0", "nan", "inf", "-inf", "1e999", "NAN(1)"}), 0,
+         1.0 / 250, 1.0 / 250, 1.0 / 250, 1.0 / 250},
         {"only exactly 0 is replaced", lines({"0", "1", "0.001", "-0", "0.5", "garbage"}), 1.0 / 700, 0.001 / 250,
          1.0 / 250, 0.5 / 250, 1.0 / 250},
     };

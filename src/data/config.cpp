@@ -1,6 +1,7 @@
 #include "data/config.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,27 @@ int parseInt(const char* s) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return int(v);
+}
+
+// atof, except that a line that reads as infinite or not a number ("inf", "nan", "1e999") is
+// garbage like any other text without a usable number and reads as 0.
+double parseReal(const char* s) {
+    const double v = std::strtod(s, nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Copies the name's 29 bytes; a double-byte character that the bound cuts in half is left out
+// whole, so the name never ends on a lone first byte.
+void copyName(char* dst, const char* slot) {
+    int n = 0;
+    while (n < CONFIG_SLOT - 1 && slot[n] != '\0') {
+        const int width = isLeadByte(static_cast<unsigned char>(slot[n])) ? 2 : 1;
+        if (n + width > CONFIG_SLOT - 1 || (width == 2 && slot[n + 1] == '\0')) break;
+        n += width;
+    }
+    std::memcpy(dst, slot, size_t(n));
 }
 
 // Reads one line into buf: at most CONFIG_READ - 1 bytes of it are kept, the rest of a longer
@@ -47,13 +69,13 @@ void readConfigStream(FILE* f) {
 
     game.lightDrawing = parseInt(slots[0]);
     game.drawPlaceWindow = game.lightDrawing == 1 ? 6 : 12;
-    game.bgmVolume = std::atof(slots[1]);
-    game.engineVolume = std::atof(slots[2]);
-    game.squealVolume = std::atof(slots[3]);
-    game.crashVolume = std::atof(slots[4]);
-    game.effectVolume = std::atof(slots[5]);
+    game.bgmVolume = parseReal(slots[1]);
+    game.engineVolume = parseReal(slots[2]);
+    game.squealVolume = parseReal(slots[3]);
+    game.crashVolume = parseReal(slots[4]);
+    game.effectVolume = parseReal(slots[5]);
     std::memset(game.playerName, 0, sizeof game.playerName);
-    std::memcpy(game.playerName, slots[6], CONFIG_SLOT - 1);
+    copyName(game.playerName, slots[6]);
     game.screenModeArg = parseInt(slots[7]);
     game.drawAllCars = parseInt(slots[8]);
 }
