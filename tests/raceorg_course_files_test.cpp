@@ -199,6 +199,23 @@ TEST_F(CourseFixture, LineParsing) {
     EXPECT_FLOAT_EQ(courseData.courseLine.z[1], 100.0f);
 }
 
+// Values a float cannot hold read as 0, like a line without a number; the point still counts.
+TEST_F(CourseFixture, InfiniteAndNotANumberValuesReadAsZero) {
+    writeCourse(3, 1.0f);
+    std::string f = folder(3);
+    writeFile(f + "aiset.tdf", lines({"2", "nan", "inf", "-1e39", "NAN", "1", "2", "3", "4"}));
+    writeFile(f + "lset.tdf", lines({"1", "1e400", "-INFINITY", "7"}));
+    ASSERT_EQ(loadCourseData(3), 1);
+    ASSERT_EQ(courseData.aiLineLast, 1);
+    const CueList& ai = courseData.aiLine;
+    for (float v : {ai.x[0], ai.y[0], ai.z[0], ai.cue[0]}) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(ai.cue[1], 4.0f);
+    ASSERT_EQ(courseData.courseLineLast, 0);
+    EXPECT_EQ(courseData.courseLine.x[0], 0.0f);
+    EXPECT_EQ(courseData.courseLine.y[0], 0.0f);
+    EXPECT_EQ(courseData.courseLine.z[0], 7.0f * 20.0f);
+}
+
 TEST_F(CourseFixture, DisplayColourRules) {
     struct Case {
         const char* name;

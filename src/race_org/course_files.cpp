@@ -42,14 +42,17 @@ struct LineReader {
         buf[n] = 0;
         return any;
     }
-    // The next line as a float; 0 when the file has ended or the line holds no number.
+    // The next line as a float; 0 when the file has ended or the line holds no usable number. A
+    // value that is infinite or not a number as a float ("nan", "inf", "1e39") is no usable
+    // number: the race would turn it into an int (a cue, a distance), which it cannot hold.
     bool readFloat(float* out) {
         char buf[CAMERA_LINE + 1];
         if (!next(buf)) {
             *out = 0.0f;
             return false;
         }
-        *out = float(std::strtod(buf, nullptr));
+        const float v = float(std::strtod(buf, nullptr));
+        *out = std::isfinite(v) ? v : 0.0f;
         return true;
     }
     bool readCount(int* out) {
