@@ -26,6 +26,7 @@ void flags(const int (&f)[N]) {
 }
 
 void checkProgress(const PlayerProgress& p, int models) {
+    check(in(p.gold, 0, 999999999));
     for (int v : p.classCPlaces) check(in(v, 1, 15) || v == 1000);
     for (int v : p.classBPlaces) check(in(v, 1, 15) || v == 1000);
     for (int v : p.classAPlaces) check(in(v, 1, 15) || v == 1000);

@@ -372,6 +372,9 @@ TEST_F(SaveFile, ValuesOutOfRangeAreRepaired) {
     const std::string good = readFile(SAVE_FILE_NAME);
     PlayerProgress& p = game.progress;
     const RepairCase<int32_t> cases[] = {
+        {"gold 999999999 is kept", 0, 999999999, &p.gold, 999999999},
+        {"gold beyond any prize sum", 0, 2147483000, &p.gold, 500},
+        {"negative gold", 0, -1, &p.gold, 500},
         {"place 0", 4, 0, &p.classCPlaces[0], 1000},
         {"place 16", 20, 16, &p.classBPlaces[0], 1000},
         {"place -1", 68, -1, &p.classAPlaces[6], 1000},

@@ -12,10 +12,14 @@
 namespace {
 
 constexpr int ITEM_COUNT = SAVE_FILE_BYTES / 4;
+// More money than play can earn; holding loaded money below it keeps every prize added to it
+// inside an int.
+constexpr int GOLD_LIMIT = 999999999;
+constexpr int NEW_GAME_GOLD = 500;
 
 // What a loaded value must satisfy; a value that does not gets the item's fallback.
 enum Rule {
-    ANY,         // any value (money, points, pad masks)
+    ANY,         // any value (Grand Prix points, pad masks)
     RANGE,       // lo .. hi
     PLACE,       // a finishing place 1 .. 15, or 1000 for none
     CAR_MODEL,   // 0 .. carModelCount - 1 (and below 100)
@@ -66,7 +70,7 @@ struct Layout {
 const Layout& layout() {
     static const Layout l = [] {
         Layout t;
-        t.ints(AT(gold), 1);
+        t.ints(AT(gold), 1, RANGE, 0, GOLD_LIMIT, NEW_GAME_GOLD);
         t.ints(AT(classCPlaces), 4, PLACE, 0, 0, EMPTY_PLACE);
         t.ints(AT(classBPlaces), 6, PLACE, 0, 0, EMPTY_PLACE);
         t.ints(AT(classAPlaces), 7, PLACE, 0, 0, EMPTY_PLACE);
