@@ -312,6 +312,7 @@ TEST_F(SaveFile, FailedSaveKeepsTheOldFile) {
     ASSERT_EQ(saveProgress(), 1);
     const std::string old = readFile(SAVE_FILE_NAME);
     playedProgress(game.progress);
+    const int messages = platformMessageCount();
 
     // The disk fills up while the new file is written: the temporary file's writes fail.
     ASSERT_EQ(symlink("/dev/full", SAVE_TEMP_NAME), 0);
@@ -333,6 +334,8 @@ TEST_F(SaveFile, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(saveProgress(), -1);
     EXPECT_EQ(readFile(std::string(SAVE_FILE_NAME) + "/inside"), "x");
     EXPECT_NE(lstat(SAVE_TEMP_NAME, &st), 0);
+
+    EXPECT_EQ(platformMessageCount(), messages + 3);  // the player is told of each failed save
 
     // Once the fault is gone the save works again.
     ASSERT_EQ(std::remove((std::string(SAVE_FILE_NAME) + "/inside").c_str()), 0);

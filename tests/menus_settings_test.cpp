@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "data/save_file.h"
 #include "menus_fixture.h"
 
 using namespace menutest;
@@ -136,6 +137,47 @@ TEST_F(Settings, SaveAndLoadRoundTripThroughTheScene) {
     for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) EXPECT_EQ(game.progress.padButtons[i], 1 << i) << i;
     frame();
     EXPECT_NE(text(u8s(u8"完了！")), nullptr);
+}
+
+// A save or load that fails is never shown as done: no "完了！", the refusal sound; a failed
+// save also says so in a message box, and the old save is left as it was.
+TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
+    struct Case {
+        const char* what;
+        int item;  // 0 save, 1 load
+        bool saveFileBefore, tempIsAFolder;
+        int messages;
+    };
+    const Case cases[] = {
+        {"save: the new file cannot be created", 0, true, true, 1},
+        {"load: no save file", 1, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("savedata.zkf");
+        if (c.saveFileBefore) {
+            ASSERT_EQ(saveProgress(), 1);
+        }
+        if (c.tempIsAFolder) {
+            ASSERT_EQ(mkdir("savedata.zkf.tmp", 0755), 0);
+        }
+        enter(1001);
+        runTo(31);
+        for (int i = 0; i < c.item; ++i) tap(DOWN);
+        ASSERT_EQ(tap(ENTER), se(6));
+        const int before = platformMessageCount();
+        EXPECT_EQ(tap(ENTER), se(8));
+        EXPECT_EQ(platformMessageCount(), before + c.messages);
+        EXPECT_EQ(game.menuStamp, 0);
+        frame();
+        EXPECT_EQ(text(u8s(u8"完了！")), nullptr);
+        if (c.saveFileBefore) {
+            EXPECT_EQ(readFile("savedata.zkf").size(), 3716u);
+        }
+        if (c.tempIsAFolder) {
+            ASSERT_EQ(rmdir("savedata.zkf.tmp"), 0);
+        }
+    }
 }
 
 TEST_F(Settings, BackspaceCancelsTheQuestionWithTheRefusalSound) {

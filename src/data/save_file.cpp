@@ -16,6 +16,7 @@ constexpr int ITEM_COUNT = SAVE_FILE_BYTES / 4;
 // inside an int.
 constexpr int GOLD_LIMIT = 999999999;
 constexpr int NEW_GAME_GOLD = 500;
+constexpr const char* SAVE_FAILED_TEXT = "セーブできませんでした。前のセーブデータはそのまま残っています。";
 
 // What a loaded value must satisfy; a value that does not gets the item's fallback.
 enum Rule {
@@ -236,6 +237,7 @@ int saveProgress() {
     FILE* f = std::fopen(SAVE_TEMP_NAME, "wb");
     if (!f) {
         std::fputs("can not open file.\n", stdout);
+        platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
     bool ok = std::fwrite(data, 1, sizeof data, f) == sizeof data;
@@ -246,6 +248,7 @@ int saveProgress() {
     if (!ok) {
         std::remove(SAVE_TEMP_NAME);
         std::fputs("can not write file.\n", stdout);
+        platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
     return 1;

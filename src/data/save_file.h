@@ -13,7 +13,7 @@ constexpr const char* SAVE_TEMP_NAME = "savedata.zkf.tmp";  // written first, th
 
 // Writes the progress. The new file is written beside the old one, flushed to the disk and then
 // renamed over it, so a save that fails part-way leaves the previous save whole. 1 on success,
-// -1 when the file cannot be written (a line on standard output says so).
+// -1 when the file cannot be written (a message box and a line on standard output say so).
 int saveProgress();
 // Reads the progress. A file shorter than 3716 bytes loads as far as it goes, the fields after
 // its end keep their values. A loaded value outside its field's range (a catalog index, a car

@@ -115,14 +115,12 @@ void handleEnter(int fromTitle) {
             game.menuConfirm = 1;  // "本当に？": the second Enter does it
             playMenuSound(SE_DECIDE);
         } else if (game.menuConfirm == 1) {
-            game.menuStamp = game.sceneFrames;
             game.menuConfirm = 0;
-            // A failed save or load is not reported here; the file routines print the reason.
-            if (item() == ITEM_SAVE)
-                saveProgress();
-            else
-                loadProgress();
-            playMenuSound(SE_DECIDE);
+            // "完了！" only for a save or load that worked; a failed one gets the refusal sound
+            // (a failed save also a message box, from saveProgress).
+            const int done = item() == ITEM_SAVE ? saveProgress() : loadProgress();
+            if (done == 1) game.menuStamp = game.sceneFrames;
+            playMenuSound(done == 1 ? SE_DECIDE : SE_REFUSED);
         }
     } else if (item() == ITEM_BACK) {
         leave(fromTitle);
