@@ -36,6 +36,14 @@ static double cpuNow() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of this thread alone: the GL calls' own work (vertex shading, set-up, binning) in
+// software GL, without the rasteriser threads.
+static double threadCpuNow() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 static void png(const std::string& path, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
     std::vector<unsigned char> px(64 * 64 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -205,20 +213,46 @@ int main(int argc, char** argv) {
     const bool stages = std::getenv("ZK_BENCH_STAGES") != nullptr;
     const char* stageName[] = {"clear", "depth-and-normal", "user shader", "sky+track opaque", "cars opaque",
                                "cars transparent+particles", "track transparent+shadows", "HDR chain", "present"};
-    double stageTime[9] = {};
-    double mark = 0;
+    double stageTime[9] = {}, stageOwnCpu[9] = {};
+    // Fragment-shader and vertex-shader runs per stage, where the GL can count them (software GL
+    // counts a fragment-shader run for every 4 x 4 block it shades, partly covered or not).
+    const bool counted = stages && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    GLuint queries[2] = {};
+    if (counted) glGenQueries(2, queries);
+    double stageFragments[9] = {}, stageVertices[9] = {};
+    double mark = 0, ownMark = 0;
+    auto startCounting = [&] {
+        if (!counted) return;
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[0]);
+        glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[1]);
+    };
+    auto stopCounting = [&] {
+        if (!counted) return;
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+    };
     auto stage = [&](int i) {
         if (!stages) return;
+        stageOwnCpu[i] += threadCpuNow() - ownMark;
+        stopCounting();
         glFinish();
-        double t = now();
-        stageTime[i] += t - mark;
-        mark = t;
+        stageTime[i] += now() - mark;
+        if (counted) {
+            GLuint64 n[2] = {};
+            glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &n[0]);
+            glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &n[1]);
+            stageFragments[i] += double(n[0]);
+            stageVertices[i] += double(n[1]);
+        }
+        startCounting();
+        mark = now();
+        ownMark = threadCpuNow();
     };
     for (int withHdr = 0; withHdr < 2; ++withHdr) {
-        double total = 0, worst = 0, cpuTotal = 0;
+        double total = 0, worst = 0, cpuTotal = 0, ownTotal = 0;
         int bad = 0;
         for (int f = 0; f < frames + 10; ++f) {
-            double t0 = now(), c0 = cpuNow();
+            double t0 = now(), c0 = cpuNow(), o0 = threadCpuNow();
             // Cars in pairs along the line, as after a start; the chase camera follows car 0, the last.
             const float lead = float(f) * 60.0f;
             for (int i = 0; i < 12; ++i) {
@@ -250,6 +284,8 @@ int main(int argc, char** argv) {
             E3DSetPos(sky, {cp.x, cp.y + 4000, cp.z});
             int rc = 0;
             mark = now();
+            ownMark = threadCpuNow();
+            if (stages) startCounting();
             rc |= E3DBeginScene(scene, 0, -1);
             rc |= E3DEndScene();
             stage(0);
@@ -302,19 +338,22 @@ int main(int argc, char** argv) {
             E3DPresent(swapChain);
             glFinish();
             stage(8);
+            if (stages) stopCounting();
             while (platformPeekMessage()) {
             }
             bad |= rc;
             double dt = now() - t0;
             if (f >= 10) {
                 cpuTotal += cpuNow() - c0;
+                ownTotal += threadCpuNow() - o0;
                 total += dt;
                 worst = std::max(worst, dt);
             }
         }
-        std::printf("%s: %.2f ms per frame (worst %.2f ms), CPU %.2f ms per frame over all threads, %d frames%s\n",
+        std::printf("%s: %.2f ms per frame (worst %.2f ms), CPU %.2f ms per frame over all threads (%.2f calling "
+                    "thread), %d frames%s\n",
                     withHdr ? "race passes + HDR chain" : "race passes", total / frames * 1000, worst * 1000,
-                    cpuTotal / frames * 1000, frames, bad ? " (a call failed)" : "");
+                    cpuTotal / frames * 1000, ownTotal / frames * 1000, frames, bad ? " (a call failed)" : "");
         long tris = 0, course = 0;
         for (const auto& d : E3DLastFrame().models) {
             tris += d.triangles;
@@ -323,8 +362,14 @@ int main(int argc, char** argv) {
         std::printf("  triangles drawn in a frame: %ld (course, both passes: %ld)\n", tris, course);
         if (stages)
             for (int i = 0; i < 9; ++i) {
-                std::printf("  %-28s %6.2f ms\n", stageName[i], stageTime[i] / (frames + 10) * 1000);
-                stageTime[i] = 0;
+                const double per = 1000.0 / (frames + 10);
+                std::printf("  %-28s %6.2f ms (calling thread's CPU %5.2f ms)", stageName[i], stageTime[i] * per,
+                            stageOwnCpu[i] * per);
+                if (counted)
+                    std::printf("  fragment blocks x16 %8.0f  vertices %7.0f", stageFragments[i] / (frames + 10),
+                                stageVertices[i] / (frames + 10));
+                std::printf("\n");
+                stageTime[i] = stageFragments[i] = stageVertices[i] = stageOwnCpu[i] = 0;
             }
     }
     E3DBye();

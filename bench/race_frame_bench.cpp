@@ -40,6 +40,14 @@ double now() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of the whole process (every rasteriser thread of software GL) and of this thread alone
+// (the game and the GL calls' own work): steadier than wall time on a busy machine.
+double cpuNow(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -77,16 +85,16 @@ int run(bool headless, int frames, const char* label) {
         racestart::pump();
         dispatchScene();
     }
-    std::vector<double> work, paced;
+    std::vector<double> work, paced, cpuAll, cpuOwn;
     long allocFrames = 0, allocMax = 0, allocTotal = 0;
     double last = now();
     for (int f = 0; f < frames + 60 && game.sceneCode == 101; ++f) {
         racestart::pump();
         readInput();
         const long a0 = g_allocations.load();
-        const double t0 = now();
+        const double t0 = now(), c0 = cpuNow(CLOCK_PROCESS_CPUTIME_ID), o0 = cpuNow(CLOCK_THREAD_CPUTIME_ID);
         raceFrameToPresent();
-        const double t1 = now();
+        const double t1 = now(), c1 = cpuNow(CLOCK_PROCESS_CPUTIME_ID), o1 = cpuNow(CLOCK_THREAD_CPUTIME_ID);
         const long made = g_allocations.load() - a0;
         E3DWaitbyFPS(60, &game.measuredFps);
         const double t2 = now();
@@ -95,6 +103,8 @@ int run(bool headless, int frames, const char* label) {
             continue;
         }
         work.push_back((t1 - t0) * 1000.0);
+        cpuAll.push_back((c1 - c0) * 1000.0);
+        cpuOwn.push_back((o1 - o0) * 1000.0);
         paced.push_back((t2 - last) * 1000.0);
         last = t2;
         allocTotal += made;
@@ -107,6 +117,12 @@ int run(bool headless, int frames, const char* label) {
     if (!headless) {
         std::snprintf(name, sizeof name, "%s frame interval (60 fps pacing)", label);
         report(name, paced);
+        // The rasteriser threads finish a frame's drawing during the next frames' calls, so these
+        // are shares of a steady stream rather than one frame's exact cost.
+        std::snprintf(name, sizeof name, "%s CPU, all threads", label);
+        report(name, cpuAll);
+        std::snprintf(name, sizeof name, "%s CPU, calling thread", label);
+        report(name, cpuOwn);
     }
     std::printf("%-34s frames with heap allocations %ld of %zu, at most %ld in one frame, %ld in all\n", label,
                 allocFrames, work.size(), allocMax, allocTotal);

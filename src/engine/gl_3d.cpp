@@ -212,6 +212,54 @@ struct State {
 };
 State g;
 
+// A model draw worked out into GL state and calls, so that it can be issued now or later with the
+// same result whatever changes meanwhile (placement, materials, lights, camera).
+struct DrawRun {
+    bool mask;  // drawn with the program that drops texels below the cutoff
+    int part, material;
+    glm::mat4 model;
+    glm::mat3 normalMat;
+    GLuint tex;
+    bool flipV, blend;
+    glm::vec4 colour;
+    float cutoff;
+    uint32_t first, count;
+};
+struct DrawList {
+    int scene = 0;
+    GLuint vao = 0;
+    bool depthWrite = true;
+    glm::mat4 viewProj{1};
+    glm::vec3 camPos{0};
+    int lightCount = 0;
+    glm::vec3 lightDir[4], lightCol[4];
+    bool lit = false, specular = false, fog = false;
+    glm::vec3 fogColour{0};
+    float fogStart = 0, fogEnd = 1;
+    std::vector<DrawRun> runs;
+    // Every run opaque, unblended, depth tested and written: the nearest surface wins whatever
+    // the order such draws come in.
+    bool commutes() const {
+        if (!depthWrite) return false;
+        for (const DrawRun& r : runs)
+            if (r.blend) return false;
+        return true;
+    }
+};
+
+// The first opaque draw into a scene just begun (the backdrop, typically the sky, drawn first over
+// the whole picture) is held back while the draws after it are ones it commutes with: drawn after
+// them, its pixels behind them fail the early depth test and are never shaded. It is drawn before
+// the first draw that depends on what lies behind it (blended, not writing depth, 2D, particles,
+// any other scene or pass) and at the latest when the scene ends.
+struct Held {
+    bool active = false;
+    DrawList list;
+};
+Held g_held;
+bool g_holdNext = false;
+DrawList g_building;
+
 void releaseAll();
 
 bool ready() {
@@ -282,8 +330,11 @@ bool ready() {
 }
 
 void releaseAll() {
+    g_held.active = false;
     if (!glRendererActive()) {
         g = State{};
+        g_held = Held{};
+        g_holdNext = false;
         return;
     }
     models().forEach([](int, Model& m) { glFreeModel(m); });
@@ -296,6 +347,8 @@ void releaseAll() {
     if (g.znDepth) glDeleteRenderbuffers(1, &g.znDepth);
     if (g.whiteTex) glFreeTexture(g.whiteTex);
     g = State{};
+    g_held = Held{};
+    g_holdNext = false;
 }
 
 GLuint glTextureOf(int handle, bool* flip) {
@@ -334,6 +387,7 @@ void glUploadModel(Model& m) {
 
 void glFreeModel(Model& m) {
     if (!glRendererActive()) return;
+    glFlushHeldModel();  // it may draw from these buffers
     if (m.glVao) glDeleteVertexArrays(1, &m.glVao);
     if (m.glVbo) glDeleteBuffers(1, &m.glVbo);
     if (m.glIbo) glDeleteBuffers(1, &m.glIbo);
@@ -342,53 +396,32 @@ void glFreeModel(Model& m) {
 
 void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
 
-void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const DrawParams& p) {
-    if (!ready() || !m.glVao) return;
-    glBindSceneForDraw(p.scene);
-    const glm::mat4 vp = projectionMatrix(sceneAspect(p.scene)) * viewMatrix();
-    glm::vec3 dirs[4], cols[4];
-    int n = 0;
+namespace {
+
+void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams& p, DrawList& d) {
+    d.scene = p.scene;
+    d.vao = m.glVao;
+    d.depthWrite = p.depthWrite;
+    d.viewProj = projectionMatrix(sceneAspect(p.scene)) * viewMatrix();
+    d.camPos = camera().pos;
+    d.lightCount = 0;
     lights().forEach([&](int, Light& l) {
-        if (n < 4) {
-            dirs[n] = l.dir;
-            cols[n] = l.colour;
-            n++;
+        if (d.lightCount < 4) {
+            d.lightDir[d.lightCount] = l.dir;
+            d.lightCol[d.lightCount] = l.colour;
+            d.lightCount++;
         }
     });
-    // The frame-wide uniforms of a program, set when it is first used in this call.
-    bool primed[2] = {false, false};
-    const ModelProgram* cur = nullptr;
-    auto use = [&](bool mask) {
-        const ModelProgram& mp = mask ? g.mpMask : g.mp;
-        if (cur == &mp) return;
-        cur = &mp;
-        glUseProgram(mp.prog);
-        if (primed[mask ? 1 : 0]) return;
-        primed[mask ? 1 : 0] = true;
-        glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(mp.camPos, 1, glm::value_ptr(camera().pos));
-        glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
-        glUniform1i(mp.lightCount, n);
-        if (n) {
-            glUniform3fv(mp.lightDir, n, glm::value_ptr(dirs[0]));
-            glUniform3fv(mp.lightCol, n, glm::value_ptr(cols[0]));
-        }
-        glUniform1i(mp.lit, p.lighting ? 1 : 0);
-        glUniform1i(mp.specular, m.shaderType == 7 ? 1 : 0);
-        glUniform1i(mp.fog, p.fog && m.fog ? 1 : 0);
-        glUniform3f(mp.fogColour, m.fogColour.r, m.fogColour.g, m.fogColour.b);
-        glUniform2f(mp.fogRange, m.fogStart, m.fogEnd);
-        glUniform1i(mp.tex, 0);
-    };
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(p.depthWrite ? GL_TRUE : GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.glVao);
-    int lastPart = -1, lastMat = -1;
+    d.lit = p.lighting;
+    d.specular = m.shaderType == 7;
+    d.fog = p.fog && m.fog;
+    d.fogColour = glm::vec3(m.fogColour.r, m.fogColour.g, m.fogColour.b);
+    d.fogStart = m.fogStart;
+    d.fogEnd = m.fogEnd;
+    d.runs.clear();
+    int lastPart = -1;
+    glm::mat4 model(1);
+    glm::mat3 nm(1);
     for (size_t at = 0; at < pieces.size();) {
         const Piece& pc = m.pieces[size_t(pieces[at])];
         // Following pieces of the same material, right after this one in the index buffer and
@@ -404,39 +437,150 @@ void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const Dra
             ++next;
         }
         at = next;
-        const Material& mat = m.materials[size_t(pc.material)];
-        const ModelProgram* before = cur;
-        use(mat.mask);
-        if (cur != before) lastPart = lastMat = -1;
-        const ModelProgram& mp = *cur;
         if (pc.part != lastPart) {
-            glm::mat4 model = modelMatrix(m, pc.part);
-            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mp.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+            model = modelMatrix(m, pc.part);
+            nm = glm::transpose(glm::inverse(glm::mat3(model)));
             lastPart = pc.part;
         }
-        if (pc.material != lastMat) {
-            bool flip = false;
-            GLuint tex = glTextureOf(mat.texture(), &flip);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTex);
-            glUniform1i(mp.flipV, flip ? 1 : 0);
-            const float opacity = mat.colour.a * mat.alpha;
-            glUniform4f(mp.colour, mat.colour.r, mat.colour.g, mat.colour.b, opacity);
-            glUniform1f(mp.cutoff, mat.mask ? mat.cutoff * mat.alpha : 0.0f);
-            // Fully opaque faces need no blending (cheaper in software GL); others blend.
-            const Texture* tx = tex ? textures().get(mat.texture()) : nullptr;
-            if (opacity < 1.0f || mat.blend || mat.mask || (tx && tx->hasAlpha))
+        const Material& mat = m.materials[size_t(pc.material)];
+        bool flip = false;
+        const GLuint tex = glTextureOf(mat.texture(), &flip);
+        const float opacity = mat.colour.a * mat.alpha;
+        // Fully opaque faces need no blending (cheaper in software GL); others blend.
+        const Texture* tx = tex ? textures().get(mat.texture()) : nullptr;
+        DrawRun r;
+        r.mask = mat.mask;
+        r.part = pc.part;
+        r.material = pc.material;
+        r.model = model;
+        r.normalMat = nm;
+        r.tex = tex ? tex : g.whiteTex;
+        r.flipV = flip;
+        r.blend = opacity < 1.0f || mat.blend || mat.mask || (tx && tx->hasAlpha);
+        r.colour = glm::vec4(mat.colour.r, mat.colour.g, mat.colour.b, opacity);
+        r.cutoff = mat.mask ? mat.cutoff * mat.alpha : 0.0f;
+        r.first = pc.first;
+        r.count = count;
+        d.runs.push_back(r);
+    }
+}
+
+void flushHeld();
+
+// Issues the runs of d into its scene (bound by the caller). A run that does not commute with the
+// held draw brings that draw out first. The held draw itself is issued with a strict depth test:
+// where it is exactly as near as a surface drawn after it in call order, that surface keeps the
+// pixel, as it did when it was drawn over it.
+void issueRuns(const DrawList& d, bool held) {
+    bool primed[2] = {false, false};
+    const ModelProgram* cur = nullptr;
+    int lastPart = -1, lastMat = -1;
+    auto setUp = [&] {
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(held ? GL_LESS : GL_LEQUAL);
+        glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(d.vao);
+        primed[0] = primed[1] = false;
+        cur = nullptr;
+    };
+    setUp();
+    for (const DrawRun& r : d.runs) {
+        if (!held && g_held.active && (r.blend || !d.depthWrite)) {
+            flushHeld();
+            setUp();
+        }
+        const ModelProgram& mp = r.mask ? g.mpMask : g.mp;
+        if (cur != &mp) {
+            cur = &mp;
+            lastPart = lastMat = -1;
+            glUseProgram(mp.prog);
+            // The frame-wide uniforms of a program, set when it is first used in this draw.
+            if (!primed[r.mask ? 1 : 0]) {
+                primed[r.mask ? 1 : 0] = true;
+                glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
+                glUniform3fv(mp.camPos, 1, glm::value_ptr(d.camPos));
+                glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
+                glUniform1i(mp.lightCount, d.lightCount);
+                if (d.lightCount) {
+                    glUniform3fv(mp.lightDir, d.lightCount, glm::value_ptr(d.lightDir[0]));
+                    glUniform3fv(mp.lightCol, d.lightCount, glm::value_ptr(d.lightCol[0]));
+                }
+                glUniform1i(mp.lit, d.lit ? 1 : 0);
+                glUniform1i(mp.specular, d.specular ? 1 : 0);
+                glUniform1i(mp.fog, d.fog ? 1 : 0);
+                glUniform3fv(mp.fogColour, 1, glm::value_ptr(d.fogColour));
+                glUniform2f(mp.fogRange, d.fogStart, d.fogEnd);
+                glUniform1i(mp.tex, 0);
+            }
+        }
+        if (r.part != lastPart) {
+            glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(r.model));
+            glUniformMatrix3fv(mp.normalMat, 1, GL_FALSE, glm::value_ptr(r.normalMat));
+            lastPart = r.part;
+        }
+        if (r.material != lastMat) {
+            glBindTexture(GL_TEXTURE_2D, r.tex);
+            glUniform1i(mp.flipV, r.flipV ? 1 : 0);
+            glUniform4fv(mp.colour, 1, glm::value_ptr(r.colour));
+            glUniform1f(mp.cutoff, r.cutoff);
+            if (r.blend)
                 glEnable(GL_BLEND);
             else
                 glDisable(GL_BLEND);
-            lastMat = pc.material;
+            lastMat = r.material;
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.first) * 4));
     }
     glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
+}
+
+void bindSceneFbo(int scene) {
+    Scene* s = scenes().get(scene);
+    if (!s) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s->glFbo);
+    glViewport(0, 0, s->width, s->height);
+}
+
+void flushHeld() {
+    if (!g_held.active) return;
+    g_held.active = false;
+    bindSceneFbo(g_held.list.scene);
+    issueRuns(g_held.list, true);
+}
+
+}  // namespace
+
+void glFlushHeldModel() {
+    if (glRendererActive()) flushHeld();
+}
+
+void glModelSceneBegun(bool hasDepth) {
+    g_holdNext = hasDepth;
+}
+
+void glDrawModelPieces(const Model& m, const std::vector<int>& pieces, const DrawParams& p) {
+    if (!ready() || !m.glVao) return;
+    const bool holdable = g_holdNext;
+    g_holdNext = false;
+    if (g_held.active && g_held.list.scene != p.scene) flushHeld();
+    // 2D quads waiting in the batch were called after the held draw and before this one.
+    if (gl2DPending()) glFlush2D();
+    buildDraw(m, pieces, p, g_building);
+    if (g_building.runs.empty()) return;
+    if (holdable && !g_held.active && g_building.commutes()) {
+        std::swap(g_held.list, g_building);
+        g_held.active = true;
+        return;
+    }
+    bindSceneFbo(p.scene);
+    issueRuns(g_building, false);
 }
 
 void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vector<int>& pieces, float depthRange,

@@ -1,6 +1,7 @@
 // OpenGL 3.3 core: context, textures, render targets, the batched 2D pass and presentation.
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <vector>
@@ -75,6 +76,11 @@ bool glRendererActive() { return g_gl.context != nullptr; }
 
 bool glRendererInit(void* sdlWindow, int screenMode) {
     g_gl = GlState{};
+    // Software GL takes several megabytes of scratch memory for every frame it bins and frees it
+    // when the frame is drawn; with the default threshold the C library hands that memory back to
+    // the system each time and every frame pays again for faulting fresh pages in. Keeping up to
+    // 64 MB of freed memory in the process removes that cost (peak use does not change).
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     g_gl.window = static_cast<SDL_Window*>(sdlWindow);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -140,7 +146,7 @@ unsigned glMakeTexture(int width, int height, const uint8_t* rgba) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("ZK_X_MIPNEAREST") ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -158,6 +164,7 @@ void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba) {
 
 void glFreeTexture(unsigned tex) {
     if (!g_gl.context || !tex) return;
+    glFlushHeldModel();  // a held draw may sample it
     if (g_gl.batchTex == tex) glFlush2D();
     GLuint t = tex;
     glDeleteTextures(1, &t);
@@ -258,6 +265,7 @@ void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    glModelSceneBegun((depthFrom && depthFrom->glDepth && depthFrom != &scene) || scene.glDepth);
 }
 
 void glDrawQuad(const Quad2D& q) {
@@ -277,8 +285,12 @@ void glDrawQuad(const Quad2D& q) {
     }
 }
 
+bool gl2DPending() { return !g_gl.verts.empty(); }
+
 void glFlush2D() {
-    if (!g_gl.context || g_gl.verts.empty()) return;
+    if (!g_gl.context) return;
+    glFlushHeldModel();
+    if (g_gl.verts.empty()) return;
     glUseProgram(g_gl.program);
     glUniform2f(g_gl.uViewSize, float(g_gl.viewW), float(g_gl.viewH));
     glUniform1i(g_gl.uAlphaOnly, g_gl.batchAlphaOnly ? 1 : 0);

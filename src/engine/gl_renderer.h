@@ -35,7 +35,16 @@ struct Quad2D {
     bool opaque;        // every pixel covers fully: drawn without blending (much cheaper in software GL)
 };
 void glDrawQuad(const Quad2D& q);
+// Draws the 2D batch; first brings out a held model draw (gl_3d.cpp), so that everything reaches
+// the targets in call order from here on.
 void glFlush2D();
+bool gl2DPending();
+
+// Model draws into a scene just begun may be held back (see gl_3d.cpp). glModelSceneBegun tells
+// that a scene was bound for a new run of draws and whether a depth buffer is attached (without
+// one the order of draws shows, so nothing is held); glFlushHeldModel draws a held one now.
+void glModelSceneBegun(bool hasDepth);
+void glFlushHeldModel();
 
 // Shows the screen target in the window, letterboxed, and swaps.
 void glPresentScreen(const Scene& screen);
