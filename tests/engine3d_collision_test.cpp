@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "data/game_state.h"
 #include "engine/e3d.h"
@@ -67,6 +71,81 @@ TEST_F(CollisionTest, GroundSegmentsFindHeightAndNormal) {
     E3DGetMaterialNoByName(road, "ramp", &ramp);
     EXPECT_EQ(ramp, 1);
     EXPECT_NE(E3DChkConfGroundVec({0, 1, 0}, {0, -1, 0}, 777, 0, 0, -100, &hit, &p, &n), 0);
+}
+
+// A road as a course has it: a long bending ribbon of thin quads far from the origin, which
+// leaves most of its bounding box empty. Straight-down rays must find the road wherever it lies
+// beneath them and nothing beside it, whatever cells its faces were filed in.
+TEST_F(CollisionTest, RaysFindEveryFaceOfABendingRibbonRoad) {
+    const int QUADS = 80;
+    std::vector<glm::dvec2> left, right;
+    std::string doc = "Metasequoia Document\nFormat Text Ver 1.0\nObject \"road\" {\n\tvertex " +
+                      std::to_string(2 * (QUADS + 1)) + " {\n";
+    glm::dvec2 c(20000, -30000);
+    for (int i = 0; i <= QUADS; ++i) {
+        const double a = 0.3 + 0.035 * i;
+        const glm::dvec2 fw(std::cos(a), std::sin(a)), side(-fw.y, fw.x);
+        left.push_back(c + side * 900.0);
+        right.push_back(c - side * 900.0);
+        char line[160];
+        std::snprintf(line, sizeof line, "\t\t%.3f %d %.3f\n\t\t%.3f %d %.3f\n", left.back().x, 10 * i, left.back().y,
+                      right.back().x, 10 * i, right.back().y);
+        doc += line;
+        left.back() = glm::dvec2(float(left.back().x), float(left.back().y));
+        right.back() = glm::dvec2(float(right.back().x), float(right.back().y));
+        c += fw * 1500.0;
+    }
+    doc += "\t}\n\tface " + std::to_string(QUADS) + " {\n";
+    for (int i = 0; i < QUADS; ++i)
+        doc += "\t\t4 V(" + std::to_string(2 * i) + " " + std::to_string(2 * i + 1) + " " + std::to_string(2 * i + 3) +
+               " " + std::to_string(2 * i + 2) + ")\n";
+    doc += "\t}\n}\nEof\n";
+    ASSERT_TRUE(writeFile(dir + "/ribbon.mqo", doc));
+    int ribbon = 0;
+    ASSERT_EQ(E3DLoadMQOFileAsGround((dir + "/ribbon.mqo").c_str(), 1.0f, 0, 0, &ribbon), 0);
+
+    // The quad under (x, z), found by the side of each of its edges it lies on; -1 for none, -2
+    // when the point lies within a unit of an edge, where either answer is right.
+    auto quadUnder = [&](glm::dvec2 p) {
+        for (int i = 0; i < QUADS; ++i) {
+            const glm::dvec2 q[4] = {left[size_t(i)], right[size_t(i)], right[size_t(i) + 1], left[size_t(i) + 1]};
+            double nearest = 1e30;
+            int above = 0, below = 0;
+            for (int e = 0; e < 4; ++e) {
+                const glm::dvec2 a = q[e], b = q[(e + 1) % 4];
+                const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                const double d = cross / glm::length(b - a);
+                nearest = std::min(nearest, std::fabs(d));
+                (d > 0 ? above : below) += 1;
+            }
+            if (nearest < 1) return -2;
+            if (above == 4 || below == 4) return i;
+        }
+        return -1;
+    };
+    std::mt19937 rng(11);
+    // Rays around the road, about half of them on it.
+    std::uniform_int_distribution<int> pick(0, QUADS - 1);
+    std::uniform_real_distribution<double> offset(-1800, 1800);
+    int onRoad = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const int i = pick(rng);
+        const glm::dvec2 p = (left[size_t(i)] + right[size_t(i) + 1]) * 0.5 + glm::dvec2(offset(rng), offset(rng));
+        const int quad = quadUnder(p);
+        if (quad == -2) continue;
+        int hit = -1;
+        E3DVec3 point{}, normal{};
+        ASSERT_EQ(E3DChkConfGroundVec({float(p.x), 5000, float(p.y)}, {float(p.x), -5000, float(p.y)}, ribbon, 0, 0,
+                                      -1e30f, &hit, &point, &normal),
+                  0);
+        ASSERT_EQ(hit, quad >= 0 ? 1 : 0) << "ray at " << p.x << ", " << p.y;
+        if (quad < 0) continue;
+        ++onRoad;
+        EXPECT_GE(point.y, 10.0f * quad - 0.01f);
+        EXPECT_LE(point.y, 10.0f * (quad + 1) + 0.01f);
+    }
+    EXPECT_GT(onRoad, 5000);
+    EXPECT_EQ(E3DDestroyHandlerSet(ribbon), 0);
 }
 
 TEST_F(CollisionTest, WallStopsAtTheDistanceAndSlides) {

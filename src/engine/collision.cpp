@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "engine/model_internal.h"
 
@@ -22,46 +23,104 @@ int cellFloor(double offset, double cell) {
     return t < 1073741824.0 ? int(t) : 1073741824;
 }
 
-// Cell size for n items spread over the x-z box, about two items per cell, at most 1024 cells a
-// side. Worked out in double: the span of finite floats far apart can overflow a float.
-void chooseGrid(glm::vec2 lo, glm::vec2 hi, size_t n, glm::vec2& origin, float& cell, int& nx, int& nz) {
+// An item's shape seen from above: a triangle (k = 3) or a wall edge (k = 2).
+struct Shape {
+    glm::dvec2 p[3];
+    int k = 3;
+};
+
+// Whether the shape meets the box [lo, hi]: the shape's bounding box is the caller's cell range,
+// so only the axes across the shape's edges remain to be checked.
+bool shapeMeetsBox(const Shape& s, glm::dvec2 lo, glm::dvec2 hi) {
+    for (int e = 0; e < s.k; ++e) {
+        const glm::dvec2 a = s.p[e], b = s.p[(e + 1) % s.k];
+        const glm::dvec2 axis(a.y - b.y, b.x - a.x);
+        if (axis.x == 0 && axis.y == 0) continue;
+        double smin = 1e308, smax = -1e308;
+        for (int i = 0; i < s.k; ++i) {
+            const double v = glm::dot(s.p[i], axis);
+            smin = std::min(smin, v);
+            smax = std::max(smax, v);
+        }
+        const double c = glm::dot((lo + hi) * 0.5, axis);
+        const double r = (hi.x - lo.x) * 0.5 * std::fabs(axis.x) + (hi.y - lo.y) * 0.5 * std::fabs(axis.y);
+        if (c + r < smin || c - r > smax) return false;
+        if (s.k == 2) break;  // a segment's two edges share one axis
+    }
+    return true;
+}
+
+// Calls visit(x, z) for each cell of an nx x nz grid of the given cell size that the shape
+// meets. The cells are widened by a hundredth of their size, so a shape that only grazes a cell
+// is filed in it too: the queries walk the cells in float.
+template <typename Visit>
+void cellsOfShape(const Shape& s, glm::dvec2 origin, double cell, int nx, int nz, Visit visit) {
+    glm::dvec2 lo = s.p[0], hi = s.p[0];
+    for (int i = 1; i < s.k; ++i) {
+        lo = glm::min(lo, s.p[i]);
+        hi = glm::max(hi, s.p[i]);
+    }
+    const int x0 = std::clamp(cellFloor(lo.x - origin.x, cell), 0, nx - 1);
+    const int z0 = std::clamp(cellFloor(lo.y - origin.y, cell), 0, nz - 1);
+    const int x1 = std::clamp(cellFloor(hi.x - origin.x, cell), 0, nx - 1);
+    const int z1 = std::clamp(cellFloor(hi.y - origin.y, cell), 0, nz - 1);
+    const double margin = cell * 0.01;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const glm::dvec2 clo = origin + glm::dvec2(x, z) * cell - margin;
+            const glm::dvec2 chi = origin + glm::dvec2(x + 1, z + 1) * cell + margin;
+            if ((x0 == x1 && z0 == z1) || shapeMeetsBox(s, clo, chi)) visit(x, z);
+        }
+}
+
+// Cell size for n items over the x-z box: first about two items per cell of the box's area, at
+// most 1024 cells a side. A course's road and walls are ribbons that leave most of the box empty,
+// so their occupied cells would hold a dozen items each; the cell is halved while the occupied
+// cells hold more than three filings on average, as long as no side passes 1024 cells and the
+// filings stay within 16 per item. Worked out in double: the span of finite floats far apart can
+// overflow a float.
+template <typename ShapeOf>
+void chooseGrid(glm::vec2 lo, glm::vec2 hi, size_t n, ShapeOf shapeOf, glm::vec2& origin, float& cell, int& nx, int& nz) {
     const glm::dvec2 size = glm::max(glm::dvec2(hi) - glm::dvec2(lo), glm::dvec2(1e-3));
+    const double smallest = std::max(size.x, size.y) / 1024.0;
     double c = std::sqrt(size.x * size.y / double(std::max<size_t>(1, n / 2)));
-    c = std::max(c, std::max(size.x, size.y) / 1024.0);
-    c = std::min(std::max(c, 1e-3), 1e38);
+    c = std::min(std::max({c, smallest, 1e-3}), 1e38);
+    std::vector<unsigned char> used;
+    for (int halvings = 0; halvings < 8 && c / 2 >= smallest && n > 0; ++halvings) {
+        const double half = c / 2;
+        const int cx = std::max(1, int(std::ceil(size.x / half))), cz = std::max(1, int(std::ceil(size.y / half)));
+        used.assign(size_t(cx) * size_t(cz), 0);
+        size_t filings = 0, occupied = 0;
+        for (size_t i = 0; i < n && filings <= 16 * n; ++i)
+            cellsOfShape(shapeOf(i), glm::dvec2(lo), half, cx, cz, [&](int x, int z) {
+                unsigned char& u = used[size_t(z) * size_t(cx) + size_t(x)];
+                occupied += u == 0;
+                u = 1;
+                ++filings;
+            });
+        if (filings > 16 * n) break;
+        c = half;
+        if (filings <= 3 * occupied) break;
+    }
     cell = float(c);
     nx = std::max(1, int(std::ceil(size.x / double(cell))));
     nz = std::max(1, int(std::ceil(size.y / double(cell))));
     origin = lo;
 }
 
-template <typename BoxOf>
-void fillCells(size_t n, glm::vec2 origin, float cell, int nx, int nz, BoxOf boxOf, std::vector<uint32_t>& start,
+template <typename ShapeOf>
+void fillCells(size_t n, glm::vec2 origin, float cell, int nx, int nz, ShapeOf shapeOf, std::vector<uint32_t>& start,
                std::vector<uint32_t>& items) {
     start.assign(size_t(nx) * size_t(nz) + 1, 0);
-    auto range = [&](size_t i, int& x0, int& z0, int& x1, int& z1) {
-        glm::vec2 lo, hi;
-        boxOf(i, lo, hi);
-        x0 = std::clamp(cellFloor(double(lo.x) - origin.x, cell), 0, nx - 1);
-        z0 = std::clamp(cellFloor(double(lo.y) - origin.y, cell), 0, nz - 1);
-        x1 = std::clamp(cellFloor(double(hi.x) - origin.x, cell), 0, nx - 1);
-        z1 = std::clamp(cellFloor(double(hi.y) - origin.y, cell), 0, nz - 1);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        int x0, z0, x1, z1;
-        range(i, x0, z0, x1, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) start[size_t(z) * size_t(nx) + size_t(x) + 1]++;
-    }
+    for (size_t i = 0; i < n; ++i)
+        cellsOfShape(shapeOf(i), glm::dvec2(origin), double(cell), nx, nz,
+                     [&](int x, int z) { start[size_t(z) * size_t(nx) + size_t(x) + 1]++; });
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     items.assign(start.back(), 0);
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i) {
-        int x0, z0, x1, z1;
-        range(i, x0, z0, x1, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) items[fill[size_t(z) * size_t(nx) + size_t(x)]++] = uint32_t(i);
-    }
+    for (size_t i = 0; i < n; ++i)
+        cellsOfShape(shapeOf(i), glm::dvec2(origin), double(cell), nx, nz,
+                     [&](int x, int z) { items[fill[size_t(z) * size_t(nx) + size_t(x)]++] = uint32_t(i); });
 }
 
 // Double-sided segment-triangle test (Moller-Trumbore); t along a -> b.
@@ -151,17 +210,16 @@ void buildTriGrid(Model& m) {
     auto g = std::make_unique<TriGrid>();
     const size_t n = m.tri.size() / 3;
     glm::vec2 lo(m.bmin.x, m.bmin.z), hi(m.bmax.x, m.bmax.z);
-    chooseGrid(lo, hi, n, g->origin, g->cell, g->nx, g->nz);
-    fillCells(
-        n, g->origin, g->cell, g->nx, g->nz,
-        [&](size_t i, glm::vec2& blo, glm::vec2& bhi) {
-            const glm::vec3& a = m.pos[m.tri[i * 3]];
-            const glm::vec3& b = m.pos[m.tri[i * 3 + 1]];
-            const glm::vec3& c = m.pos[m.tri[i * 3 + 2]];
-            blo = glm::vec2(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}));
-            bhi = glm::vec2(std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z}));
-        },
-        g->cellStart, g->items);
+    auto shapeOf = [&](size_t i) {
+        Shape s;
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3& v = m.pos[m.tri[i * 3 + size_t(k)]];
+            s.p[k] = glm::dvec2(v.x, v.z);
+        }
+        return s;
+    };
+    chooseGrid(lo, hi, n, shapeOf, g->origin, g->cell, g->nx, g->nz);
+    fillCells(n, g->origin, g->cell, g->nx, g->nz, shapeOf, g->cellStart, g->items);
     g->stamp.assign(n, 0);
     m.grid = std::move(g);
 }
@@ -222,18 +280,28 @@ void buildWalls(Model& m) {
         for (int e = 0; e < 3; ++e) {
             glm::vec2 a(p[e].x, p[e].z), b(p[(e + 1) % 3].x, p[(e + 1) % 3].z);
             if (glm::length(b - a) < 1e-4f) continue;
+            // Each edge once, whichever way round a face runs it.
+            if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
             w->segs.push_back({a, b, ymin, ymax});
         }
     }
+    // The two triangles of an upright quad give four copies of one edge seen from above (bottom,
+    // top and the diagonal twice) with the same height span: keep one.
+    auto key = [](const WallSeg& q) { return std::make_tuple(q.a.x, q.a.y, q.b.x, q.b.y, q.ymin, q.ymax); };
+    std::sort(w->segs.begin(), w->segs.end(), [&](const WallSeg& l, const WallSeg& r) { return key(l) < key(r); });
+    w->segs.erase(std::unique(w->segs.begin(), w->segs.end(),
+                              [&](const WallSeg& l, const WallSeg& r) { return key(l) == key(r); }),
+                  w->segs.end());
     glm::vec2 lo(m.bmin.x, m.bmin.z), hi(m.bmax.x, m.bmax.z);
-    chooseGrid(lo, hi, w->segs.size(), w->origin, w->cell, w->nx, w->nz);
-    fillCells(
-        w->segs.size(), w->origin, w->cell, w->nx, w->nz,
-        [&](size_t i, glm::vec2& blo, glm::vec2& bhi) {
-            blo = glm::min(w->segs[i].a, w->segs[i].b);
-            bhi = glm::max(w->segs[i].a, w->segs[i].b);
-        },
-        w->cellStart, w->items);
+    auto shapeOf = [&](size_t i) {
+        Shape s;
+        s.p[0] = glm::dvec2(w->segs[i].a);
+        s.p[1] = glm::dvec2(w->segs[i].b);
+        s.k = 2;
+        return s;
+    };
+    chooseGrid(lo, hi, w->segs.size(), shapeOf, w->origin, w->cell, w->nx, w->nz);
+    fillCells(w->segs.size(), w->origin, w->cell, w->nx, w->nz, shapeOf, w->cellStart, w->items);
     w->stamp.assign(w->segs.size(), 0);
     m.walls = std::move(w);
 }
