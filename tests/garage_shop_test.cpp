@@ -55,7 +55,7 @@ TEST_F(PartsShop, NewGameCarGivesTheEquippedBars) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->x, 500);
         EXPECT_EQ(label->y, bars[k].y);
-        EXPECT_EQ(label->font, game.fonts.fontMenu);
+        EXPECT_EQ(label->font, game.fonts.fontNarrow);  // 50 pixels before the bar: too little for fontMenu
     }
     EXPECT_TRUE(spritesNamed("bar2.png").empty());  // bodies have no candidate bar
 }
@@ -154,12 +154,21 @@ TEST_F(PartsShop, AnItemNotListedOrOwnedStaysOffTheList) {
                                                      partRow(catalog.engines[5])}));
 }
 
+// The list shows the rows between y 150 and 525 (14 here); the cursor reaches every other body.
 TEST_F(PartsShop, BodyListOffersEveryBodyButTheOwnedOneAt500) {
     frame();
-    const std::vector<std::string> rows = rowTexts();
-    ASSERT_EQ(rows.size(), size_t(BODY_COUNT - 1));
+    std::vector<std::string> rows = rowTexts();
+    ASSERT_EQ(rows.size(), 14u);
     EXPECT_EQ(rows[0], u8s(u8"ZK0ごう    500 G"));
     EXPECT_EQ(rows[1], u8s(u8"ZK2ごう    500 G"));  // body 1 is the player's
+    EXPECT_EQ(rows.back(), u8s(u8"ZK14ごう    500 G"));
+    runTo(21);
+    for (int i = 0; i < BODY_COUNT; ++i) tap(DOWN);
+    frame();
+    EXPECT_EQ(game.menuSubCursor, BODY_COUNT - 2);
+    rows = rowTexts();
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.front(), u8s(u8"ZK28ごう    500 G"));
     EXPECT_EQ(rows.back(), u8s(u8"ZK41ごう    500 G"));
     const E3DDrawnText* note = text(u8s(u8"ボディに性能差はございません。"));
     ASSERT_NE(note, nullptr);
@@ -196,12 +205,15 @@ TEST_F(PartsShop, RankLineAndDescriptionOfTheCursorItem) {
     EXPECT_EQ(rank->x, 230);
     EXPECT_EQ(rank->y, 520);
     EXPECT_EQ(rank->font, game.fonts.fontMenu);
-    const E3DDrawnText* description = text(e3d::cp932ToUtf8(catalog.engines[6].description));
+    // The description runs to the Gold plate in one line, so it is drawn in two, 20 apart.
+    const E3DDrawnText* description = textAt(50, 560);
+    const E3DDrawnText* rest = textAt(50, 580);
     ASSERT_NE(description, nullptr);
-    EXPECT_EQ(description->x, 50);
-    EXPECT_EQ(description->y, 560);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(description->text + rest->text, e3d::cp932ToUtf8(catalog.engines[6].description));
     const int alpha = int(std::fabs(std::sin(game.sceneFrames * 3.14 / 180)) * 255);
     EXPECT_EQ(description->colour.a, alpha);
+    EXPECT_EQ(rest->colour.a, alpha);
     const E3DDrawnText* money = text(std::to_string(game.progress.gold));
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->x, 640);

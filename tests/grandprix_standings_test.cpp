@@ -38,16 +38,21 @@ TEST_F(Standings, FirstRaceShowsTheCalendarAndPrizesButNoTable) {
     const Expected texts[] = {
         {50, 405, "---"},
         {620, 385, "1st"}, {690, 385, "1100"}, {620, 405, "2nd"}, {690, 405, "800"}, {620, 425, "3rd"}, {690, 425, "600"},
-        {620, 465, u8s(u8"総合優勝")}, {710, 465, "10000"}, {620, 485, u8s(u8"総合2位")}, {710, 485, "7000"},
-        {620, 505, u8s(u8"総合3位")}, {710, 505, "4000"},
+        {620, 465, u8s(u8"総合優勝")}, {690, 465, "10000"}, {620, 485, u8s(u8"総合2位")}, {690, 485, "7000"},
+        {620, 505, u8s(u8"総合3位")}, {690, 505, "4000"},
         {40, 467, "1.5.250"},
-        {575, 180, u8s(u8"しゅうかいすう：5")},
-        {575, 150, u8s(u8"第1戦　(全8戦)")},
+        {640, 180, u8s(u8"しゅうかいすう：5")},
+        {640, 150, u8s(u8"第1戦　(全8戦)")},
     };
     for (const Expected& e : texts) EXPECT_EQ(textAtOr(e.x, e.y), e.text) << e.x << "," << e.y;
     EXPECT_EQ(textAt(30, 70), nullptr) << "no standings before the first race";
     EXPECT_EQ(text("NAME"), nullptr);
-    for (const E3DDrawnText& t : E3DLastFrame().texts) EXPECT_EQ(t.font, game.fonts.fontMenu) << t.text;
+    // The race lines at the right edge and the championship labels before their figures are in
+    // the narrow face, everything else in fontMenu.
+    for (const E3DDrawnText& t : E3DLastFrame().texts) {
+        const bool narrow = t.x == 640 || (t.x == 620 && t.y >= 465);
+        EXPECT_EQ(t.font, narrow ? game.fonts.fontNarrow : game.fonts.fontMenu) << t.text;
+    }
 }
 
 // Every round of the calendar: its course picture, laps and race number.
@@ -62,8 +67,8 @@ TEST_F(Standings, CalendarByRound) {
         EXPECT_EQ(game.courseNumber, courses[round]);
         EXPECT_EQ(game.lapCount, laps[round]);
         EXPECT_EQ(spritesNamed("c" + std::to_string(courses[round]) + "l.png").size(), 1u);
-        EXPECT_EQ(textAtOr(575, 180), u8s(u8"しゅうかいすう：") + std::to_string(laps[round]));
-        EXPECT_EQ(textAtOr(575, 150), u8s(u8"第") + std::to_string(round + 1) + u8s(u8"戦　(全8戦)"));
+        EXPECT_EQ(textAtOr(640, 180), u8s(u8"しゅうかいすう：") + std::to_string(laps[round]));
+        EXPECT_EQ(textAtOr(640, 150), u8s(u8"第") + std::to_string(round + 1) + u8s(u8"戦　(全8戦)"));
     }
 }
 
@@ -150,7 +155,7 @@ TEST_F(Standings, RainChanceAndItsColours) {
         game.sceneFrames = 0;
         frame();
         EXPECT_EQ(game.progress.gpRainRoll, c.shown) << "the value shown is the value stored";
-        const E3DDrawnText* t = textAt(575, 210);
+        const E3DDrawnText* t = textAt(640, 210);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->text, u8s(u8"こうすいかくりつ：") + std::to_string(c.shown) + u8s(u8"％"));
         EXPECT_TRUE(sameColour(t->colour, c.colour));

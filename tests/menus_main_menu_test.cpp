@@ -165,16 +165,30 @@ TEST_F(MainMenu, TabStripGlidesTowardTheHighlightedTabAndZoomsIt) {
 }
 
 TEST_F(MainMenu, HelpLineFollowsTheTabAndGoldIsShown) {
-    const char8_t* help[5] = {u8"レースに参加します。", u8"車のカスタマイズを行います。",
-                              u8"パーツを購入することができます。", u8"ボディのカラーリングを変更できます。",
-                              u8"セーブ/ロード、コントローラーの設定などを行います。"};
+    // The settings tab's line would reach the Gold plate (x 550): its rest goes one line lower.
+    const struct {
+        const char8_t* first;
+        const char8_t* rest;
+    } help[5] = {{u8"レースに参加します。", nullptr},
+                 {u8"車のカスタマイズを行います。", nullptr},
+                 {u8"パーツを購入することができます。", nullptr},
+                 {u8"ボディのカラーリングを変更できます。", nullptr},
+                 {u8"セーブ/ロード、", u8"コントローラーの設定などを行います。"}};
     runTo(21);
     for (int tab = 1; tab <= 5; ++tab) {
         if (tab > 1) tap(RIGHT);
-        const E3DDrawnText* line = text(u8s(help[tab - 1]));
+        const E3DDrawnText* line = text(u8s(help[tab - 1].first));
         ASSERT_NE(line, nullptr) << tab;
         EXPECT_FLOAT_EQ(line->x, 50);
         EXPECT_FLOAT_EQ(line->y, 560);
+        if (!help[tab - 1].rest) {
+            for (const E3DDrawnText& t : E3DLastFrame().texts) EXPECT_NE(t.y, 580) << tab << " " << t.text;
+            continue;
+        }
+        const E3DDrawnText* rest = text(u8s(help[tab - 1].rest));
+        ASSERT_NE(rest, nullptr) << tab;
+        EXPECT_FLOAT_EQ(rest->x, 50);
+        EXPECT_FLOAT_EQ(rest->y, 580);
     }
     const E3DDrawnText* gold = text("1234");
     ASSERT_NE(gold, nullptr);

@@ -12,7 +12,7 @@ int startUp();
 int SetMediaDir();
 // The same from a given executable path (the rule without the lookup).
 int setMediaDirFromPath(const char* exePath);
-// Creates the seven fonts of FontSet in order. 0 on success.
+// Creates the fonts of FontSet in order. 0 on success.
 int createFonts();
 
 // Reads the keyboard and the gamepad into keyState and keyCount. Returns 1.

@@ -12,3 +12,12 @@ int formatText100(char* dst, const char* format, ...) __attribute__((format(prin
 // |sin(sceneFrames x 3.14 / 180)| x 255: it fades in and out every 180 frames. Returns the
 // engine's result.
 int drawPulsingText(const char* text, float x, float y);
+
+// Width in pixels of a CP932 text in the game's fixed-pitch face of the given height: a
+// single-byte character is half the height wide, a double-byte one the whole height.
+int fixedPitchTextWidth(const char* text, int height);
+
+// drawPulsingText for a line that has to end before x = right (the menus' bottom line beside the
+// Gold plate): a text too wide for one line is broken, preferably after a sentence end, a comma or
+// a space, and its rest drawn one line (20 pixels) lower. Returns the engine's result.
+int drawPulsingTextBefore(const char* text, float x, float y, float right);

@@ -72,11 +72,11 @@ int drawTexts(int category, const ItemList& list) {
     const int item = cursorItem(list);
     if (item < 0) return 0;
     if (category == CATEGORY_BODIES) {
-        if (drawPulsingText("ボディに性能差はございません。", 50, 560) != 0) return 1;
+        if (drawPulsingTextBefore("ボディに性能差はございません。", 50, 560, HELP_LINE_RIGHT) != 0) return 1;
     } else if (const PartEntry* e = categoryEntry(category, item)) {
         std::snprintf(text, sizeof text, "パーツランク：%s", rankLetter(e->rank));
         if (drawText(f.fontMenu, 230, 500, text, WHITE) != 0) return 1;
-        if (drawPulsingText(e->description, 50, 560) != 0) return 1;
+        if (drawPulsingTextBefore(e->description, 50, 560, HELP_LINE_RIGHT) != 0) return 1;
     }
     std::snprintf(text, sizeof text, "装備パーツランク：%s", rankLetter(game.carRank));
     return drawText(f.fontMenu, 230, 520, text, WHITE);

@@ -21,6 +21,9 @@ constexpr E3DColor4UC DIM = {100, 255, 255, 255};  // highlighted rows and quest
 
 constexpr int SCENE_MAIN_MENU = 1;
 
+// The bottom help line ends before the Gold plate, which stands from x 550.
+constexpr float HELP_LINE_RIGHT = 545.0f;
+
 // A key is pressed on the first frame it is down, held on every frame it is down.
 bool keyPressed(int key);
 bool keyHeld(int key);
@@ -82,7 +85,7 @@ int drawStatLabels();
 // Screen y of list row r: rows stand 25 pixels apart from y 200, and once the cursor is past row
 // 10 the list scrolls so that the cursor row stays at y 475.
 float garageListRowY(int row);
-// One row's text, highlighted (alpha 100) or not.
+// One row's text, highlighted (alpha 100) or not; a row scrolled out of the list area is not drawn.
 int drawGarageRow(int row, const char* text, bool highlighted);
 // The cursor marker "+" beside the cursor row.
 int drawGarageCursor();

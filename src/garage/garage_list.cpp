@@ -1,5 +1,6 @@
 // The list layout of the garage scenes: rows 25 pixels apart, scrolling so that the cursor row
-// never goes below y 475, and the "+" marker beside the cursor row.
+// never goes below y 475, shown between the heading and the bottom line, and the "+" marker
+// beside the cursor row.
 #include "data/game_state.h"
 #include "garage/garage_common.h"
 
@@ -13,6 +14,11 @@ constexpr float ROW_HEIGHT = 25.0f;
 constexpr int FIRST_ROW_SLOT = 8;     // row 0 at y 200 while the list does not scroll
 constexpr int LAST_UNSCROLLED_ROW = 10;
 constexpr int CURSOR_SLOT = 19;       // y 475 once the list scrolls
+// Rows are shown between the category heading (to y 130) and the bottom line with the help text
+// and the Gold plate (from y 550): a long list (the bodies) would otherwise run over the help
+// text and off the screen, and once scrolled over the heading and the title.
+constexpr float FIRST_VISIBLE_Y = 150.0f;
+constexpr float LAST_VISIBLE_Y = 525.0f;
 
 }  // namespace
 
@@ -23,7 +29,9 @@ float garageListRowY(int row) {
 }
 
 int drawGarageRow(int row, const char* text, bool highlighted) {
-    return drawText(game.fonts.fontHelp, ROW_X, garageListRowY(row), text, highlighted ? DIM : WHITE);
+    const float y = garageListRowY(row);
+    if (y < FIRST_VISIBLE_Y || y > LAST_VISIBLE_Y) return 0;
+    return drawText(game.fonts.fontHelp, ROW_X, y, text, highlighted ? DIM : WHITE);
 }
 
 int drawGarageCursor() {

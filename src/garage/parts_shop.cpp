@@ -68,12 +68,12 @@ int drawTexts(int category, const ItemList& list) {
     const int item = cursorItem(list);
     if (item >= 0) {
         if (category == CATEGORY_BODIES) {
-            if (drawPulsingText("ボディに性能差はございません。", 50, 560) != 0) return 1;
+            if (drawPulsingTextBefore("ボディに性能差はございません。", 50, 560, HELP_LINE_RIGHT) != 0) return 1;
         } else if (const PartEntry* e = categoryEntry(category, item)) {
             char rank[48];
             std::snprintf(rank, sizeof rank, "パーツランク：%s", rankLetter(e->rank));
             if (drawText(f.fontMenu, 230, 520, rank, WHITE) != 0) return 1;
-            if (drawPulsingText(e->description, 50, 560) != 0) return 1;
+            if (drawPulsingTextBefore(e->description, 50, 560, HELP_LINE_RIGHT) != 0) return 1;
         }
     }
     char gold[32];

@@ -93,7 +93,7 @@ int drawStatBars(int category, int index) {
 
 int drawStatLabels() {
     for (const BarRow& r : ROWS)
-        if (drawText(game.fonts.fontMenu, LABEL_X, r.y, r.label, WHITE) != 0) return 1;
+        if (drawText(game.fonts.fontNarrow, LABEL_X, r.y, r.label, WHITE) != 0) return 1;
     return 0;
 }
 

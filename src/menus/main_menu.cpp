@@ -28,6 +28,8 @@ const Tab TABS[5] = {
     {"セーブ/ロード、コントローラーの設定などを行います。", 1001},
 };
 constexpr int SCENE_TITLE = 0;
+// The help line ends before the Gold plate, which stands from x 550.
+constexpr float HELP_LINE_RIGHT = 545.0f;
 
 void confirmTab() {
     // The class grades and the car's rank are brought up to date before any scene that reads them.
@@ -115,7 +117,7 @@ int drawMenu() {
     if (drawSprite(a.gold, 550, 550) || drawSprite(a.menuTitle[1], 0, 0) || E3DEndSprite()) return 1;
 
     if (game.menuCursor >= 1 && game.menuCursor <= 5 &&
-        drawPulsingText(TABS[game.menuCursor - 1].help, 50.0f, 560.0f))
+        drawPulsingTextBefore(TABS[game.menuCursor - 1].help, 50.0f, 560.0f, HELP_LINE_RIGHT))
         return 1;
     char gold[32];
     std::snprintf(gold, sizeof gold, "%d", game.progress.gold);

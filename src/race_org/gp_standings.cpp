@@ -16,13 +16,13 @@ constexpr int SCENE_CLASS_SELECT = 2, SCENE_LOADING = 4;
 constexpr int GRAND_PRIX_MODE = 3;
 constexpr int CLASS_A_COLUMN = 2;  // the lap record shown is the class A record of the course
 
-// The race lines (race number, laps, rain chance) share one left edge. At x 640 the rain line,
-// 22 half-width cells of 10 pixels in fontMenu, would end beyond the screen and hide its figure;
-// from 575 the widest ("...99％") ends at 795.
-constexpr float RACE_INFO_X = 575.0f;
-// "総合優勝" is four full-width cells (80 pixels) from x 620: the championship figures start
-// after it, where the race prizes' x 690 would cover its last character.
-constexpr float CHAMPIONSHIP_FIGURE_X = 710.0f;
+// The race lines (race number, laps, rain chance) start at x 640. In fontMenu the rain line, 22
+// half-width cells of 10 pixels, would end beyond the screen and hide its figure, so they are
+// drawn in the narrow face: the widest ("...99％") ends at 772.
+constexpr float RACE_INFO_X = 640.0f;
+// The championship labels start at x 620 and their figures at 690: "総合優勝" (four full-width
+// cells, 80 pixels in fontMenu) would run under its figure, so the labels are narrow too (48).
+constexpr float CHAMPIONSHIP_FIGURE_X = 690.0f;
 
 const E3DColor4UC RAIN_LIKELY = {255, 250, 170, 0};      // 51 to 70
 const E3DColor4UC RAIN_VERY_LIKELY = {255, 250, 80, 80};  // above 70
@@ -60,7 +60,9 @@ int drawPrizeTables() {
     }
     for (int i = 0; i < 3; ++i) {
         const float y = 465.0f + 20.0f * float(i);
-        if (drawText(menu, 620, y, CHAMPIONSHIP[i]) || drawFigure(menu, CHAMPIONSHIP_FIGURE_X, y, gpChampionPrize(i))) return 1;
+        if (drawText(game.fonts.fontNarrow, 620, y, CHAMPIONSHIP[i]) ||
+            drawFigure(menu, CHAMPIONSHIP_FIGURE_X, y, gpChampionPrize(i)))
+            return 1;
     }
     return 0;
 }
@@ -82,7 +84,7 @@ int drawStandingsTable() {
 
 int drawTexts(int course) {
     PlayerProgress& pr = game.progress;
-    const int menu = game.fonts.fontMenu;
+    const int menu = game.fonts.fontMenu, narrow = game.fonts.fontNarrow;
     char text[64];
     if (drawText(menu, 50, 405, "---")) return 1;  // the Grand Prix books no best place
     if (drawPrizeTables()) return 1;
@@ -93,11 +95,11 @@ int drawTexts(int course) {
     }
     if (pr.gpRound >= 1 && drawStandingsTable()) return 1;
     std::snprintf(text, sizeof text, "こうすいかくりつ：%d％", pr.gpRainRoll);
-    if (drawText(menu, RACE_INFO_X, 210, text, rainColour(pr.gpRainRoll))) return 1;
+    if (drawText(narrow, RACE_INFO_X, 210, text, rainColour(pr.gpRainRoll))) return 1;
     std::snprintf(text, sizeof text, "しゅうかいすう：%d", game.lapCount);
-    if (drawText(menu, RACE_INFO_X, 180, text)) return 1;
+    if (drawText(narrow, RACE_INFO_X, 180, text)) return 1;
     std::snprintf(text, sizeof text, "第%d戦　(全8戦)", pr.gpRound + 1);
-    return drawText(menu, RACE_INFO_X, 150, text);
+    return drawText(narrow, RACE_INFO_X, 150, text);
 }
 
 }  // namespace

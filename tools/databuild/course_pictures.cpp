@@ -61,6 +61,8 @@ void drawLayout(Image& img, const CourseLayout& c, float x0, float y0, float x1,
     fillPolygon2d(img, {tip, {back.x - dy / l * 5, back.y + dx / l * 5}, {back.x + dy / l * 5, back.y - dx / l * 5}}, tc.accent);
 }
 
+constexpr int CARD_W = 110;  // width of the map card in the course picture
+
 void frame(Image& img, Rgb colour) {
     const float w = float(img.width), h = float(img.height);
     strokePolyline2d(img, {{2, 2}, {w - 2, 2}, {w - 2, h - 2}, {2, h - 2}}, 3, colour, 1, true);
@@ -73,26 +75,31 @@ std::vector<std::pair<std::string, Image>> coursePictures(const CourseLayout& c)
     const ThemeColours tc = coloursOf(d.theme);
     std::vector<std::pair<std::string, Image>> out;
     {
+        // The map card stands in the right part of the picture; the left part (screen x 188 to 278
+        // where the picture is drawn) stays clear for the texts that the screens put there: the
+        // Grand Prix standings' names and points, the extra race's name and rank rule.
         Image img(200, 176);
-        gradient(img, tc.top, tc.bottom);
-        drawLayout(img, c, 14, 14, 186, 162, tc);
-        frame(img, rgb(255, 255, 255));
+        Image card(CARD_W, 176);
+        gradient(card, tc.top, tc.bottom);
+        drawLayout(card, c, 10, 34, CARD_W - 10, 166, tc);
+        frame(card, rgb(255, 255, 255));
         // Course number badge.
-        fillDisc2d(img, {24, 24}, 16, tc.accent);
+        fillDisc2d(card, {24, 24}, 16, tc.accent);
         char num[8];
         std::snprintf(num, sizeof num, "%d", d.number);
         TextStyle badge = look::titleText(18);
         badge.shadowOffset = 0;
-        drawText(img, std::u8string(reinterpret_cast<const char8_t*>(num)), 24, 12, badge, Align::Centre);
+        drawText(card, std::u8string(reinterpret_cast<const char8_t*>(num)), 24, 12, badge, Align::Centre);
+        blit(img, card, 200 - CARD_W, 0);
         out.push_back({"image/c" + std::to_string(d.number) + ".png", std::move(img)});
     }
     {
-        // Title: the course's name, its English name, a line of character, length and laps, and
-        // the layout beside them.
+        // Title: the course's name, its English name, a line of character, length and surfaces.
+        // The lower right (from x 236, y 74) is left plain: the Grand Prix standings write the
+        // race number, laps and rain chance there.
         Image img(384, 192);
         gradient(img, mix(tc.top, rgb(0, 0, 0), 0.35f), mix(tc.bottom, rgb(0, 0, 0), 0.5f));
         look::panel(img, 4, 4, 380, 188, rgba(int(tc.accent.r), int(tc.accent.g), int(tc.accent.b)), 150);
-        drawLayout(img, c, 282, 70, 372, 178, tc);
         TextStyle en = look::titleText(17);
         en.shadowOffset = 0;
         drawText(img, d.english, 16, 12, en);
@@ -100,16 +107,19 @@ std::vector<std::pair<std::string, Image>> coursePictures(const CourseLayout& c)
         while (size > 14 && textWidth(d.name, size) > 350) size -= 1;
         drawText(img, d.name, 14, 38, look::titleText(size));
         const TextStyle small = look::labelText(13, rgba(230, 240, 255));
-        // The one-line blurb wraps at the layout drawing.
-        std::u8string blurb(d.blurb);
-        const float room = 256;
-        size_t cut = blurb.size();
-        while (cut > 0 && textWidth(std::u8string_view(blurb).substr(0, cut), 13) > room) {
-            do --cut;
-            while (cut > 0 && (blurb[cut] & 0xC0) == 0x80);
+        // The blurb wraps before the plain lower right, in up to three lines.
+        std::u8string_view blurb(d.blurb);
+        const float room = 216;
+        for (int line = 0; line < 3 && !blurb.empty(); ++line) {
+            size_t cut = blurb.size();
+            while (cut > 0 && textWidth(blurb.substr(0, cut), 13) > room) {
+                do --cut;
+                while (cut > 0 && (blurb[cut] & 0xC0) == 0x80);
+            }
+            if (cut == 0) break;
+            drawText(img, blurb.substr(0, cut), 16, 80.0f + 16.0f * float(line), small);
+            blurb.remove_prefix(cut);
         }
-        drawText(img, std::u8string_view(blurb).substr(0, cut), 16, 84, small);
-        if (cut < blurb.size()) drawText(img, std::u8string_view(blurb).substr(cut), 16, 102, small);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", double(c.length / UNITS_PER_METRE / 1000));
         const TextStyle fig = look::labelText(18, rgba(255, 236, 120));

@@ -1,0 +1,248 @@
+// Every menu screen in the real window on the built data folder, run through the dispatcher with
+// the game's own shared assets and keys fed as a player's: the title and its menu, the body
+// selection, each main-menu tab, each parts-shop category, customize, the paint shop, the
+// settings, the class select with a refusal message, the three class race lists, time attack,
+// the extra races, the free-run car and course lists and the loading picture. Each picture is
+// kept in the work folder for a look and checked for being a drawn scene.
+// Arguments: the data folder and a folder for the pictures. Exit code 0 when every check holds.
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "app/shared_assets.h"
+#include "data/catalog.h"
+#include "data/game_state.h"
+#include "data/progress.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "engine/platform.h"
+
+namespace {
+
+constexpr int BACK = 8, ENTER = 13, LEFT = 37, RIGHT = 39, DOWN = 40;
+
+int g_failures = 0;
+std::string g_out;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) g_failures++;
+}
+
+void frame() {
+    dispatchScene();
+    while (platformPeekMessage()) {
+    }
+}
+
+void runTo(int sceneFrames) {
+    for (int i = 0; i < 2000 && game.sceneFrames < sceneFrames; ++i) frame();
+}
+
+void tap(int key) {
+    E3DFeedKey(key, 1);
+    frame();
+    E3DFeedKey(key, 0);
+    frame();
+}
+
+void enter(int scene, int cursor = 1) {
+    game.sceneCode = scene;
+    game.sceneFrames = 0;
+    game.menuCursor = cursor;
+    game.menuSubCursor = 0;
+    game.menuConfirm = 0;
+    game.menuStamp = 0;
+}
+
+// A drawn scene has many colours; a failed draw leaves one.
+void shot(const std::string& name) {
+    const std::string path = g_out + "/" + name + ".png";
+    int w = 0, h = 0, ch = 0;
+    unsigned char* px = nullptr;
+    if (E3DSaveScreenshot(path.c_str()) == 0) px = stbi_load(path.c_str(), &w, &h, &ch, 3);
+    bool ok = px && w == 800 && h == 600;
+    if (ok) {
+        long histogram[64] = {};
+        for (int i = 0; i < w * h; ++i)
+            histogram[(px[i * 3] >> 6) * 16 + (px[i * 3 + 1] >> 6) * 4 + (px[i * 3 + 2] >> 6)]++;
+        int used = 0;
+        long biggest = 0;
+        for (long c : histogram) used += c > w * h / 200, biggest = std::max(biggest, c);
+        ok = used >= 4 && biggest < w * h * 0.8;
+    }
+    stbi_image_free(px);
+    check(ok, name + " is a drawn scene");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: menu_screens DATA_DIR OUT_DIR\n");
+        return 2;
+    }
+    char data[4096], out[4096];
+    if (!realpath(argv[1], data) || !realpath(argv[2], out)) return 2;
+    g_out = out;
+    if (chdir(out) != 0) return 2;  // no save file here
+    PlatformWindow window = nullptr;
+    if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;
+    if (E3DInit(nullptr, window, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    if (createFonts() != 0) return 1;
+    fillCatalog();
+    E3DSetProjection(10.0f, 60000.0f, 60.0f);
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data);
+    game.bgmVolume = game.effectVolume = game.squealVolume = game.crashVolume = game.engineVolume = 0.5;
+    if (loadSharedAssets() != 0) {
+        std::printf("FAILED: the shared assets do not load\n");
+        return 1;
+    }
+
+    enter(0);
+    runTo(200);
+    shot("title");
+    tap(ENTER);
+    runTo(260);
+    shot("title_menu");
+
+    // A new game as the title starts it, then the body selection.
+    resetProgress();
+    enter(10001);
+    runTo(200);
+    shot("body_selection");
+    tap(ENTER);
+    runTo(220);
+    shot("body_selection_question");
+    tap(ENTER);
+    check(game.sceneCode == 1, "the body selection leads to the main menu");
+
+    // Half-way through a career: class C won, class B placed, money to spend.
+    PlayerProgress& p = game.progress;
+    p.gold = 4321;
+    for (int i = 0; i < 4; ++i) p.classCPlaces[i] = 1;
+    for (int i = 0; i < 3; ++i) p.classBPlaces[i] = 2;
+    enter(1);
+    runTo(60);
+    for (int tab = 1; tab <= 5; ++tab) {
+        shot("main_menu_tab" + std::to_string(tab));
+        tap(RIGHT);
+        runTo(game.sceneFrames + 30);
+    }
+    tap(BACK);
+    runTo(game.sceneFrames + 5);
+    shot("main_menu_question");
+
+    enter(601);
+    runTo(40);
+    for (int cat = 1; cat <= 11; ++cat) {
+        tap(DOWN);
+        runTo(game.sceneFrames + 10);
+        shot("parts_shop_" + std::to_string(cat));
+        tap(RIGHT);
+    }
+    tap(LEFT);
+    tap(ENTER);
+    runTo(game.sceneFrames + 5);
+    shot("parts_shop_question");
+    tap(BACK);
+    tap(BACK);
+
+    enter(501);
+    runTo(40);
+    for (int cat = 1; cat <= 11; ++cat) {
+        runTo(game.sceneFrames + 10);
+        shot("customize_" + std::to_string(cat));
+        tap(RIGHT);
+    }
+    tap(BACK);
+
+    enter(701);
+    runTo(60);
+    shot("paint_shop");
+    for (int i = 0; i < 4; ++i) tap(DOWN);
+    tap(ENTER);
+    runTo(game.sceneFrames + 5);
+    shot("paint_shop_question");
+    tap(BACK);
+    tap(BACK);
+
+    enter(1001);
+    runTo(60);
+    shot("settings");
+    tap(ENTER);
+    runTo(game.sceneFrames + 5);
+    shot("settings_question");
+    tap(BACK);
+    tap(DOWN);
+    tap(DOWN);
+    tap(ENTER);
+    runTo(game.sceneFrames + 10);
+    shot("settings_gamepad");
+    enter(1);
+    runTo(5);
+
+    enter(2);
+    runTo(60);
+    for (int item = 1; item <= 6; ++item) {
+        shot("class_select_" + std::to_string(item));
+        tap(DOWN);
+        runTo(game.sceneFrames + 20);
+    }
+    enter(2, 3);  // class A, not yet open: the refusal message
+    runTo(40);
+    tap(ENTER);
+    runTo(game.sceneFrames + 5);
+    shot("class_select_message");
+
+    const int lists[] = {3, 5, 6};
+    for (int k = 0; k < 3; ++k) {
+        game.raceMode = k;
+        enter(lists[k]);
+        runTo(40);
+        tap(RIGHT);
+        runTo(game.sceneFrames + 10);
+        shot("race_list_" + std::string(1, "CBA"[k]));
+    }
+    game.raceMode = 10;
+    enter(10);
+    runTo(40);
+    tap(RIGHT);
+    runTo(game.sceneFrames + 10);
+    shot("time_attack");
+
+    game.raceMode = 11;
+    enter(2, 6);
+    runTo(40);
+    tap(ENTER);
+    runTo(game.sceneFrames + 40);
+    shot("extra_races");
+
+    enter(20001);
+    runTo(200);
+    shot("preset_selection");
+    game.sceneCode = 20002;
+    game.sceneFrames = 0;
+    game.menuCursor = 1;
+    runTo(40);
+    tap(RIGHT);
+    runTo(game.sceneFrames + 10);
+    shot("free_run_courses");
+
+    game.courseNumber = 3;
+    game.sceneCode = 4;
+    game.sceneFrames = 0;
+    dispatchScene();
+    E3DSaveScreenshot((g_out + "/loading.png").c_str());
+
+    E3DBye();
+    platformShutdown();
+    std::printf("%s\n", g_failures ? "FAILED" : "all menu screens ok");
+    return g_failures ? 1 : 0;
+}

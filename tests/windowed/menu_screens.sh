@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Every menu screen in the real window on the built data folder, under a virtual X server; the
+# pictures stay in the work folder for a look.
+set -euo pipefail
+build=$1
+work=$build/test-tmp/windowed-menu-screens
+rm -rf "$work" && mkdir -p "$work"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/menu_screens" "$build/data" "$work"
