@@ -137,8 +137,13 @@ TEST_F(PartsShop, ListsFollowTheClassProgress) {
         game.progress.gpWins = c.p.gp;
         enter(601, c.category);
         frame();
+        garage_ui::ItemList list;
+        garage_ui::buildShopList(c.category, &list);
+        EXPECT_EQ(std::vector<int>(list.items, list.items + list.count), c.items);
+        // The rows shown: the list from the top, the first 13 (y 200 to 500).
         std::vector<std::string> expected;
-        for (int i : c.items) expected.push_back(partRow(*garage_ui::categoryEntry(c.category, i)));
+        for (int i : c.items)
+            if (expected.size() < 13) expected.push_back(partRow(*garage_ui::categoryEntry(c.category, i)));
         EXPECT_EQ(rowTexts(), expected);
         runTo(21);
         tap(BACK);  // leave before the next case: each entry makes its own display car
@@ -154,14 +159,14 @@ TEST_F(PartsShop, AnItemNotListedOrOwnedStaysOffTheList) {
                                                      partRow(catalog.engines[5])}));
 }
 
-// The list shows the rows between y 150 and 525 (14 here); the cursor reaches every other body.
+// The list shows the rows between y 150 and 500; the cursor reaches every other body.
 TEST_F(PartsShop, BodyListOffersEveryBodyButTheOwnedOneAt500) {
     frame();
     std::vector<std::string> rows = rowTexts();
-    ASSERT_EQ(rows.size(), 14u);
+    ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0], u8s(u8"ZK0ごう    500 G"));
     EXPECT_EQ(rows[1], u8s(u8"ZK2ごう    500 G"));  // body 1 is the player's
-    EXPECT_EQ(rows.back(), u8s(u8"ZK14ごう    500 G"));
+    EXPECT_EQ(rows.back(), u8s(u8"ZK13ごう    500 G"));
     runTo(21);
     for (int i = 0; i < BODY_COUNT; ++i) tap(DOWN);
     frame();
@@ -220,13 +225,19 @@ TEST_F(PartsShop, RankLineAndDescriptionOfTheCursorItem) {
     EXPECT_EQ(money->y, 563);
 }
 
-// Rows 25 pixels apart from y 200; past row 10 the cursor row stays at y 475.
+// Rows 25 pixels apart from y 200; past row 10 the cursor row stays at y 475. Rows are shown from
+// y 150 to 500, above the rank line at 520.
 TEST_F(PartsShop, ListScrollsOnceTheCursorPassesRow10) {
     game.progress.gpWins = 1;  // 14 engines listed (engine 1 is owned)
     const struct {
         int cursor;
+        int firstRow, lastRow;
         float firstRowY, lastRowY, markerY;
-    } cases[] = {{0, 200, 525, 200}, {10, 200, 525, 450}, {11, 200, 525, 475}, {12, 175, 500, 475}, {13, 150, 475, 475}};
+    } cases[] = {{0, 0, 12, 200, 500, 200},
+                 {10, 0, 12, 200, 500, 450},
+                 {11, 0, 12, 200, 500, 475},
+                 {12, 0, 13, 175, 500, 475},
+                 {13, 0, 13, 150, 475, 475}};
     openCategory(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cursor);
@@ -235,10 +246,11 @@ TEST_F(PartsShop, ListScrollsOnceTheCursorPassesRow10) {
         std::vector<const E3DDrawnText*> rows;
         for (const E3DDrawnText& t : E3DLastFrame().texts)
             if (t.x == 50 && t.font == game.fonts.fontHelp) rows.push_back(&t);
-        ASSERT_EQ(rows.size(), 14u);
+        ASSERT_EQ(rows.size(), size_t(c.lastRow - c.firstRow + 1));
         EXPECT_EQ(rows.front()->y, c.firstRowY);
         EXPECT_EQ(rows.back()->y, c.lastRowY);
-        for (int r = 0; r < 14; ++r) EXPECT_EQ(rows[r]->colour.a, r == c.cursor ? 100 : 255) << r;
+        for (int r = c.firstRow; r <= c.lastRow; ++r)
+            EXPECT_EQ(rows[r - c.firstRow]->colour.a, r == c.cursor ? 100 : 255) << r;
         const E3DDrawnText* marker = text("+");
         ASSERT_NE(marker, nullptr);
         EXPECT_EQ(marker->x, 20);

@@ -74,7 +74,7 @@ int createFonts() {
     FontSet& f = game.fonts;
     const FontDef defs[] = {{15, 0, 400, &f.fontSmall},   {20, 0, 800, &f.fontMenu},  {17, 0, 800, &f.fontLabel},
                             {30, 0, 1000, &f.fontTitle2}, {80, 0, 500, &f.fontLarge}, {100, 0, 1000, &f.fontHuge},
-                            {17, 0, 800, &f.fontHelp},    {20, 6, 800, &f.fontNarrow}};
+                            {17, 0, 800, &f.fontHelp},    {17, 6, 800, &f.fontNarrow}};
     for (const FontDef& d : defs)
         if (E3DCreateFont(d.height, d.width, d.weight, 0, 0, 0, "MS ゴシック", d.handle) != 0) return 1;
     return 0;

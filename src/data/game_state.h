@@ -86,9 +86,9 @@ struct FontSet {
     int fontLarge;   // 80 / 500: Grand Prix final
     int fontHuge;    // 100 / 1000: paint shop
     int fontHelp;    // 17 / 800: help lines and prompts
-    // 20 / 800 at 12 pixels a full-width character (6 a half-width one): labels and lines whose
-    // place leaves less room than fontMenu needs (the stat labels before their bars, the Grand
-    // Prix race lines at the screen's right edge)
+    // 17 / 800 at 12 pixels a full-width character (6 a half-width one): labels and lines whose
+    // place leaves less room than fontMenu or fontLabel need (the stat labels before their bars,
+    // the Grand Prix race lines at the screen's right edge, a long name in the standings)
     int fontNarrow;
 };
 

@@ -14,11 +14,11 @@ constexpr float ROW_HEIGHT = 25.0f;
 constexpr int FIRST_ROW_SLOT = 8;     // row 0 at y 200 while the list does not scroll
 constexpr int LAST_UNSCROLLED_ROW = 10;
 constexpr int CURSOR_SLOT = 19;       // y 475 once the list scrolls
-// Rows are shown between the category heading (to y 130) and the bottom line with the help text
-// and the Gold plate (from y 550): a long list (the bodies) would otherwise run over the help
-// text and off the screen, and once scrolled over the heading and the title.
+// Rows are shown between the category heading (to y 130) and the rank line (at y 520): a long
+// list (the bodies) would otherwise run over the rank line, the help text and off the screen, and
+// once scrolled over the heading and the title. The cursor row (at most y 475) is always shown.
 constexpr float FIRST_VISIBLE_Y = 150.0f;
-constexpr float LAST_VISIBLE_Y = 525.0f;
+constexpr float LAST_VISIBLE_Y = 500.0f;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "data/game_state.h"
 #include "data/race_state.h"
+#include "data/text_helpers.h"
 #include "race_org/gp_draw.h"
 #include "race_org/grand_prix.h"
 #include "race_org/race_lists.h"
@@ -23,6 +24,9 @@ constexpr float RACE_INFO_X = 640.0f;
 // The championship labels start at x 620 and their figures at 690: "総合優勝" (four full-width
 // cells, 80 pixels in fontMenu) would run under its figure, so the labels are narrow too (48).
 constexpr float CHAMPIONSHIP_FIGURE_X = 690.0f;
+
+constexpr int LABEL_HEIGHT = 17;  // fontLabel
+constexpr int NAME_ROOM = 225 - 105 - 4;  // from the name column to the points, less a gap
 
 const E3DColor4UC RAIN_LIKELY = {255, 250, 170, 0};      // 51 to 70
 const E3DColor4UC RAIN_VERY_LIKELY = {255, 250, 80, 80};  // above 70
@@ -75,7 +79,10 @@ int drawStandingsTable() {
         if (car < 0 || car >= GP_FIELD) continue;
         const E3DColor4UC colour = car == game.playerCar ? PLAYER_YELLOW : WHITE;
         const float y = 100.0f + 20.0f * float(i);
-        if (drawFigure(label, 32, y, i + 1, colour) || drawText(label, 105, y, gpDriverNames[car], colour) ||
+        // A name that would run into the points column (x 225) is drawn narrow.
+        const char* name = gpDriverNames[car];
+        const int nameFont = fixedPitchTextWidth(name, LABEL_HEIGHT) > NAME_ROOM ? game.fonts.fontNarrow : label;
+        if (drawFigure(label, 32, y, i + 1, colour) || drawText(nameFont, 105, y, name, colour) ||
             drawFigure(label, 225, y, game.progress.gpPoints[car], colour))
             return 1;
     }

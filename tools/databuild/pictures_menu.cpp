@@ -465,11 +465,11 @@ Image makeClassItem(int item) {
 }
 
 Image makeCinfo1(int) {
-    // The panel starts 70 pixels down (screen y 340 where it is drawn at 270): above it the Grand
-    // Prix standings run their last rows (to y 337).
+    // The panel starts 74 pixels down (screen y 344 where it is drawn at 270; its shadow from 340):
+    // above it the Grand Prix standings run their last rows (to y 337).
     Image img(288, 256);
-    panel(img, 6, 70, 282, 250, CYAN);
-    look::slantTag(img, 6, 72, 170, 102, 10, linear(0, 0, CYAN, 170, 0, BLUE), u8"RACE INFO", [] {
+    panel(img, 6, 74, 282, 250, CYAN);
+    look::slantTag(img, 6, 76, 170, 104, 10, linear(0, 0, CYAN, 170, 0, BLUE), u8"RACE INFO", [] {
         TextStyle s = titleText(18);
         s.shadowOffset = 0;
         s.outline = 2;
@@ -483,7 +483,7 @@ Image makeCinfo1(int) {
     addRoundRect(wells, 20, 130, 268, 158, 5);
     addRoundRect(wells, 20, 192, 268, 220, 5);
     paint(img, wells, rgba(0, 0, 0, 90));
-    checker(img, 214, 76, 268, 103, 9, rgba(255, 255, 255, 120), rgba(0, 0, 0, 60));
+    checker(img, 214, 80, 268, 107, 9, rgba(255, 255, 255, 120), rgba(0, 0, 0, 60));
     return img;
 }
 

@@ -1,0 +1,367 @@
+// Screen layout of the menus on the data folder the build writes, read from the draw record: no
+// text over another text, off the screen, under the Gold plate or over a stat bar, and no text of
+// the Grand Prix standings or the extra races over the drawn part of a course picture.
+//
+// Text boxes follow the game's fixed-pitch face: a half-width character (ASCII, half-width kana)
+// is half the font's height wide, any other character the whole height; the narrow face is 6
+// pixels a half-width character.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/shared_assets.h"
+#include "data/catalog.h"
+#include "data/config.h"
+#include "data/game_state.h"
+#include "data/progress.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "garage/garage_common.h"
+#include "race_org/grand_prix.h"
+#include "race_org/race_org.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int BACK = 8, ENTER = 13, RIGHT = 39, DOWN = 40;
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+std::string describe(const Box& b) {
+    char s[80];
+    std::snprintf(s, sizeof s, "(%.0f,%.0f)-(%.0f,%.0f)", b.x0, b.y0, b.x1, b.y1);
+    return s;
+}
+
+// Height and half-width cell of a font handle.
+void fontCells(int font, float* height, float* half) {
+    const FontSet& f = game.fonts;
+    const struct {
+        int handle;
+        float height, half;
+    } table[] = {{f.fontSmall, 15, 7.5f},  {f.fontMenu, 20, 10},   {f.fontLabel, 17, 8.5f},
+                 {f.fontTitle2, 30, 15},   {f.fontLarge, 80, 40},  {f.fontHuge, 100, 50},
+                 {f.fontHelp, 17, 8.5f},   {f.fontNarrow, 17, 6}};
+    for (const auto& e : table)
+        if (e.handle == font) {
+            *height = e.height;
+            *half = e.half;
+            return;
+        }
+    *height = 18;  // E3DDrawText's own face
+    *half = 9;
+}
+
+// Half-width cells of a UTF-8 text.
+int halfCells(const std::string& s) {
+    int cells = 0;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp = c;
+        int n = 1;
+        if (c >= 0xF0) cp = c & 0x07, n = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        cells += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 1 : 2;
+        i += n;
+    }
+    return cells;
+}
+
+Box textBox(const E3DDrawnText& t) {
+    float height = 0, half = 0;
+    fontCells(t.font, &height, &half);
+    return {t.x, t.y, t.x + half * float(halfCells(t.text)), t.y + height};
+}
+
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+};
+
+const Picture& picture(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<Picture>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return *it->second;
+    auto p = std::make_unique<Picture>();
+    int ch = 0;
+    if (unsigned char* px = stbi_load(path.c_str(), &p->w, &p->h, &ch, 4)) {
+        p->rgba.assign(px, px + size_t(p->w) * size_t(p->h) * 4);
+        stbi_image_free(px);
+    }
+    return *cache.emplace(path, std::move(p)).first->second;
+}
+
+Box spriteBox(const E3DDrawnSprite& s) {
+    const Picture& p = picture(s.picture);
+    return {s.x, s.y, s.x + float(p.w) * s.scaleX, s.y + float(p.h) * s.scaleY};
+}
+
+class MenuLayout : public ::testing::Test {
+protected:
+    char oldDir[4096] = {};
+
+    void SetUp() override {
+        const std::string build = ZK_BUILD_DIR;
+        if (!fs::exists(build + "/config.ini") || !fs::exists(build + "/data/image/c14l.png") ||
+            !fs::exists(build + "/data/race/racenum.ini"))
+            GTEST_SKIP() << "the data folder is not built completely yet";
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        ASSERT_EQ(chdir(freshTempDir("menus-layout").c_str()), 0);  // no save file: a new game
+        ASSERT_NE(startHeadlessEngine(), 0);
+        ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
+        ASSERT_EQ(readConfig(), 1);
+        ASSERT_EQ(createFonts(), 0);
+        fillCatalog();
+        ASSERT_EQ(loadSharedAssets(), 0);
+        game.progress.ownedCars[1] = 1;
+    }
+    void TearDown() override {
+        if (oldDir[0]) {
+            stopEngine();
+            EXPECT_EQ(chdir(oldDir), 0);
+        }
+    }
+
+    static void enter(int scene, int cursor) {
+        game.sceneCode = scene;
+        game.sceneFrames = 0;
+        game.menuCursor = cursor;
+        game.menuSubCursor = 0;
+        game.menuConfirm = 0;
+        game.menuStamp = 0;
+    }
+    static void runTo(int frames) {
+        while (game.sceneFrames < frames) dispatchFrameSounds();
+    }
+
+    // Texts that are pictures rather than words: the paint shop's colour gradients (255 glyphs a
+    // channel, half a pixel apart) and the pointers that stand on them.
+    static bool isGraphic(const E3DDrawnText& t) { return t.text == u8s(u8"■") || t.text == u8s(u8"▲"); }
+
+    // The checks that hold on every menu frame.
+    static void checkFrame(const std::string& where, bool markerBeforeItsLabel = true) {
+        SCOPED_TRACE(where);
+        const E3DFrameRecord& f = E3DLastFrame();
+        std::vector<Box> boxes;
+        for (const E3DDrawnText& t : f.texts) boxes.push_back(textBox(t));
+        for (size_t i = 0; i < f.texts.size(); ++i) {
+            const Box& b = boxes[i];
+            const std::string& s = f.texts[i].text;
+            EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 800 && b.y1 <= 600) << s << " leaves the screen " << describe(b);
+            if (isGraphic(f.texts[i])) continue;
+            if (!markerBeforeItsLabel && s == u8s(u8"●")) continue;
+            for (size_t j = i + 1; j < f.texts.size(); ++j) {
+                if (isGraphic(f.texts[j]) || (!markerBeforeItsLabel && f.texts[j].text == u8s(u8"●"))) continue;
+                EXPECT_FALSE(overlaps(b, boxes[j])) << s << " " << describe(b) << " runs into " << f.texts[j].text << " "
+                                                    << describe(boxes[j]);
+            }
+        }
+        for (const E3DDrawnSprite& s : f.sprites) {
+            const std::string name = fileName(s.picture);
+            const bool gold = name == "gold.png", bar = name == "bar.png" || name == "bar2.png";
+            if (!gold && !bar) continue;
+            const Box sb = spriteBox(s);
+            for (size_t i = 0; i < f.texts.size(); ++i) {
+                const bool goldFigure = gold && f.texts[i].x == 640 && f.texts[i].y == 563;
+                if (goldFigure) continue;
+                EXPECT_FALSE(overlaps(boxes[i], sb)) << f.texts[i].text << " " << describe(boxes[i]) << " lies over "
+                                                      << name << " " << describe(sb);
+            }
+        }
+    }
+
+    // Pixels of the picture under the text boxes chosen by the filter: none drawn (alpha 0).
+    template <class Filter>
+    static void checkTextsBeside(const std::string& name, Filter chosen) {
+        const E3DFrameRecord& f = E3DLastFrame();
+        bool found = false;
+        for (const E3DDrawnSprite& s : f.sprites) {
+            if (fileName(s.picture) != name) continue;
+            found = true;
+            const Picture& p = picture(s.picture);
+            ASSERT_GT(p.w, 0) << name;
+            for (const E3DDrawnText& t : f.texts) {
+                if (!chosen(t)) continue;
+                const Box b = textBox(t);
+                int covered = 0;
+                for (int y = std::max(0, int(b.y0 - s.y)); y < std::min(p.h, int(b.y1 - s.y)); ++y)
+                    for (int x = std::max(0, int(b.x0 - s.x)); x < std::min(p.w, int(b.x1 - s.x)); ++x)
+                        covered += p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4 + 3] > 0;
+                EXPECT_EQ(covered, 0) << t.text << " " << describe(b) << " lies over the drawing of " << name;
+            }
+        }
+        EXPECT_TRUE(found) << name << " is not drawn";
+    }
+    // The picture under the chosen text boxes is plain background: its brightness varies by less
+    // than a drawing or lettering would (the course title's panel texture and shading stay well
+    // within 80 levels; a white line or letter on it does not).
+    template <class Filter>
+    static void checkPlainUnder(const std::string& name, Filter chosen) {
+        const E3DFrameRecord& f = E3DLastFrame();
+        for (const E3DDrawnSprite& s : f.sprites) {
+            if (fileName(s.picture) != name) continue;
+            const Picture& p = picture(s.picture);
+            for (const E3DDrawnText& t : f.texts) {
+                if (!chosen(t)) continue;
+                const Box b = textBox(t);
+                int lo = 255, hi = 0;
+                for (int y = std::max(0, int(b.y0 - s.y)); y < std::min(p.h, int(b.y1 - s.y)); ++y)
+                    for (int x = std::max(0, int(b.x0 - s.x)); x < std::min(p.w, int(b.x1 - s.x)); ++x) {
+                        const unsigned char* c = &p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4];
+                        const int v = (c[0] * 3 + c[1] * 6 + c[2]) / 10;
+                        lo = std::min(lo, v), hi = std::max(hi, v);
+                    }
+                EXPECT_LT(hi - lo, 80) << t.text << " " << describe(b) << " lies over a drawing in " << name;
+            }
+        }
+    }
+};
+
+// The Grand Prix standings before every race of the calendar, with the widest rain chance: the
+// table, the race lines and the prizes stay clear of each other and of what the course pictures
+// and the race-info panel draw.
+TEST_F(MenuLayout, GrandPrixStandingsBeforeEveryRace) {
+    std::snprintf(game.playerName, sizeof game.playerName, "%s", "Player");
+    game.raceMode = 3;
+    game.playerCar = 11;
+    for (int i = 0; i < 12; ++i) game.progress.gpPoints[i] = (i * 7) % 40;
+    game.progress.gpRainRoll = 99;
+    for (int round = 0; round < GP_RACES; ++round) {
+        SCOPED_TRACE(round);
+        game.progress.gpRound = round;
+        enter(7, 1);
+        dispatchFrameSounds();
+        checkFrame("standings");
+        const int course = game.courseNumber;
+        checkTextsBeside("c" + std::to_string(course) + ".png", [](const E3DDrawnText&) { return true; });
+        // The race-info panel holds the best place and lap record in its wells; the table's last
+        // rows stand above it.
+        checkTextsBeside("cinfo1.png", [](const E3DDrawnText& t) { return t.y < 330; });
+        checkPlainUnder("c" + std::to_string(course) + "l.png", [](const E3DDrawnText& t) { return t.x == 640; });
+    }
+}
+
+// Each extra race: its name, rank rule, field and laps beside the course picture.
+TEST_F(MenuLayout, ExtraRacesBesideTheCoursePicture) {
+    ASSERT_GE(game.extraRaceCount, 1);
+    enter(2, 6);
+    game.raceMode = 11;
+    runTo(21);
+    tapKeyFrame(ENTER);
+    ASSERT_EQ(game.sceneCode, 8);
+    runTo(21);
+    for (int i = 0; i < game.extraRaceCount; ++i) {
+        dispatchFrameSounds();
+        checkFrame("extra race " + std::to_string(game.menuCursor));
+        checkTextsBeside("c" + std::to_string(game.courseNumber) + ".png", [](const E3DDrawnText&) { return true; });
+        tapKeyFrame(RIGHT);
+    }
+}
+
+// The main menu's tabs, the class select's items and the race lists, time attack and free-run
+// course lists through every race they offer.
+TEST_F(MenuLayout, MenusAndRaceLists) {
+    game.progress.gold = 1234567;
+    for (int i = 0; i < 4; ++i) game.progress.classCPlaces[i] = 1;
+    for (int i = 0; i < 6; ++i) game.progress.classBPlaces[i] = 1;
+    for (int i = 0; i < 7; ++i) game.progress.classAPlaces[i] = 1;
+    computeClassGrades();
+    game.progress.gpWins = 1;
+    enter(1, 1);
+    runTo(21);
+    for (int tab = 1; tab <= 5; ++tab) {
+        runTo(game.sceneFrames + 30);
+        checkFrame("main menu tab " + std::to_string(tab));
+        tapKeyFrame(RIGHT);
+    }
+    enter(2, 1);
+    runTo(21);
+    for (int item = 1; item <= 6; ++item) {
+        runTo(game.sceneFrames + 10);
+        checkFrame("class select item " + std::to_string(item));
+        tapKeyFrame(DOWN);
+    }
+    const struct {
+        int scene, mode, races;
+    } lists[] = {{3, 0, 4}, {5, 1, 6}, {6, 2, 7}, {10, 10, 14}, {20002, 100, 5}};
+    for (const auto& l : lists) {
+        game.raceMode = l.mode;
+        enter(l.scene, 1);
+        runTo(21);
+        for (int r = 1; r <= l.races; ++r) {
+            dispatchFrameSounds();
+            checkFrame("scene " + std::to_string(l.scene) + " race " + std::to_string(game.menuCursor));
+            tapKeyFrame(RIGHT);
+        }
+    }
+}
+
+// The paint shop on every row, normal and special paint, with the question: the price line stays
+// before the Gold plate. The row marker stands 10 pixels before "塗装決定", "戻る" and
+// "スペシャルペイント", less than its own width: left out of the overlap check.
+TEST_F(MenuLayout, PaintShopEveryRow) {
+    game.progress.gold = 99999;
+    enter(701, 1);
+    runTo(21);
+    for (int row = 0; row <= 5; ++row) {
+        dispatchFrameSounds();
+        checkFrame("paint row " + std::to_string(row), false);
+        tapKeyFrame(DOWN);
+    }
+    tapKeyFrame(ENTER);
+    dispatchFrameSounds();
+    checkFrame("paint question", false);
+}
+
+// Every row of every category, in the shop and in the customize list: descriptions, rank lines,
+// the list and the stat labels stay clear of one another, the Gold plate and the bars.
+TEST_F(MenuLayout, GarageScenesEveryCategoryAndRow) {
+    game.progress.gpWins = 1;  // every part offered
+    game.progress.gold = 99999;
+    for (const int scene : {601, 501}) {
+        if (scene == 501) {
+            // Everything owned for the customize lists.
+            for (int c = 1; c <= 11; ++c)
+                for (int i = 0; i < garage_ui::categoryItemCount(c); ++i) *garage_ui::categoryOwned(c, i) = 1;
+        }
+        enter(scene, 1);
+        runTo(21);
+        for (int category = 1; category <= 11; ++category) {
+            for (int row = 0; row < 45; ++row) {
+                dispatchFrameSounds();
+                checkFrame((scene == 601 ? "shop" : "customize") + std::string(" category ") + std::to_string(category) +
+                           " row " + std::to_string(game.menuSubCursor));
+                if (::testing::Test::HasFailure()) return;
+                const int before = game.menuSubCursor;
+                tapKeyFrame(DOWN);
+                if (game.menuSubCursor == before) break;
+            }
+            tapKeyFrame(RIGHT);
+            while (game.menuSubCursor > 0) tapKeyFrame(38);
+        }
+        tapKeyFrame(BACK);
+    }
+}
+
+}  // namespace
