@@ -108,7 +108,10 @@ TEST_F(Standings, EqualPointsKeepTheCarOrderWithThePlayerLast) {
         ASSERT_TRUE(pos && name && points);
         EXPECT_EQ(pos->text, std::to_string(i + 1));
         EXPECT_EQ(points->text, "0");
-        EXPECT_EQ(name->font, game.fonts.fontLabel);
+        // A name wider than the 116 pixels before the points column (seven full-width characters
+        // in fontLabel) is drawn in the narrow face.
+        const bool wide = name->text == u8s(u8"ヨンマルガルフ") || name->text == u8s(u8"はたらくくるま");
+        EXPECT_EQ(name->font, wide ? game.fonts.fontNarrow : game.fonts.fontLabel) << name->text;
         const E3DColor4UC want = i == 11 ? YELLOW : WHITE;
         EXPECT_TRUE(sameColour(pos->colour, want) && sameColour(name->colour, want) && sameColour(points->colour, want));
     }
