@@ -5,10 +5,8 @@
 // the extra races, the free-run car and course lists and the loading picture. Each picture is
 // kept in the work folder for a look and checked for being a drawn scene.
 // Arguments: the data folder and a folder for the pictures. Exit code 0 when every check holds.
-#include <stb_image.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +20,15 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "shots.h"
 
 namespace {
 
+using shots::check;
+
 constexpr int BACK = 8, ENTER = 13, LEFT = 37, RIGHT = 39, DOWN = 40;
 
-int g_failures = 0;
 std::string g_out;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) g_failures++;
-}
 
 void frame() {
     dispatchScene();
@@ -61,24 +56,11 @@ void enter(int scene, int cursor = 1) {
     game.menuStamp = 0;
 }
 
-// A drawn scene has many colours; a failed draw leaves one.
 void shot(const std::string& name) {
     const std::string path = g_out + "/" + name + ".png";
-    int w = 0, h = 0, ch = 0;
-    unsigned char* px = nullptr;
-    if (E3DSaveScreenshot(path.c_str()) == 0) px = stbi_load(path.c_str(), &w, &h, &ch, 3);
-    bool ok = px && w == 800 && h == 600;
-    if (ok) {
-        long histogram[64] = {};
-        for (int i = 0; i < w * h; ++i)
-            histogram[(px[i * 3] >> 6) * 16 + (px[i * 3 + 1] >> 6) * 4 + (px[i * 3 + 2] >> 6)]++;
-        int used = 0;
-        long biggest = 0;
-        for (long c : histogram) used += c > w * h / 200, biggest = std::max(biggest, c);
-        ok = used >= 4 && biggest < w * h * 0.8;
-    }
-    stbi_image_free(px);
-    check(ok, name + " is a drawn scene");
+    std::string why = "no screenshot";
+    const bool ok = E3DSaveScreenshot(path.c_str()) == 0 && shots::fileLooksLikeScene(path, why);
+    check(ok, name + " is a drawn scene (" + why + ")");
 }
 
 }  // namespace
@@ -200,6 +182,7 @@ int main(int argc, char** argv) {
     tap(ENTER);
     runTo(game.sceneFrames + 5);
     shot("class_select_message");
+    tap(ENTER);  // closes the message
 
     const int lists[] = {3, 5, 6};
     for (int k = 0; k < 3; ++k) {
@@ -243,6 +226,6 @@ int main(int argc, char** argv) {
 
     E3DBye();
     platformShutdown();
-    std::printf("%s\n", g_failures ? "FAILED" : "all menu screens ok");
-    return g_failures ? 1 : 0;
+    std::printf("%s\n", shots::failures ? "FAILED" : "all menu screens ok");
+    return shots::failures ? 1 : 0;
 }
