@@ -260,6 +260,19 @@ Held g_held;
 bool g_holdNext = false;
 DrawList g_building;
 
+// Software GL shades the draws it was given only when they are handed over (a flush, a change of
+// target); until then its rasteriser threads wait while this thread transforms and sets up the
+// next draws. Handing work over every few thousand vertices lets the two run side by side; the
+// picture is the same.
+constexpr uint32_t HAND_OVER_INDICES = 8192;
+uint32_t g_indicesSinceHandOver = 0;
+void handOver(uint32_t indices) {
+    g_indicesSinceHandOver += indices;
+    if (g_indicesSinceHandOver < HAND_OVER_INDICES) return;
+    g_indicesSinceHandOver = 0;
+    glFlush();
+}
+
 void releaseAll();
 
 bool ready() {
@@ -534,6 +547,7 @@ void issueRuns(const DrawList& d, bool held) {
             lastMat = r.material;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.first) * 4));
+        handOver(r.count);
     }
     glBindVertexArray(0);
     glDepthFunc(GL_LEQUAL);
@@ -681,6 +695,7 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
                 lastPart = pc.part;
             }
             glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+            handOver(count);
         }
         glBindVertexArray(0);
     }
