@@ -36,6 +36,8 @@ void rainStep();
 void contactStep();
 // The simulation part of the race frame: the course's view tests, rain, every car, contact.
 void simulationFrame();
+// Writes the player's car's frame to the file ZK_TELEMETRY names (nothing when it is unset).
+void writeRaceTelemetry();
 
 // The start countdown: runs down to the start signal (race.raceStarted = 1), then on to -4 s.
 void countdownStep();

@@ -70,6 +70,7 @@ int raceFrameToPresent() {
     raceViewKeys();
     freezeToggle();
     if (race.simFrozen == 0) simulationFrame();
+    writeRaceTelemetry();
     raceCameraStep();
     sortProgressScores();
     if (renderRaceScene()) return 1;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A new player's first session in the real game under a virtual X server, driven with xdotool:
-# title, new game, body selection, the parts shop (buys the first engine on offer), customizing
-# (equips it), the paint shop (less red, paid for), the class select and the class C list, the
-# first race (the countdown cut short with the developer key, the accelerator held, then retired
-# from the pause menu), the settings (save), back to the title and Esc. Then the game is started
-# again: "continue" brings the saved progress back, and a second save holds the same progress.
-# Screenshots of each stop are kept in the work folder and checked: none is a flat picture, and
-# each differs from the one before it.
+# title, new game, body selection, the parts shop (buys the strongest engine the starting gold
+# pays for), customizing (equips it), the paint shop (less red, paid for), the class select and the
+# class C list, and the first race: the countdown cut short with the developer key, then driven to
+# the finish with the race keys by line_pilot, which steers by the telemetry the game writes when
+# ZK_TELEMETRY names a file, and the result screen left with Enter. Then the settings (save), back
+# to the title and Esc. The save must hold the gold left before the race plus the prize for the
+# place the car finished in. Then the game
+# is started again: "continue" brings the saved progress back, and a second save holds the same
+# progress. Screenshots of each stop are kept in the work folder and checked: none is a flat
+# picture, and each differs from the one before it.
 set -euo pipefail
 build=$1
 work=$build/test-tmp/playthrough-career
@@ -15,13 +18,19 @@ cp "$build/zk" "$work/prog/zk"
 printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$work/prog/config.ini"
 ln -s "$build/data" "$work/prog/data"
 fields=$build/tests/save_fields
+pilot=$build/tests/line_pilot
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
 zk=$1
 shots=$2
 part=$3
-"$zk" > "zk-$part.log" 2>&1 & pid=$!
+pilot=$4
+# The software renderer draws the race faster with more threads (the race runs on frames, not on
+# the clock, so any speed gives the same race).
+threads=$(nproc)
+[ "$threads" -gt 8 ] && threads=8
+ZK_TELEMETRY="$PWD/telemetry-$part.txt" LP_NUM_THREADS=$threads "$zk" > "zk-$part.log" 2>&1 & pid=$!
 fail() { echo "playthrough ($part): $*"; kill $pid 2>/dev/null; exit 1; }
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
 [ -n "$wid" ] || fail "no game window"
@@ -51,12 +60,12 @@ if [ "$part" = first ]; then
   key Right; key Right; key Return           # the parts shop tab
   scene 1.5; alive "in the parts shop";        shot 04-parts-shop
   key Right; sleep 0.5;                      shot 05-shop-engines
-  key Return; key Return                     # buy the first engine on offer
+  key Down; key Return; key Return           # the second engine on offer (400 G), the strongest the gold pays for
   sleep 0.5;                                 shot 06-engine-bought
   key BackSpace; scene 1.5
   key Left; key Return                       # the customize tab
   scene 1.5; alive "in customizing";           shot 07-customize
-  key Right; sleep 0.3; key Return           # engines, equip the first owned one
+  key Right; sleep 0.3; key Down; key Return # engines, equip the second owned one
   sleep 0.5;                                 shot 08-engine-equipped
   xdotool keydown --window "$wid" BackSpace; sleep 0.5; xdotool keyup --window "$wid" BackSpace
   scene 1.5
@@ -75,14 +84,14 @@ if [ "$part" = first ]; then
   key Return                                 # the first race
   scene 4; alive "setting up the race"       # loading picture and set-up
   xdotool keydown --window "$wid" 0; sleep 0.5; xdotool keyup --window "$wid" 0
-  # The countdown's last 3.2 s are 192 frames: at the software renderer's 20 to 30 frames a second
-  # the accelerator is held for a while before the car moves.
-  xdotool keydown --window "$wid" c; sleep 2; shot 13-race-start; sleep 10; shot 14-race-driving
-  xdotool keyup --window "$wid" c
-  alive "in the race"
-  key Escape; sleep 0.5;                     shot 15-pause-menu
-  key Return                                 # retire
-  scene 3; alive "leaving the race";         shot 16-main-menu-after-race
+  # The pilot drives until the car has finished; a race of two laps takes a few minutes of
+  # frames from the software renderer.
+  "$pilot" "$wid" "$PWD/telemetry-$part.txt" 1500 > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
+  tail -n 3 pilot.log
+  alive "on the result screen"
+  sleep 8;                                   shot 13-race-result   # the place and the prize settled
+  key Return                                 # leave to the menu
+  scene 3; alive "leaving the race";         shot 14-main-menu-after-race
 fi
 
 if [ "$part" = second ]; then
@@ -111,30 +120,37 @@ DRIVE
 
 run() {
   local status=0
-  (cd "$work" && timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
-    "$work/shots" "$1") || status=$?
+  (cd "$work" && timeout "$2" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
+    "$work/shots" "$1" "$pilot") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "playthrough ($1): exit status $status"
     cat "$work/zk-$1.log" 2>/dev/null || true
+    tail -n 40 "$work/pilot.log" 2>/dev/null || true
     exit 1
   fi
 }
-run first
+run first 1800
 "$fields" "$work/save-first.zkf" > "$work/fields-first.txt"
 cat "$work/fields-first.txt"
 value() { awk -v k="$1" '$1 == k {print $2}' "$work/fields-$2.txt"; }
 fail() { echo "playthrough: $*"; exit 1; }
 [ "$(value bytes first)" = 3716 ] || fail "the save is not 3716 bytes"
-# A new game starts with 500 G and engine 1 owned and equipped; the shop's first engine on offer
-# is engine 0 (50 G), the paint costs 50 G.
-[ "$(value gold first)" = 400 ] || fail "gold $(value gold first), expected 500 - 50 (engine) - 50 (paint)"
-[ "$(value ownedEngine0 first)" = 1 ] || fail "the engine bought is not owned"
-[ "$(value equippedEngine first)" = 0 ] || fail "the engine bought is not equipped"
+# A new game starts with 500 G and engine 1 owned and equipped; the shop's second engine on offer
+# is engine 2 (400 G), the paint costs 50 G: 50 G are left before the race. Class C race 1 pays
+# 350, 250 and 150 G for the first three places.
+place=$(value classCPlace1 first)
+[ "$place" -ge 1 ] && [ "$place" -le 12 ] || fail "no place booked for class C race 1 ($place)"
+case $place in 1) prize=350 ;; 2) prize=250 ;; 3) prize=150 ;; *) prize=0 ;; esac
+echo "class C race 1: place $place, prize $prize G"
+[ "$(value gold first)" = $((50 + prize)) ] ||
+  fail "gold $(value gold first), expected 500 - 400 (engine) - 50 (paint) + $prize (place $place)"
+[ "$(value ownedEngine2 first)" = 1 ] || fail "the engine bought is not owned"
+[ "$(value equippedEngine first)" = 2 ] || fail "the engine bought is not equipped"
 read -r _ type red green blue < <(grep '^paint ' "$work/fields-first.txt")
 [ "$red" -lt 255 ] || fail "the paint shop did not take red away (paint $type $red $green $blue)"
 [ "$(value currentCar first)" != 0 ] || fail "the body chosen is not the car"
 
-run second
+run second 240
 "$fields" "$work/save-second.zkf" > "$work/fields-second.txt"
 cmp -s "$work/save-first.zkf" "$work/save-second.zkf" || {
   diff "$work/fields-first.txt" "$work/fields-second.txt" || true
@@ -153,4 +169,4 @@ for f in "$work"/shots/*.png; do
   fi
   prev=$f
 done
-echo "playthrough done: engine bought and equipped, paint paid, race retired, progress kept over a restart"
+echo "playthrough done: engine bought and equipped, paint paid, race driven to place $place and its prize booked, progress kept over a restart"
