@@ -47,6 +47,11 @@ double wrap180(double a) {
     return a;
 }
 
+double setting(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] != '\0' ? std::atof(v) : fallback;
+}
+
 // The race keys, pressed and released through the X server's test extension as the keyboard would.
 struct Keys {
     Display* display;
@@ -150,6 +155,12 @@ int main(int argc, char** argv) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
 
+    // Tuning, for trying other settings from the shell: top and slowest allowed speed (course units
+    // per second), the steering beyond which the accelerator is released above 60 km/h, and the
+    // smallest steering worth holding a key for (degrees).
+    const double top = setting("LP_TOP", 60.0), slow = setting("LP_SLOW", 20.0);
+    const double steerMax = setting("LP_STEERMAX", 8.0), band = setting("LP_BAND", 1.5);
+
     Telemetry tel;
     tel.path = argv[2];
     const double t0 = now();
@@ -221,10 +232,6 @@ int main(int argc, char** argv) {
             const double dir = std::atan2(tel.lx[b] - tel.lx[a], tel.lz[b] - tel.lz[a]) / DEG;
             turn = std::max(turn, std::fabs(wrap180(dir - f.heading)));
         }
-        const double top = std::getenv("LP_TOP") ? std::atof(std::getenv("LP_TOP")) : 60.0;
-        const double steerMax = std::getenv("LP_STEERMAX") ? std::atof(std::getenv("LP_STEERMAX")) : 4.0;
-        const double band = std::getenv("LP_BAND") ? std::atof(std::getenv("LP_BAND")) : 1.5;
-        const double slow = std::getenv("LP_SLOW") ? std::atof(std::getenv("LP_SLOW")) : 18.0;
         double allowed = top - (top - slow) * std::min(1.0, turn / 90.0);
         allowed -= std::fabs(alpha) * 0.3;
         if (allowed < slow) allowed = slow;
