@@ -46,10 +46,11 @@ TEST_F(RaceScene, TelemetryHoldsTheLineAndEveryFrameOfThePlayersCar) {
     float x = 0, z = 0, heading = 0, speed = 0;
     for (size_t i = 1 + size_t(points); i < lines.size(); ++i) {
         int f = 0, lap = 0, finished = 0, place = 0, point = 0, gear = 0;
-        float steer = 0, slide = 0;
-        ASSERT_EQ(std::sscanf(lines[i].c_str(), "F %d %f %f %f %f %d %d %d %d %d %f %f %d", &f, &x, &z, &heading,
-                              &speed, &lap, &finished, &place, &point, &started, &steer, &slide, &gear),
-                  13)
+        float steer = 0, slide = 0, throttle = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "F %d %f %f %f %f %d %d %d %d %d %f %f %d %f", &f, &x, &z, &heading,
+                              &speed, &lap, &finished, &place, &point, &started, &steer, &slide, &gear,
+                              &throttle),
+                  14)
             << lines[i];
         EXPECT_EQ(f, expected++);
     }

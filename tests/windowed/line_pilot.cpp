@@ -75,6 +75,7 @@ struct Frame {
     int lap = -1, finished = 0, finalPlace = -1, coursePoint = 0, started = 0;
     double steer = 0, slide = 0;
     int gear = 0;
+    double throttle = 0;
 };
 
 // Follows the telemetry file as it grows: the line's points and the latest frame.
@@ -99,9 +100,9 @@ struct Telemetry {
             }
         } else if (s[0] == 'F') {
             Frame f;
-            if (std::sscanf(s, "F %d %lf %lf %lf %lf %d %d %d %d %d %lf %lf %d", &f.frame, &f.x, &f.z, &f.heading,
+            if (std::sscanf(s, "F %d %lf %lf %lf %lf %d %d %d %d %d %lf %lf %d %lf", &f.frame, &f.x, &f.z, &f.heading,
                             &f.speed, &f.lap, &f.finished, &f.finalPlace, &f.coursePoint, &f.started, &f.steer,
-                            &f.slide, &f.gear) == 13) {
+                            &f.slide, &f.gear, &f.throttle) == 14) {
                 last = f;
                 fresh = true;
             }

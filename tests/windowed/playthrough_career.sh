@@ -142,6 +142,9 @@ place=$(value classCPlace1 first)
 [ "$place" -ge 1 ] && [ "$place" -le 12 ] || fail "no place booked for class C race 1 ($place)"
 case $place in 1) prize=350 ;; 2) prize=250 ;; 3) prize=150 ;; *) prize=0 ;; esac
 echo "class C race 1: place $place, prize $prize G"
+# The place the race booked is the one the car finished in (the telemetry's last frame).
+driven=$(awk '$1 == "F" {p = $9} END {print p}' "$work/telemetry-first.txt")
+[ "$driven" = "$place" ] || fail "the save books place $place, the car finished in place $driven"
 [ "$(value gold first)" = $((50 + prize)) ] ||
   fail "gold $(value gold first), expected 500 - 400 (engine) - 50 (paint) + $prize (place $place)"
 [ "$(value ownedEngine2 first)" = 1 ] || fail "the engine bought is not owned"
