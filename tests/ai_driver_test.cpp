@@ -210,6 +210,8 @@ TEST(ComputerDriver, SlideGuardsInCarefulAndCarelessPhases) {
         {3, 0, 100, 270, 0, false},   // careful phase of key 3: 270 + 1.1 x 12, hold
         {3, 0, 1500, 270, 100, true}, // careless window of key 3: unguarded
         {3, 0, 1500, 290, 0, false},  // beyond 1.02 x grip every computer car lets go
+        {1000000000, 1000000000, 100, 270, 0, false},  // an extra race's largest values: last phase
+        {-1000000000, -1000000000, 100, 265, 100, true}, // 265 + 1.02 x 12 within grip
     };
     for (const Case& k : cases) {
         RaceCar c = computerCar(1);

@@ -297,7 +297,10 @@ void computerDriverStep(RaceCar& c) {
     }
 
     // 10. Careful and careless phases.
-    const int K = c.aiPace + 2 * c.aiMistake;
+    // Extra races may give pace and mistake values up to +-1e9: the key is summed wide so it
+    // cannot overflow; every key outside 0..4 takes the last phase anyway.
+    const long long wideKey = static_cast<long long>(c.aiPace) + 2LL * c.aiMistake;
+    const int K = wideKey >= 0 && wideKey <= 4 ? static_cast<int>(wideKey) : 5;
     runPhase(c, K, d);
     if (K == 1) runPhase(c, 2, d);
 
