@@ -278,12 +278,7 @@ TEST(GameStart, StartsOnTheBuiltDataFolder) {
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     const std::string work = freshTempDir("game-start");
     ASSERT_EQ(chdir(work.c_str()), 0);
-    ASSERT_NE(startHeadlessEngine(), 0);
-    ASSERT_EQ(setMediaDirFromPath((buildDir + "/zk").c_str()), 0);
-    ASSERT_EQ(readConfig(), 1);
-    ASSERT_EQ(createFonts(), 0);
-    fillCatalog();
-    EXPECT_EQ(loadSharedAssets(), 0);
+    EXPECT_EQ(startGameOnBuild(buildDir), "");
     EXPECT_GE(game.carModelCount, 1);
     EXPECT_GT(game.assets.bar2, 0);
     EXPECT_GT(game.assets.bgm, 0);

@@ -128,12 +128,7 @@ protected:
                 GTEST_SKIP() << "course " << course << " is not built";
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         ASSERT_EQ(chdir(freshTempDir("grandprix-series").c_str()), 0);  // the save file lives here
-        ASSERT_NE(startHeadlessEngine(), 0);
-        ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
-        ASSERT_EQ(readConfig(), 1);
-        ASSERT_EQ(createFonts(), 0);
-        fillCatalog();
-        ASSERT_EQ(loadSharedAssets(), 0);
+        ASSERT_EQ(startGameOnBuild(build), "");
         race = RaceState{};
         raceObjects = RaceObjects{};
         for (RaceCar& c : raceCars) c = RaceCar{};

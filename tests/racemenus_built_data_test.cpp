@@ -36,12 +36,7 @@ protected:
             GTEST_SKIP() << "the data folder is not built completely yet";
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         ASSERT_EQ(chdir(freshTempDir("racemenus-built").c_str()), 0);  // no save file: a new game
-        ASSERT_NE(startHeadlessEngine(), 0);
-        ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
-        ASSERT_EQ(readConfig(), 1);
-        ASSERT_EQ(createFonts(), 0);
-        fillCatalog();
-        ASSERT_EQ(loadSharedAssets(), 0);
+        ASSERT_EQ(startGameOnBuild(build), "");
     }
     void TearDown() override {
         if (oldDir[0]) {

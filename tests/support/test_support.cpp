@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "app/app.h"
+#include "app/shared_assets.h"
+#include "data/catalog.h"
+#include "data/config.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -56,6 +59,16 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string startGameOnBuild(const std::string& buildDir) {
+    if (startHeadlessEngine() == 0) return "engine start";
+    if (setMediaDirFromPath((buildDir + "/zk").c_str()) != 0) return "media folder";
+    if (readConfig() != 1) return "config.ini";
+    if (createFonts() != 0) return "fonts";
+    fillCatalog();
+    if (loadSharedAssets() != 0) return "shared assets";
+    return "";
 }
 
 int dispatchFrameSounds() {

@@ -11,6 +11,12 @@
 int startHeadlessEngine();
 void stopEngine();
 
+// Starts the game on a build's program folder as the entry point does, with the headless engine
+// for the window: the media folder from the executable's path, config.ini, the fonts, the parts
+// catalog and the shared assets. Returns "" when every step went through, else the step that
+// failed, so a fixture can assert on it.
+std::string startGameOnBuild(const std::string& buildDir);
+
 // A fresh empty folder under the build's test area, removed and made again on each call.
 std::string freshTempDir(const std::string& name);
 // Writes a w x h PNG filled with one RGBA colour.
