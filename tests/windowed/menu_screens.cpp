@@ -20,6 +20,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "scene_window.h"
 #include "shots.h"
 
 namespace {
@@ -70,22 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: menu_screens DATA_DIR OUT_DIR\n");
         return 2;
     }
-    char data[4096], out[4096];
-    if (!realpath(argv[1], data) || !realpath(argv[2], out)) return 2;
-    g_out = out;
-    if (chdir(out) != 0) return 2;  // no save file here
-    PlatformWindow window = nullptr;
-    if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;
-    if (E3DInit(nullptr, window, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
-    if (createFonts() != 0) return 1;
-    fillCatalog();
-    E3DSetProjection(10.0f, 60000.0f, 60.0f);
-    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data);
-    game.bgmVolume = game.effectVolume = game.squealVolume = game.crashVolume = game.engineVolume = 0.5;
-    if (loadSharedAssets() != 0) {
-        std::printf("FAILED: the shared assets do not load\n");
-        return 1;
-    }
+    if (const int rc = scenewindow::open(argv[1], argv[2], g_out)) return rc;  // no save file there
 
     enter(0);
     runTo(200);
