@@ -160,11 +160,13 @@ cmp -s "$work/save-first.zkf" "$work/save-second.zkf" || {
   fail "the progress saved after a restart differs from the progress saved before it"
 }
 
-# Every stop drew a picture, and each differs from the stop before it.
+# Every stop drew a picture, and each differs from the stop before it in the same session. The
+# second session opens on the title the first one ended on, so that pair may be alike.
 prev=""
 for f in "$work"/shots/*.png; do
   sd=$(convert "$f" -colorspace Gray -format '%[fx:standard_deviation]' info:)
   if awk "BEGIN {exit !($sd < 0.01)}"; then fail "$(basename "$f") is a flat picture"; fi
+  case $(basename "$f") in second-01-*) prev="" ;; esac
   if [ -n "$prev" ]; then
     diff=$( (compare -metric RMSE "$prev" "$f" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
     echo "$(basename "$f"): grey deviation $sd, differs from the previous by ${diff:-?}"
