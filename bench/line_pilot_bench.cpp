@@ -1,0 +1,80 @@
+// The line pilot in whole class C races without a window: the new-game car with the second engine
+// (as the career playthrough buys and equips it), driven with the race keys by the windowed
+// pilot's own driving logic, against the computer field. Each race is the game's set-up, the
+// countdown, the simulation frames and the running order, thousands of frames a second, with the
+// pilot's keys reaching the game a chosen number of frames late, as they do through the X server.
+// Prints the place, the pilot's and the field's lap times for each seed and latency.
+//
+//   build/bench/line_pilot_bench [--course 1] [--seeds 5] [--latency 0,2,4] [--jitter J] [--rain 0|1]
+//                                [--trace N]
+//
+// --jitter J: each frame's keys come from up to J frames earlier still. --trace N: the pilot's
+// view every N frames. The pilot's tuning is read from the LP_* variables as the windowed pilot
+// reads it; it assumes the base latency unless LP_LATENCY says otherwise.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "data/game_state.h"
+#include "data/race_state.h"
+#include "engine/e3d.h"
+#include "engine/e3d_headless.h"
+#include "race/race.h"
+#include "race_org/race_org.h"
+#include "../tests/windowed/line_pilot_race.h"
+
+int main(int argc, char** argv) {
+    int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0;
+    std::vector<int> latencies = {0, 2, 4};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--course")) course = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--seeds")) seeds = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--rain")) rain = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--trace")) trace = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--latency")) {
+            latencies.clear();
+            for (const char* p = argv[i + 1]; *p;) {
+                latencies.push_back(std::atoi(p));
+                while (*p && *p != ',') ++p;
+                if (*p == ',') ++p;
+            }
+        }
+    }
+    E3DUseHeadless(1);
+    if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);
+    std::snprintf(game.programDir, sizeof game.programDir, "%s/", ZK_BUILD_DIR);
+    if (prepareRaceRuns() != 0) {
+        std::fprintf(stderr, "line_pilot_bench: no data under %s (build first)\n", game.mediaDir);
+        return 1;
+    }
+    // The career playthrough's car: the second body of a new game, the second engine bought and
+    // equipped.
+    game.progress.currentCar = 8;
+    game.progress.ownedEngines[2] = 1;
+    game.progress.equippedEngine = 2;
+    int podiums = 0, races = 0;
+    for (int latency : latencies) {
+        for (int s = 1; s <= seeds; ++s) {
+            const linepilot::PilotRace o = linepilot::drivePilotRace(course, unsigned(s), latency, jitter, rain, trace);
+            if (!o.ok) {
+                std::fprintf(stderr, "line_pilot_bench: course %d could not be set up\n", course);
+                return 1;
+            }
+            ++races;
+            podiums += o.finished && o.place <= 3;
+            std::printf("course %d latency %d+%d seed %d: %s place %2d, %ld frames, laps", course, latency, jitter, s,
+                        o.finished ? "finished" : "NOT finished", o.place, o.frames);
+            for (double t : o.laps) std::printf(" %.2f", t);
+            std::printf(" s; field's laps %.2f .. %.2f s; beyond grip %.1f s\n", o.fieldBest, o.fieldWorst, o.beyondGrip);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("podium in %d of %d races\n", podiums, races);
+    E3DBye();
+    return 0;
+}
