@@ -5,8 +5,8 @@
 # class C list, and the first race: the countdown cut short with the developer key, then driven to
 # the finish with the race keys by line_pilot, which steers by the telemetry the game writes when
 # ZK_TELEMETRY names a file, and the result screen left with Enter. Then the settings (save), back
-# to the title and Esc. The save must hold the gold left before the race plus the prize for the
-# place the car finished in. Then the game
+# to the title and Esc. The car must finish on the podium, and the save must hold the gold left
+# before the race plus the prize for the place the car finished in. Then the game
 # is started again: "continue" brings the saved progress back, and a second save holds the same
 # progress. Screenshots of each stop are kept in the work folder and checked: none is a flat
 # picture, and each differs from the one before it.
@@ -142,6 +142,10 @@ place=$(value classCPlace1 first)
 [ "$place" -ge 1 ] && [ "$place" -le 12 ] || fail "no place booked for class C race 1 ($place)"
 case $place in 1) prize=350 ;; 2) prize=250 ;; 3) prize=150 ;; *) prize=0 ;; esac
 echo "class C race 1: place $place, prize $prize G"
+# The pilot wins this race with this car (line_pilot_bench: first with its keys up to 9 frames
+# late, and in the rain), so a place off the podium means the race keys or the field changed,
+# and the prize booking would go unchecked.
+[ "$place" -le 3 ] || fail "the pilot finished class C race 1 in place $place, off the podium: no prize to check"
 # The place the race booked is the one the car finished in (the telemetry's last frame).
 driven=$(awk '$1 == "F" {p = $9} END {print p}' "$work/telemetry-first.txt")
 [ "$driven" = "$place" ] || fail "the save books place $place, the car finished in place $driven"
