@@ -3,9 +3,8 @@
 // the computer driving it as it drives any car).
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
 
-#include "data/game_state.h"
 #include "race/race.h"
 #include "support/test_support.h"
 
@@ -13,12 +12,7 @@ namespace {
 
 class CourseLaps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NE(startHeadlessEngine(), 0);
-        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);
-        std::snprintf(game.programDir, sizeof game.programDir, "%s/", ZK_BUILD_DIR);
-        ASSERT_EQ(prepareRaceRuns(), 0) << "the data folder is built with the project";
-    }
+    void SetUp() override { ASSERT_EQ(startRaceRunsOnBuild(ZK_BUILD_DIR), ""); }
     void TearDown() override { stopEngine(); }
 };
 

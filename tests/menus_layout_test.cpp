@@ -1,6 +1,7 @@
 // Screen layout of the menus on the data folder the build writes, read from the draw record: no
 // text over another text, off the screen, under the Gold plate or over a stat bar, and no text of
-// the Grand Prix standings or the extra races over the drawn part of a course picture.
+// the Grand Prix standings or the extra races over the drawn part of a course picture; and the
+// race's result screen, whose figures stand on their wells and which shows no empty well.
 //
 // Text boxes follow the game's fixed-pitch face: a half-width character (ASCII, half-width kana)
 // is half the font's height wide, any other character the whole height; the narrow face is 6
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -23,6 +25,8 @@
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/progress.h"
+#include "data/race_car.h"
+#include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "garage/garage_common.h"
@@ -34,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int BACK = 8, ENTER = 13, RIGHT = 39, DOWN = 40;
+constexpr int BACK = 8, ENTER = 13, LEFT = 37, RIGHT = 39, DOWN = 40;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -155,7 +159,7 @@ protected:
     static bool isGraphic(const E3DDrawnText& t) { return t.text == u8s(u8"■") || t.text == u8s(u8"▲"); }
 
     // The checks that hold on every menu frame.
-    static void checkFrame(const std::string& where, bool markerBeforeItsLabel = true) {
+    static void checkFrame(const std::string& where) {
         SCOPED_TRACE(where);
         const E3DFrameRecord& f = E3DLastFrame();
         std::vector<Box> boxes;
@@ -165,9 +169,8 @@ protected:
             const std::string& s = f.texts[i].text;
             EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 800 && b.y1 <= 600) << s << " leaves the screen " << describe(b);
             if (isGraphic(f.texts[i])) continue;
-            if (!markerBeforeItsLabel && s == u8s(u8"●")) continue;
             for (size_t j = i + 1; j < f.texts.size(); ++j) {
-                if (isGraphic(f.texts[j]) || (!markerBeforeItsLabel && f.texts[j].text == u8s(u8"●"))) continue;
+                if (isGraphic(f.texts[j])) continue;
                 EXPECT_FALSE(overlaps(b, boxes[j])) << s << " " << describe(b) << " runs into " << f.texts[j].text << " "
                                                     << describe(boxes[j]);
             }
@@ -313,20 +316,33 @@ TEST_F(MenuLayout, MenusAndRaceLists) {
 }
 
 // The paint shop on every row, normal and special paint, with the question: the price line stays
-// before the Gold plate. The row marker stands 10 pixels before "塗装決定", "戻る" and
-// "スペシャルペイント", less than its own width: left out of the overlap check.
+// before the Gold plate and the row marker clear of its row's text.
 TEST_F(MenuLayout, PaintShopEveryRow) {
     game.progress.gold = 99999;
+    // A body with a special livery, so the paint-type row also shows its special-paint marker.
+    int body = 0;
+    while (body < MAX_CAR_MODELS && !fs::exists(std::string(ZK_BUILD_DIR) + "/data/model/car/" + std::to_string(body) +
+                                                "/bodysp" + std::to_string(body) + ".png"))
+        ++body;
+    ASSERT_LT(body, MAX_CAR_MODELS) << "no body in the data folder has special paint";
+    game.progress.currentCar = body;
+    game.progress.paintType[body] = PAINT_NORMAL;
     enter(701, 1);
     runTo(21);
+    tapKeyFrame(RIGHT);
+    ASSERT_EQ(game.progress.paintType[body], PAINT_SPECIAL);
+    dispatchFrameSounds();
+    checkFrame("paint row 0, special paint");
+    tapKeyFrame(LEFT);
+    ASSERT_EQ(game.progress.paintType[body], PAINT_NORMAL);
     for (int row = 0; row <= 5; ++row) {
         dispatchFrameSounds();
-        checkFrame("paint row " + std::to_string(row), false);
+        checkFrame("paint row " + std::to_string(row));
         tapKeyFrame(DOWN);
     }
     tapKeyFrame(ENTER);
     dispatchFrameSounds();
-    checkFrame("paint question", false);
+    checkFrame("paint question");
 }
 
 // Every row of every category, in the shop and in the customize list: descriptions, rank lines,
@@ -356,6 +372,81 @@ TEST_F(MenuLayout, GarageScenesEveryCategoryAndRow) {
             while (game.menuSubCursor > 0) tapKeyFrame(38);
         }
         tapKeyFrame(BACK);
+    }
+}
+
+// The result screen after each kind of race, settled (from frame 458 nothing moves): the times
+// of the right-hand column and the place and prize stand on a drawn well, and the races that show
+// no times draw nothing where the free run prints its times.
+TEST_F(MenuLayout, RaceResultEveryKind) {
+    const struct {
+        const char* name;
+        int mode, course;
+    } kinds[] = {
+        {"free run", 100, 1},  // first: the others are checked against where it puts its times
+        {"class race", 0, 1},
+        {"Grand Prix", 3, 8},
+        {"time attack", 10, 1},
+    };
+    std::vector<Box> freeRunTimes;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        game.raceMode = k.mode;
+        game.courseNumber = k.course;
+        game.sceneCode = 100;
+        ASSERT_EQ(dispatchScene(), 0);
+        ASSERT_EQ(game.sceneCode, 101);
+        for (int i = 0; i < 1000 && race.raceStarted == 0; ++i) dispatchScene();
+        ASSERT_EQ(race.raceStarted, 1);
+        RaceCar& player = raceCars[game.playerCar];
+        for (int lap = 0; lap < game.lapCount; ++lap) {
+            player.lapMinutes[lap] = 1.0;
+            player.lapSeconds[lap] = 23.456 + lap;
+        }
+        player.raceMinutes = 4.0;
+        player.raceSeconds = 12.345;
+        player.finished = 1;
+        player.finalPlace = player.place = 2;
+        while (game.sceneFrames < 460) ASSERT_EQ(dispatchScene(), 0);
+        checkFrame(k.name);
+        const E3DFrameRecord& f = E3DLastFrame();
+        // The pictures drawn from files (the race picture and its effects are render targets).
+        std::vector<std::pair<const E3DDrawnSprite*, const Picture*>> drawn;
+        for (const E3DDrawnSprite& s : f.sprites) {
+            const Picture& p = picture(s.picture);
+            if (p.w > 0) drawn.push_back({&s, &p});
+        }
+        auto covered = [&](int x, int y) {
+            for (const auto& [s, p] : drawn) {
+                const int px = int(float(x - s->x) / s->scaleX), py = int(float(y - s->y) / s->scaleY);
+                if (px >= 0 && py >= 0 && px < p->w && py < p->h && p->rgba[(size_t(py) * size_t(p->w) + size_t(px)) * 4 + 3] > 0)
+                    return true;
+            }
+            return false;
+        };
+        int column = 0;
+        for (const E3DDrawnText& t : f.texts) {
+            if (t.x < 600) continue;
+            ++column;
+            const Box b = textBox(t);
+            int bare = 0;
+            for (int y = int(b.y0); y < int(b.y1); ++y)
+                for (int x = int(b.x0); x < int(b.x1); ++x) bare += covered(x, y) ? 0 : 1;
+            EXPECT_EQ(bare, 0) << t.text << " " << describe(b) << " stands partly on the bare race picture";
+            if (k.mode == 100 && t.font != game.fonts.fontTitle2) freeRunTimes.push_back(b);
+        }
+        EXPECT_GT(column, 0) << "no result figures drawn";
+        if (k.mode == 100) EXPECT_EQ(freeRunTimes.size(), size_t(game.lapCount + 1));  // laps and the total
+        if (k.mode != 100 && k.mode != 10)
+            for (const Box& b : freeRunTimes) {
+                int drawnUnder = 0;
+                for (int y = int(b.y0); y < int(b.y1); ++y)
+                    for (int x = int(b.x0); x < int(b.x1); ++x) drawnUnder += covered(x, y) ? 1 : 0;
+                EXPECT_EQ(drawnUnder, 0) << describe(b) << ": a panel for times that this race does not show";
+            }
+        tapKeyFrame(ENTER);
+        dispatchScene();  // leaves the race: its teardown frees what the set-up made
+        ASSERT_NE(game.sceneCode, 101);
     }
 }
 

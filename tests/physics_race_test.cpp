@@ -3,9 +3,6 @@
 // of the simulation.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "data/game_state.h"
 #include "race/race.h"
 #include "support/test_support.h"
 
@@ -13,12 +10,7 @@ namespace {
 
 class WholeRace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NE(startHeadlessEngine(), 0);
-        std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);
-        std::snprintf(game.programDir, sizeof game.programDir, "%s/", ZK_BUILD_DIR);
-        ASSERT_EQ(prepareRaceRuns(), 0) << "the data folder is built with the project";
-    }
+    void SetUp() override { ASSERT_EQ(startRaceRunsOnBuild(ZK_BUILD_DIR), ""); }
     void TearDown() override { stopEngine(); }
 };
 

@@ -130,6 +130,8 @@ int drawGradients(const PaintRecord& r) {
     return 0;
 }
 
+// Every row's text starts 30 pixels right of its marker, which is a 17-pixel "●": a gap
+// between the two on each row.
 float rowMarkerX(const PaintRecord& r) { return r.type == PAINT_SPECIAL ? 200.0f : 20.0f; }
 
 int drawMarker(const PaintRecord& r) {
@@ -150,12 +152,12 @@ int drawMarker(const PaintRecord& r) {
 int drawPanel(bool arrows) {
     const FontSet& f = game.fonts;
     if (drawText(f.fontMenu, 30, 80, "カラーリングタイプ", WHITE) || drawText(f.fontHelp, 50, 120, "ノーマルペイント", WHITE) ||
-        drawText(f.fontHelp, 210, 120, "スペシャルペイント", garage.specialPaintAvailable == 0 ? GREY : WHITE) ||
+        drawText(f.fontHelp, 230, 120, "スペシャルペイント", garage.specialPaintAvailable == 0 ? GREY : WHITE) ||
         drawText(f.fontMenu, 30, 210, "ボディカラー", WHITE))
         return 1;
     const int row = game.menuSubCursor >= 0 && game.menuSubCursor <= LAST_ROW ? game.menuSubCursor : 0;
-    if (drawPulsingText(HELP[row], 60, 500) || drawText(f.fontMenu, 30, 410, "塗装決定", WHITE) ||
-        drawText(f.fontMenu, 30, 440, "戻る", WHITE))
+    if (drawPulsingText(HELP[row], 60, 500) || drawText(f.fontMenu, 50, 410, "塗装決定", WHITE) ||
+        drawText(f.fontMenu, 50, 440, "戻る", WHITE))
         return 1;
     if (arrows && keyPressed(VK_UP) && game.menuSubCursor > 0) {
         --game.menuSubCursor;

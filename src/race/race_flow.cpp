@@ -87,8 +87,10 @@ void finishSequence() {
         const int alpha = f - 300 < 26 ? 10 * (f - 300) : 255;
         if (game.raceMode == 10)
             drawSprite(raceObjects.hud.hudBaseMin, 0.0f, 0.0f, 1.0f, 1.0f, alpha);
-        else
+        else {
             drawSprite(game.assets.result, 0.0f, 0.0f, 1.0f, 1.0f, alpha);
+            drawResultTimeBands(alpha);
+        }
     }
 }
 

@@ -46,5 +46,8 @@ int drawRaceText();
 int drawEndingCredits();
 // The result texts after the player's finish. Returns 0, or 1 on a failed text call.
 int drawResultTexts();
+// The bands under the free run's result times (one lap row each and one for the total), with the
+// alpha of the result picture; the other races show no times and draw nothing here.
+void drawResultTimeBands(int alpha);
 // A race or lap time as the HUD prints it: "%d.%5.3f " (minutes, seconds). buffer: 40 bytes.
 void formatRaceTime(char* buffer, double minutes, double seconds);

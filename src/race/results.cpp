@@ -82,13 +82,29 @@ int drawTimeAttack(const RaceCar& player) {
     return 0;
 }
 
+// Where the free run prints its total and its first lap row; the rows follow 21 pixels apart.
+constexpr float FREE_RUN_TOTAL_Y = 143.0f, FREE_RUN_LAPS_Y = 80.0f;
+
 int drawFreeRun(const RaceCar& player) {
     if (game.sceneFrames < 331) return 0;
-    if (drawTimes(player, 655.0f, 143.0f, 80.0f)) return 1;
+    if (drawTimes(player, 655.0f, FREE_RUN_TOTAL_Y, FREE_RUN_LAPS_Y)) return 1;
     return drawPulsingText("ENTERキーでメニューに戻ります", 50.0f, 500.0f) != 0 ? 1 : 0;
 }
 
 }  // namespace
+
+void drawResultTimeBands(int alpha) {
+    if (game.raceMode != 100) return;
+    // hud_lap.png is the band of the HUD's first lap row, whose text stands 3 pixels below the
+    // band's top at y 64: shifted so that each time stands in its band the same way.
+    const int sprite = raceObjects.hud.hudLap;
+    const float shift = FREE_RUN_LAPS_Y - 3.0f - 64.0f;
+    const int laps = game.lapCount < MAX_LAP_TIMES ? game.lapCount : MAX_LAP_TIMES;
+    for (int lap = 1; lap <= laps; ++lap) drawSprite(sprite, 0.0f, shift + 21.0f * float(lap - 1), 1.0f, 1.0f, alpha);
+    const float totalShift = FREE_RUN_TOTAL_Y - 3.0f - 64.0f;
+    // With three laps the total's band follows the last lap row's; more laps reach down to it.
+    if (totalShift >= shift + 21.0f * float(laps)) drawSprite(sprite, 0.0f, totalShift, 1.0f, 1.0f, alpha);
+}
 
 int drawResultTexts() {
     if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "race/race.h"
 
 int startHeadlessEngine() {
     E3DBye();
@@ -68,6 +70,14 @@ std::string startGameOnBuild(const std::string& buildDir) {
     if (createFonts() != 0) return "fonts";
     fillCatalog();
     if (loadSharedAssets() != 0) return "shared assets";
+    return "";
+}
+
+std::string startRaceRunsOnBuild(const std::string& buildDir) {
+    if (startHeadlessEngine() == 0) return "engine start";
+    std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", buildDir.c_str());
+    std::snprintf(game.programDir, sizeof game.programDir, "%s/", buildDir.c_str());
+    if (prepareRaceRuns() != 0) return "race runs: the data folder holds no cars";
     return "";
 }
 

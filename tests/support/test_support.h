@@ -16,6 +16,9 @@ void stopEngine();
 // catalog and the shared assets. Returns "" when every step went through, else the step that
 // failed, so a fixture can assert on it.
 std::string startGameOnBuild(const std::string& buildDir);
+// Starts the engine headless with a build's data folder for whole races run by runRace: the media
+// and program folders and the runs' player data. Returns "" or the step that failed.
+std::string startRaceRunsOnBuild(const std::string& buildDir);
 
 // A fresh empty folder under the build's test area, removed and made again on each call.
 std::string freshTempDir(const std::string& name);

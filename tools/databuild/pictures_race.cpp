@@ -192,11 +192,8 @@ Image makeRain(int) {
 
 Image makeResult(int) {
     Image img(800, 600);
-    // Lap-time well at the top right (free runs print their laps and total there).
-    Mask times(img);
-    addRoundRect(times, 596, 58, 796, 170, 8);
-    paint(img, times, rgba(6, 10, 36, 150));
-    drawText(img, u8"TIME", 602, 60, labelText(12, rgba(150, 220, 255)));
+    // Only the place and the prize: most races show no times here, so the free run lays the
+    // lap-row bands under its times itself.
     // The result panel: place at (650, 270), prize at (650, 370).
     panel(img, 460, 190, 790, 470, YELLOW, 225);
     Mask head(img);
