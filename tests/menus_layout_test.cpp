@@ -436,14 +436,16 @@ TEST_F(MenuLayout, RaceResultEveryKind) {
             if (k.mode == 100 && t.font != game.fonts.fontTitle2) freeRunTimes.push_back(b);
         }
         EXPECT_GT(column, 0) << "no result figures drawn";
-        if (k.mode == 100) EXPECT_EQ(freeRunTimes.size(), size_t(game.lapCount + 1));  // laps and the total
-        if (k.mode != 100 && k.mode != 10)
+        if (k.mode == 100) {
+            EXPECT_EQ(freeRunTimes.size(), size_t(game.lapCount + 1));  // laps and the total
+        } else if (k.mode != 10) {
             for (const Box& b : freeRunTimes) {
                 int drawnUnder = 0;
                 for (int y = int(b.y0); y < int(b.y1); ++y)
                     for (int x = int(b.x0); x < int(b.x1); ++x) drawnUnder += covered(x, y) ? 1 : 0;
                 EXPECT_EQ(drawnUnder, 0) << describe(b) << ": a panel for times that this race does not show";
             }
+        }
         tapKeyFrame(ENTER);
         dispatchScene();  // leaves the race: its teardown frees what the set-up made
         ASSERT_NE(game.sceneCode, 101);
