@@ -1,8 +1,9 @@
 // Orientation against known directions, look-at, camera projection, view-volume culling,
-// picking a face, and particles.
+// picking a face, answers that follow every camera change, and particles.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "data/game_state.h"
 #include "engine/e3d.h"
@@ -255,6 +256,117 @@ TEST_F(ViewTest, PickingFindsTheFaceUnderAPixelAndItsMaterial) {
     E3DGetMaterialNo(box, part, face, &mat);
     EXPECT_NE(mat, top);
     EXPECT_NEAR(hit.z, 100, 0.5f);
+}
+
+// Where a pinhole camera at pos looking at target (up as given) shows a world point on the
+// 800 x 600 screen; front is 0 for a point not beyond the near plane.
+struct Projected {
+    float x, y;
+    int front;
+};
+Projected project(E3DVec3 pos, E3DVec3 target, E3DVec3 up, float fovDeg, float nearPlane, E3DVec3 w) {
+    auto sub = [](E3DVec3 a, E3DVec3 b) { return E3DVec3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto dot = [](E3DVec3 a, E3DVec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto cross = [](E3DVec3 a, E3DVec3 b) {
+        return E3DVec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    auto unit = [&](E3DVec3 a) {
+        const float l = std::sqrt(dot(a, a));
+        return E3DVec3{a.x / l, a.y / l, a.z / l};
+    };
+    const E3DVec3 f = unit(sub(target, pos)), r = unit(cross(up, f)), u = cross(f, r), d = sub(w, pos);
+    const float vx = dot(d, r), vy = dot(d, u), vz = dot(d, f);
+    const float k = 1.0f / std::tan(fovDeg * PI / 360), aspect = 800.0f / 600;
+    return {400 + vx / vz * k / aspect * 400, 300 - vy / vz * k * 300, vz > nearPlane ? 1 : 0};
+}
+
+TEST_F(ViewTest, EveryCameraAndProjectionChangeReachesScreenPositionsPicksAndViewTests) {
+    // Each case starts from the same camera, asks every question once (so that whatever the
+    // engine keeps between calls is filled), changes one thing and asks again: the answers must
+    // be those of the new camera. The box (half size 100) stands at the origin.
+    const E3DVec3 start{0, 0, -1000}, ahead{0, 0, 0}, up{0, 1, 0}, w{60, 40, 0};
+    const float s3 = std::sin(3 * PI / 180), c3 = std::cos(3 * PI / 180);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        E3DVec3 pos, target, up;
+        float fov, nearPlane;
+        int pickPart;        // the part under the middle pixel (-1: none)
+        float pickDistance;  // and how far along the ray
+        int inView;
+    } cases[] = {
+        {"moved back", [] { E3DSetCameraPos({0, 0, -2000}); }, {0, 0, -2000}, ahead, up, 60, 10, 0, 1900, 1},
+        {"looks beside the box", [&] { E3DSetCameraTarget({300, 0, 0}, up); }, start, {300, 0, 0}, up, 60, 10, -1, 0, 1},
+        // The middle pixel's centre lies just below the axis: upside down, just above it, where
+        // the quad in front of the box is.
+        {"turned upside down", [&] { E3DSetCameraTarget(ahead, {0, -1, 0}); }, start, ahead, {0, -1, 0}, 60, 10, 1, 895,
+         1},
+        {"heading 3 degrees", [] { E3DSetCameraDeg(3, 0); }, start, {1000 * s3, 0, -1000 + 1000 * c3}, up, 60, 10, 0,
+         900 / c3, 1},
+        {"turned round", [] { E3DSetCameraDeg(180, 0); }, start, {0, 0, -2000}, up, 60, 10, -1, 0, 0},
+        {"moved forward", [] { E3DCameraPosForward(400); }, {0, 0, -600}, {0, 0, 400}, up, 60, 10, 0, 500, 1},
+        {"shifted right", [] { E3DCameraShiftRight(150); }, {150, 0, -1000}, {150, 0, 0}, up, 60, 10, -1, 0, 1},
+        {"narrower view", [] { E3DSetProjection(10, 10000, 30); }, start, ahead, up, 30, 10, 0, 900, 1},
+        {"near plane beyond the box", [] { E3DSetProjection(1200, 10000, 60); }, start, ahead, up, 60, 1200, 0, 900, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(E3DSetProjection(10, 10000, 60), 0);
+        E3DSetCameraPos(start);
+        E3DSetCameraTarget(ahead, up);
+        int part = -9, face = -9, flag = -1, any = -1;
+        float dist = 0;
+        E3DVec2 s{};
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) c.change();
+            ASSERT_EQ(E3DGetScreenPos3FVec(game.swapChain, w, &s, &flag), 0);
+            ASSERT_EQ(E3DPickFace(game.swapChain, box, {400, 300}, 5000, &part, &face, nullptr, &dist), 0);
+            ASSERT_EQ(E3DChkInView(game.swapChain, box, &any), 0);
+            ASSERT_EQ(E3DChkInView(game.swapChain, box), 0);
+        }
+        const Projected want = project(c.pos, c.target, c.up, c.fov, c.nearPlane, w);
+        EXPECT_EQ(flag, want.front);
+        if (want.front) {
+            EXPECT_NEAR(s.x, want.x, 0.05f);
+            EXPECT_NEAR(s.y, want.y, 0.05f);
+        }
+        EXPECT_EQ(part, c.pickPart);
+        if (c.pickPart >= 0) EXPECT_NEAR(dist, c.pickDistance, 0.5f);
+        EXPECT_EQ(any, c.inView);
+        ASSERT_EQ(E3DGetInViewFlag(box, 0, &flag), 0);
+        EXPECT_EQ(flag, c.inView);
+    }
+}
+
+TEST_F(ViewTest, AViewTestWithoutAnAnswerHoldsForTheMomentItWasAsked) {
+    // E3DChkInView without a result may be worked out later; the flags it leaves must still be
+    // those of the camera, placement and scale at the call.
+    ASSERT_EQ(E3DSetProjection(10, 10000, 60), 0);
+    E3DSetCameraPos({0, 0, -1000});
+    E3DSetCameraTarget({0, 0, 0}, {0, 1, 0});
+    auto flagOf = [&] {
+        int f = -1;
+        EXPECT_EQ(E3DGetInViewFlag(box, 0, &f), 0);
+        return f;
+    };
+    ASSERT_EQ(E3DChkInView(game.swapChain, box), 0);
+    E3DSetCameraDeg(180, 0);  // the box is now behind the camera
+    EXPECT_EQ(flagOf(), 1) << "camera turned after the test";
+    ASSERT_EQ(E3DChkInView(game.swapChain, box), 0);
+    E3DSetPos(box, {0, 0, -2000});  // now in front of it
+    EXPECT_EQ(flagOf(), 0) << "box moved after the test";
+    ASSERT_EQ(E3DChkInView(game.swapChain, box), 0);
+    EXPECT_EQ(flagOf(), 1) << "tested where it stands";
+    // Just outside the left edge of the view; three times the size, it reaches in.
+    E3DSetCameraDeg(0, 0);
+    E3DSetPos(box, {-1100, 0, 0});
+    ASSERT_EQ(E3DChkInView(game.swapChain, box), 0);
+    ASSERT_EQ(E3DSetScale(box, 0, {3, 3, 3}, 0), 0);
+    EXPECT_EQ(flagOf(), 0) << "scaled after the test";
+    int any = -1;
+    ASSERT_EQ(E3DChkInView(game.swapChain, box, &any), 0);
+    EXPECT_EQ(any, 1);
+    EXPECT_EQ(flagOf(), 1) << "tested at its new size";
 }
 
 TEST_F(ViewTest, ParticlesEmitAgeAndRespectTheirLimit) {

@@ -2,6 +2,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/model_internal.h"
 #include "engine/sound_internal.h"
@@ -21,8 +22,9 @@ Camera& camera() {
 static bool finite3(E3DVec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 static glm::vec3 g3(E3DVec3 v) { return {v.x, v.y, v.z}; }
 
-glm::mat4 viewMatrix() {
-    const Camera& c = camera();
+namespace {
+
+glm::mat4 computeView(const Camera& c) {
     glm::vec3 f = c.target - c.pos;
     if (glm::length(f) < 1e-6f) f = glm::vec3(0, 0, 1);
     f = glm::normalize(f);
@@ -36,9 +38,98 @@ glm::mat4 viewMatrix() {
     return glm::lookAtLH(c.pos, c.pos + f, up);
 }
 
-glm::mat4 projectionMatrix(float aspect) {
+// A frame asks for the same view and projection many times between two camera moves (every view
+// test, draw, screen position and pick), so each matrix is kept with the inputs it was worked out
+// from. The inputs are compared bit for bit, so a kept matrix is exactly the one a fresh
+// computation would give, whichever call changed the camera or the projection.
+struct ViewInputs {
+    Camera cam;
+    float aspect = 0, fov = 0, nearPlane = 0, farPlane = 0;
+};
+
+struct ViewCache {
+    Camera viewCam;
+    bool haveView = false;
+    glm::mat4 view{1};
+    ViewInputs projIn;
+    bool haveProj = false;
+    glm::mat4 proj{1};
+    ViewInputs vpIn;
+    bool haveViewProj = false, haveInverse = false;
+    glm::mat4 viewProj{1}, inverseViewProj{1};
+};
+
+ViewCache& viewCache() {
+    static ViewCache v;
+    return v;
+}
+
+bool sameCamera(const Camera& a, const Camera& b) {
+    return std::memcmp(&a.pos, &b.pos, sizeof a.pos) == 0 && std::memcmp(&a.target, &b.target, sizeof a.target) == 0 &&
+           std::memcmp(&a.up, &b.up, sizeof a.up) == 0 && std::memcmp(&a.headingDeg, &b.headingDeg, sizeof(float)) == 0;
+}
+
+bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameProjection(const ViewInputs& a, float aspect) {
     const Core& k = core();
-    return glm::perspectiveLH_NO(glm::radians(k.fovDegrees), aspect, k.nearPlane, k.farPlane);
+    return sameFloat(a.aspect, aspect) && sameFloat(a.fov, k.fovDegrees) && sameFloat(a.nearPlane, k.nearPlane) &&
+           sameFloat(a.farPlane, k.farPlane);
+}
+
+ViewInputs currentInputs(float aspect) {
+    const Core& k = core();
+    ViewInputs in;
+    in.cam = camera();
+    in.aspect = aspect;
+    in.fov = k.fovDegrees;
+    in.nearPlane = k.nearPlane;
+    in.farPlane = k.farPlane;
+    return in;
+}
+
+}  // namespace
+
+const glm::mat4& viewMatrix() {
+    ViewCache& v = viewCache();
+    if (!v.haveView || !sameCamera(v.viewCam, camera())) {
+        v.view = computeView(camera());
+        v.viewCam = camera();
+        v.haveView = true;
+    }
+    return v.view;
+}
+
+const glm::mat4& projectionMatrix(float aspect) {
+    ViewCache& v = viewCache();
+    if (!v.haveProj || !sameProjection(v.projIn, aspect)) {
+        const Core& k = core();
+        v.proj = glm::perspectiveLH_NO(glm::radians(k.fovDegrees), aspect, k.nearPlane, k.farPlane);
+        v.projIn = currentInputs(aspect);
+        v.haveProj = true;
+    }
+    return v.proj;
+}
+
+const glm::mat4& viewProjMatrix(float aspect) {
+    ViewCache& v = viewCache();
+    if (!v.haveViewProj || !sameProjection(v.vpIn, aspect) || !sameCamera(v.vpIn.cam, camera())) {
+        v.viewProj = projectionMatrix(aspect) * viewMatrix();
+        v.vpIn = currentInputs(aspect);
+        v.haveViewProj = true;
+        v.haveInverse = false;
+    }
+    return v.viewProj;
+}
+
+const glm::mat4& inverseViewProjMatrix(float aspect) {
+    const glm::mat4& vp = viewProjMatrix(aspect);
+    ViewCache& v = viewCache();
+    if (!v.haveInverse) {
+        v.inverseViewProj = glm::inverse(vp);
+        v.haveInverse = true;
+    }
+    return v.inverseViewProj;
 }
 
 float sceneAspect(int scene) {
@@ -70,13 +161,43 @@ bool Frustum::sphereVisible(glm::vec3 c, float r) const {
     return true;
 }
 
-bool partInView(const Model& m, int part, const glm::mat4& viewProj) {
+PartVolumes::PartVolumes(const Model& m, const glm::mat4& viewProj) : PartVolumes(m, viewProj, m.position, m.rot) {}
+
+PartVolumes::PartVolumes(const Model& m, const glm::mat4& viewProj, glm::vec3 position, glm::quat rot)
+    : model(m), viewProj(viewProj), placement(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rot)) {}
+
+const Frustum& PartVolumes::of(int part) {
+    const glm::vec3& s = model.parts[size_t(part)].scale;
+    if (!have || std::memcmp(&s, &scale, sizeof s) != 0) {
+        // As modelMatrix(model, part): the placement, then the part's scale.
+        volume.from(viewProj * glm::scale(placement, s));
+        scale = s;
+        have = true;
+    }
+    return volume;
+}
+
+static bool partInView(const Model& m, int part, PartVolumes& volumes) {
     const Part& p = m.parts[size_t(part)];
     if (p.triCount == 0) return false;
-    Frustum f;
-    f.from(viewProj * modelMatrix(m, part));
     glm::vec3 c = (p.bmin + p.bmax) * 0.5f;
-    return f.sphereVisible(c, glm::length(p.bmax - p.bmin) * 0.5f);
+    return volumes.of(part).sphereVisible(c, glm::length(p.bmax - p.bmin) * 0.5f);
+}
+
+static int testParts(Model& m, PartVolumes& volumes) {
+    int any = 0;
+    for (size_t i = 0; i < m.parts.size(); ++i) {
+        m.parts[i].inView = partInView(m, int(i), volumes);
+        any |= m.parts[i].inView ? 1 : 0;
+    }
+    return any;
+}
+
+void settleViewTest(Model& m) {
+    if (!m.viewTestPending) return;
+    m.viewTestPending = false;
+    PartVolumes volumes(m, m.viewTestClip, m.viewTestPosition, m.viewTestRot);
+    testParts(m, volumes);
 }
 
 // The listener follows the camera: every change is passed on to the sound module.
@@ -190,19 +311,26 @@ int E3DSetLinearFogParams(int enable, E3DColor4UC colour, float start, float end
 int E3DChkInView(int scene, int model, int* inView) {
     Model* m = models().get(model);
     if (!m || !scenes().get(scene)) return 1;
-    glm::mat4 vp = projectionMatrix(sceneAspect(scene)) * viewMatrix();
-    int any = 0;
-    for (size_t i = 0; i < m->parts.size(); ++i) {
-        m->parts[i].inView = partInView(*m, int(i), vp);
-        any |= m->parts[i].inView ? 1 : 0;
+    const glm::mat4& clip = viewProjMatrix(sceneAspect(scene));
+    if (!inView) {
+        // No answer wanted now: keep what the test depends on and work the flags out only when
+        // one is read (a caller that tests every model each frame may never read one).
+        m->viewTestPending = true;
+        m->viewTestClip = clip;
+        m->viewTestPosition = m->position;
+        m->viewTestRot = m->rot;
+        return 0;
     }
-    if (inView) *inView = any;
+    m->viewTestPending = false;
+    PartVolumes volumes(*m, clip);
+    *inView = testParts(*m, volumes);
     return 0;
 }
 
 int E3DGetInViewFlag(int model, int partNo, int* inView) {
     Model* m = models().get(model);
     if (!m || !inView || partNo < 0 || partNo >= int(m->parts.size())) return 1;
+    settleViewTest(*m);
     *inView = m->parts[size_t(partNo)].inView ? 1 : 0;
     return 0;
 }
@@ -210,7 +338,7 @@ int E3DGetInViewFlag(int model, int partNo, int* inView) {
 int E3DGetScreenPos3FVec(int scene, E3DVec3 pos, E3DVec2* screen, int* inFront) {
     Scene* s = scenes().get(scene);
     if (!s || !screen || !finite3(pos)) return 1;
-    glm::vec4 clip = projectionMatrix(sceneAspect(scene)) * viewMatrix() * glm::vec4(g3(pos), 1);
+    glm::vec4 clip = viewProjMatrix(sceneAspect(scene)) * glm::vec4(g3(pos), 1);
     const bool front = clip.w > core().nearPlane * 0.999f;
     const float w = std::fabs(clip.w) > 1e-9f ? clip.w : 1e-9f;
     screen->x = (clip.x / w * 0.5f + 0.5f) * float(s->width);
@@ -227,7 +355,7 @@ int E3DPickFace(int scene, int model, E3DVec2i pixel, float maxDistance, int* pa
     *partNo = -1;
     *faceNo = -1;
     // The ray through the pixel's centre, from the camera.
-    glm::mat4 inv = glm::inverse(projectionMatrix(sceneAspect(scene)) * viewMatrix());
+    const glm::mat4& inv = inverseViewProjMatrix(sceneAspect(scene));
     const float nx = (float(pixel.x) + 0.5f) / float(s->width) * 2.0f - 1.0f;
     const float ny = 1.0f - (float(pixel.y) + 0.5f) / float(s->height) * 2.0f;
     glm::vec4 nearP = inv * glm::vec4(nx, ny, -1, 1), farP = inv * glm::vec4(nx, ny, 1, 1);

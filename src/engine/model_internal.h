@@ -100,6 +100,13 @@ struct Model {
     glm::vec3 toModelPosition{0};
     glm::quat toModelRot{1, 0, 0, 0};
 
+    // A view test asked for without its answer is worked out when a part's flag is read, from
+    // the view and placement it was asked with (settleViewTest).
+    bool viewTestPending = false;
+    glm::mat4 viewTestClip{1};
+    glm::vec3 viewTestPosition{0};
+    glm::quat viewTestRot{1, 0, 0, 0};
+
     std::unique_ptr<TriGrid> grid;     // built for grounds at load, for others at first pick
     std::unique_ptr<WallIndex> walls;  // wall areas
     bool isGround = false;
@@ -157,9 +164,13 @@ glm::quat rotLocalY(float degrees);
 glm::quat rotLocalZ(float degrees);
 
 // View and projection of the current camera for a scene of the given size. The view is
-// left-handed: view-space +Z looks forward, +X right, +Y up.
-glm::mat4 viewMatrix();
-glm::mat4 projectionMatrix(float aspect);
+// left-handed: view-space +Z looks forward, +X right, +Y up. The matrices are kept until the
+// camera or the projection changes; a reference stays valid only until the next camera move.
+const glm::mat4& viewMatrix();
+const glm::mat4& projectionMatrix(float aspect);
+// projectionMatrix(aspect) * viewMatrix(), and its inverse (screen to world).
+const glm::mat4& viewProjMatrix(float aspect);
+const glm::mat4& inverseViewProjMatrix(float aspect);
 glm::mat4 modelMatrix(const Model& m, int part);
 // The inverse of modelMatrix(m, -1), kept in the model until its placement changes.
 const glm::mat4& worldToModel(Model& m);
@@ -194,7 +205,24 @@ struct Frustum {
     void from(const glm::mat4& clip);
     bool sphereVisible(glm::vec3 c, float r) const;
 };
-bool partInView(const Model& m, int part, const glm::mat4& viewProj);
+// The view volumes of one model's parts in model space. Parts of the same scale share their
+// model matrix and so their volume, which is worked out once for a run of them.
+struct PartVolumes {
+    PartVolumes(const Model& m, const glm::mat4& viewProj);
+    PartVolumes(const Model& m, const glm::mat4& viewProj, glm::vec3 position, glm::quat rot);
+    const Frustum& of(int part);
+
+private:
+    const Model& model;
+    glm::mat4 viewProj;
+    glm::mat4 placement;
+    glm::vec3 scale{1, 1, 1};
+    bool have = false;
+    Frustum volume;
+};
+// Works out the per-part view flags of a deferred E3DChkInView; call before reading a flag or
+// changing what the test depends on besides the placement (the part scales).
+void settleViewTest(Model& m);
 // The model's pieces that a pass draws: visible parts, materials of the pass with some opacity,
 // inside the view volume of the current camera for the scene.
 void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vector<int>& out);

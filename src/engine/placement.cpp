@@ -73,6 +73,7 @@ int E3DPosForward(int model, float distance) {
 int E3DSetScale(int model, int partNo, E3DVec3 scale, int) {
     Model* m = models().get(model);
     if (!m || !finite3(scale)) return 1;
+    settleViewTest(*m);  // a deferred view test was asked with the old scales
     if (partNo == -1) {
         for (auto& p : m->parts) p.scale = {scale.x, scale.y, scale.z};
         return 0;

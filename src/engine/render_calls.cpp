@@ -11,10 +11,10 @@ namespace e3d {
 
 void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vector<int>& out) {
     out.clear();
-    const glm::mat4 vp = projectionMatrix(sceneAspect(scene)) * viewMatrix();
-    // One view volume per part (parts may carry their own scale).
+    // A view volume per part scale (parts may carry their own scale).
+    PartVolumes volumes(m, viewProjMatrix(sceneAspect(scene)));
     int lastPart = -1;
-    Frustum f;
+    const Frustum* f = nullptr;
     float radiusScale = 1;
     for (size_t i = 0; i < m.pieces.size(); ++i) {
         const Piece& p = m.pieces[i];
@@ -25,12 +25,12 @@ void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vect
         if (skipBlend && mat.blend) continue;
         if (mat.alpha * mat.colour.a <= 0.0f) continue;
         if (p.part != lastPart) {
-            f.from(vp * modelMatrix(m, p.part));
+            f = &volumes.of(p.part);
             glm::vec3 s = glm::abs(part.scale);
             radiusScale = std::max({s.x, s.y, s.z, 1e-6f}) / std::max(std::min({s.x, s.y, s.z}), 1e-6f);
             lastPart = p.part;
         }
-        if (!f.sphereVisible(p.centre, p.radius * radiusScale)) continue;
+        if (!f->sphereVisible(p.centre, p.radius * radiusScale)) continue;
         out.push_back(int(i));
     }
 }
