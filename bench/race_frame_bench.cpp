@@ -48,6 +48,22 @@ double cpuNow(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Resident memory now and at its peak so far (VmRSS, VmHWM of /proc/self/status), in MB: printed
+// at the steps of a run to show where the memory goes (the GL driver's share included).
+void memoryPoint(const char* label, const char* step) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    long rss = -1, hwm = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmRSS: %ld", &rss) == 1) continue;
+        std::sscanf(line, "VmHWM: %ld", &hwm);
+    }
+    std::fclose(f);
+    std::printf("%-34s memory %-26s resident %7.1f MB, peak %7.1f MB\n", label, step, double(rss) / 1024.0,
+                double(hwm) / 1024.0);
+}
+
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -68,15 +84,18 @@ void report(const char* name, const std::vector<double>& ms) {
 // in the game.
 int run(bool headless, int frames, const char* label) {
     const std::string build = ZK_BUILD_DIR;
+    memoryPoint(label, "before start-up");
     if (racestart::startGame(build, headless) != 0) {
         std::printf("%s: the game did not start\n", label);
         return 1;
     }
+    memoryPoint(label, "game started");
     if (racestart::setUpRaceScene(0, 1) != 0) {
         std::printf("%s: the race set-up failed\n", label);
         E3DBye();
         return 1;
     }
+    memoryPoint(label, "race set up");
     raceCars[game.playerCar].driverKind = 1;
     E3DFeedKey('0', 1);
     dispatchScene();
@@ -128,8 +147,10 @@ int run(bool headless, int frames, const char* label) {
                 allocFrames, work.size(), allocMax, allocTotal);
     const RaceCar& p = raceCars[game.playerCar];
     std::printf("%-34s after the run: player lap %d, place %d, %.0f km/h\n", label, p.lap, p.place, p.speed * 3.6);
+    memoryPoint(label, "after the race frames");
     tearDownRace();
     E3DBye();
+    memoryPoint(label, "engine shut down");
     return 0;
 }
 

@@ -331,7 +331,9 @@ TEST_F(ViewTest, EveryCameraAndProjectionChangeReachesScreenPositionsPicksAndVie
             EXPECT_NEAR(s.y, want.y, 0.05f);
         }
         EXPECT_EQ(part, c.pickPart);
-        if (c.pickPart >= 0) EXPECT_NEAR(dist, c.pickDistance, 0.5f);
+        if (c.pickPart >= 0) {
+            EXPECT_NEAR(dist, c.pickDistance, 0.5f);
+        }
         EXPECT_EQ(any, c.inView);
         ASSERT_EQ(E3DGetInViewFlag(box, 0, &flag), 0);
         EXPECT_EQ(flag, c.inView);
