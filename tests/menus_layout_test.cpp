@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,6 +190,24 @@ protected:
         }
     }
 
+    // Every well of the named picture, wherever it is drawn, holds a text: no empty well. Wells are
+    // in the picture's own pixels.
+    static void checkWellsFilled(const std::string& name, std::initializer_list<Box> wells) {
+        const E3DFrameRecord& f = E3DLastFrame();
+        for (const E3DDrawnSprite& s : f.sprites) {
+            if (fileName(s.picture) != name) continue;
+            for (const Box& w : wells) {
+                const Box screen = {s.x + w.x0 * s.scaleX, s.y + w.y0 * s.scaleY, s.x + w.x1 * s.scaleX,
+                                    s.y + w.y1 * s.scaleY};
+                bool filled = false;
+                for (const E3DDrawnText& t : f.texts) filled = filled || overlaps(textBox(t), screen);
+                EXPECT_TRUE(filled) << name << " shows an empty well " << describe(screen);
+            }
+        }
+    }
+    // The race-info panel's wells: the best place and the lap record.
+    static void checkRaceInfoFilled() { checkWellsFilled("cinfo1.png", {{20, 130, 268, 158}, {20, 192, 268, 220}}); }
+
     // Pixels of the picture under the text boxes chosen by the filter: none drawn (alpha 0).
     template <class Filter>
     static void checkTextsBeside(const std::string& name, Filter chosen) {
@@ -256,6 +275,7 @@ TEST_F(MenuLayout, GrandPrixStandingsBeforeEveryRace) {
         // The race-info panel holds the best place and lap record in its wells; the table's last
         // rows stand above it.
         checkTextsBeside("cinfo1.png", [](const E3DDrawnText& t) { return t.y < 330; });
+        checkRaceInfoFilled();
         checkPlainUnder("c" + std::to_string(course) + "l.png", [](const E3DDrawnText& t) { return t.x == 640; });
     }
 }
@@ -310,6 +330,7 @@ TEST_F(MenuLayout, MenusAndRaceLists) {
         for (int r = 1; r <= l.races; ++r) {
             dispatchFrameSounds();
             checkFrame("scene " + std::to_string(l.scene) + " race " + std::to_string(game.menuCursor));
+            checkRaceInfoFilled();
             tapKeyFrame(RIGHT);
         }
     }

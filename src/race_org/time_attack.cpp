@@ -13,12 +13,13 @@ namespace {
 int draw(int position, int lastOpen) {
     const SharedAssets& a = game.assets;
     const int course = TIME_ATTACK_COURSES[position - 1];
-    if (beginMenuFrame(a.menuTitle[7]) || drawSprite(a.ta, 550, 10) || drawCoursePictures(course) ||
-        drawSprite(a.cinfo1, 0, 270) || endSprites())
+    // No race-info panel: a lap alone has no best place to fill its well. The record stands
+    // under its label as in the free-run course list.
+    if (beginMenuFrame(a.menuTitle[7]) || drawSprite(a.ta, 550, 10) || drawCoursePictures(course) || endSprites())
         return 1;
     char text[64];
     formatTimeAttackRecord(text, sizeof text, course, game.carRank);
-    if (drawText(game.fonts.fontMenu, 40, 467, text)) return 1;
+    if (drawText(game.fonts.fontSmall, 40, 445, "LAP RECORD") || drawText(game.fonts.fontMenu, 40, 467, text)) return 1;
     char count[32];
     std::snprintf(count, sizeof count, "COURSE %d / %d", position, lastOpen);
     if (drawText(game.fonts.fontMenu, 30, 240, count)) return 1;
