@@ -67,20 +67,9 @@ inline void simulateRaceFrame() {
     updatePlaces();
 }
 
-// One class race of `course` (rain from the start with `rain`): set-up, countdown, race and
-// teardown, the player's car driven by the pilot until it finishes, then the field on to its own
-// finish. Each frame's keys are the decision made `latency` to `latency + jitter` frames before
-// the newest. trace > 0 prints the pilot's view every `trace` frames.
-inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitter, int rain, int trace) {
-    PilotRace o;
-    game.raceMode = 0;
-    game.courseNumber = course;
-    if (setUpRace() != 0) {
-        abandonRace();
-        return o;
-    }
-    o.ok = 1;
-    // The set-up's draws from the clock, drawn again from the seed so that a run repeats.
+// Draws the set-up's draws from the clock (each computer driver's first mistake, the rain chance)
+// again from the seed, so that a run repeats; rain 1: rain from the start. The race must be set up.
+inline void seedPilotRace(unsigned seed, int rain) {
     clockBase = seed;
     for (int h = 0; h < game.carCount; ++h) {
         std::srand(seed * 7919u + unsigned(h));
@@ -94,7 +83,12 @@ inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitt
     }
     simOptions.seedClock = seededClock;
     simOptions.presentation = 0;
+}
 
+// The race set up: the player's car driven by the pilot from the countdown until it finishes (at
+// most ten simulated minutes). Each frame's keys are the decision made `latency` to `latency +
+// jitter` frames before the newest. trace > 0 prints the pilot's view every `trace` frames.
+inline void drivePlayerToFinish(PilotRace& o, unsigned seed, int latency, int jitter, int trace) {
     RaceCar& me = raceCars[game.playerCar];
     Pilot pilot;
     pilot.tune = tuningFromEnvironment();
@@ -132,14 +126,18 @@ inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitt
                         pilot.index, f.speed, pilot.lastAllowed, f.steer, pilot.lastWant, f.slide, f.throttle, f.gear,
                         f.lap, pilot.lifting ? " lift" : "", pilot.straighten ? " straight" : "");
     }
+    E3DResetKeys();
+    readInput();
     o.frames = race.raceFrame;
     o.lapCount = game.lapCount;
     o.finished = me.finished;
     o.place = me.finished ? me.finalPlace : me.place;
+}
 
-    // The field races on to its own finish, for its lap times.
-    E3DResetKeys();
-    readInput();
+// The field races on to its own finish (at most ten simulated minutes), then the lap times of the
+// player's car and the computer cars' fastest and slowest.
+inline void fieldToFinish(PilotRace& o) {
+    const long limit = 60L * 60 * 10;
     for (long frame = 0; frame < limit; ++frame) {
         int running = 0;
         for (int i = 0; i < game.carCount; ++i) running += raceCars[i].finished != 1;
@@ -159,6 +157,23 @@ inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitt
             if (t > o.fieldWorst) o.fieldWorst = t;
         }
     }
+}
+
+// One class race of `course` (rain from the start with `rain`): set-up, countdown, race and
+// teardown, the player's car driven by the pilot until it finishes, then the field on to its own
+// finish.
+inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitter, int rain, int trace) {
+    PilotRace o;
+    game.raceMode = 0;
+    game.courseNumber = course;
+    if (setUpRace() != 0) {
+        abandonRace();
+        return o;
+    }
+    o.ok = 1;
+    seedPilotRace(seed, rain);
+    drivePlayerToFinish(o, seed, latency, jitter, trace);
+    fieldToFinish(o);
     simOptions = SimOptions{};
     tearDownRace();
     return o;

@@ -1,0 +1,159 @@
+// A whole career without a window, as a new player would play it: new game, the second body,
+// the class C races, class B and class A as their grades open, the eight races of the Grand Prix
+// and, after an overall win, the ending run with the credits. The line pilot drives every race;
+// between races the player buys the best engine and tires the Gold pays for (of a rank the next
+// class still accepts) and equips them, all through the game's own menus (career_run.h).
+// A race that misses its goal (a podium in classes C and B, a win in class A, which the Grand
+// Prix asks for) is raced again, up to --attempts times per race of the class; after each miss
+// the player first earns money again in the best-paid race of the class already won.
+//
+//   build/bench/career_bench [--latency 2] [--attempts 4] [--seed 1] [--series 2]
+//
+// Prints one line per race (class, race, course, place, the pilot's best lap against the field's
+// best and slowest, Gold before and after), the purchases, and where the career stopped.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "../tests/windowed/career_run.h"
+#include "engine/engine_core.h"
+
+namespace {
+
+const char* const CLASS_NAMES[4] = {"C", "B", "A", "GP"};
+
+void printRace(int cls, int position, const career::RaceOutcome& o) {
+    std::printf("%-2s race %d course %2d: place %2d%s, best lap %6.2f s, field %6.2f .. %6.2f s, gold %5d -> %5d\n",
+                CLASS_NAMES[cls], position, o.course, o.place, o.finished ? "" : " (not finished)", o.bestLap,
+                o.fieldBest, o.fieldWorst, o.goldBefore, o.goldAfter);
+    std::fflush(stdout);
+}
+
+void shop(int maxRank, bool* fault) {
+    std::string why;
+    for (const career::Purchase& p : career::shopAndEquip(maxRank, &why)) {
+        const PartEntry* e = garage_ui::categoryEntry(p.category, p.item);
+        std::printf("   bought and equipped %s (%s %d, rank %s) for %d, gold left %d\n",
+                    e ? e3d::cp932ToUtf8(e->name).c_str() : "?",
+                    p.category == garage_ui::CATEGORY_ENGINES ? "engine" : "tires", p.item,
+                    e ? garage_ui::rankLetter(e->rank) : "?", p.price, game.progress.gold);
+    }
+    if (!why.empty()) {
+        std::printf("FAULT: %s\n", why.c_str());
+        *fault = true;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int latency = 2, attempts = 4, series = 2;
+    unsigned seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--latency")) latency = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--attempts")) attempts = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--series")) series = std::atoi(argv[i + 1]);
+    }
+    // A working folder of its own: the start-up reads a save file from it when there is one.
+    char scratch[] = "/tmp/zk_career_XXXXXX";
+    if (!mkdtemp(scratch) || chdir(scratch) != 0) return 1;
+    const std::string failed = career::startGame(ZK_BUILD_DIR);
+    if (!failed.empty()) {
+        std::fprintf(stderr, "career_bench: start-up failed at %s (build first)\n", failed.c_str());
+        return 1;
+    }
+    if (!career::newGame(1)) {
+        std::printf("FAULT: the new game did not reach the main menu with a body\n");
+        return 1;
+    }
+    std::printf("new game: body %d, gold %d\n", game.progress.currentCar, game.progress.gold);
+    bool fault = false;
+    int races = 0;
+
+    // Classes C, B, A: the first race short of its goal, again and again, shopping before each.
+    const int raceCounts[3] = {CLASS_C_RACES, CLASS_B_RACES, CLASS_A_RACES};
+    const int maxRanks[3] = {0, 1, 4};
+    int reached = -1;
+    for (int cls = 0; cls < 3 && !fault; ++cls) {
+        int* places[3] = {game.progress.classCPlaces, game.progress.classBPlaces, game.progress.classAPlaces};
+        const int goal = cls == 2 ? 1 : 3;
+        int tries = 0;
+        bool stuck = false, missed = false;
+        for (;;) {
+            int position = 0;
+            for (int r = 0; r < raceCounts[cls] && position == 0; ++r)
+                if (places[cls][r] > goal) position = r + 1;
+            if (position == 0) break;
+            if (tries >= 2 * attempts * raceCounts[cls]) {
+                std::printf("STUCK: class %s race %d not placed %d or better after %d races of the class\n",
+                            CLASS_NAMES[cls], position, goal, tries);
+                stuck = true;
+                break;
+            }
+            int earner = 0;  // the best-paid race of the class won already
+            for (int r = 0; r < raceCounts[cls]; ++r)
+                if (places[cls][r] == 1) earner = r + 1;
+            if (missed && earner > 0) position = earner;
+            shop(maxRanks[cls], &fault);
+            if (fault) break;
+            const career::RaceOutcome o = career::classRace(cls, position, seed++, latency);
+            ++tries;
+            ++races;
+            if (!o.ok) {
+                std::printf("FAULT: %s\n", o.fault.c_str());
+                fault = true;
+                break;
+            }
+            printRace(cls, position, o);
+            missed = position != earner && o.place > goal;
+        }
+        if (stuck || fault) break;
+        reached = cls;
+        std::printf("class %s done after %d races: grades C %d B %d A %d, gold %d\n", CLASS_NAMES[cls], tries,
+                    game.progress.classCGrade, game.progress.classBGrade, game.progress.classAGrade, game.progress.gold);
+    }
+
+    // The Grand Prix, up to --series series, then the ending run after an overall win.
+    bool won = false;
+    for (int s = 0; s < series && reached == 2 && !fault && !won; ++s) {
+        for (int round = 0; round < GP_RACES && !fault; ++round) {
+            shop(4, &fault);
+            if (fault) break;
+            int overall = 0;
+            const career::RaceOutcome o = career::gpRace(seed++, latency, &overall);
+            ++races;
+            if (!o.ok) {
+                std::printf("FAULT: %s\n", o.fault.c_str());
+                fault = true;
+                break;
+            }
+            printRace(3, round + 1, o);
+            std::printf("   points %d (leader %d)\n", game.progress.gpPoints[game.playerCar],
+                        game.progress.gpPoints[game.gpOrder[0]]);
+            if (round == GP_RACES - 1) {
+                std::printf("Grand Prix series %d: championship prize %d, gold %d, gpWins %d\n", s + 1, overall,
+                            game.progress.gold, game.progress.gpWins);
+                won = game.progress.gpWins == 1 && game.sceneCode == career::SCENE_LOADING;
+            }
+        }
+    }
+    if (won) {
+        bool thanks = false;
+        const std::string why = career::endingRun(&thanks);
+        if (!why.empty()) {
+            std::printf("FAULT: %s\n", why.c_str());
+            fault = true;
+        } else {
+            std::printf("ending run: credits %s, back at the main menu, gpRound %d, gold %d\n",
+                        thanks ? "shown to their end" : "NOT shown", game.progress.gpRound, game.progress.gold);
+        }
+    }
+    std::printf("career: %d races, %s\n", races,
+                fault ? "stopped by a fault" : won ? "the whole game played through" : "not played through");
+    E3DBye();
+    rmdir(scratch);
+    return 0;
+}
