@@ -24,10 +24,26 @@ namespace {
 
 const char* const CLASS_NAMES[4] = {"C", "B", "A", "GP"};
 
+// The best lap of the computer driver in the player's car as it stands, on the race just run: what
+// the car can do, against what the pilot did with it. The progress is put back afterwards, since
+// the race's teardown books its result.
+double computerBestLap(int cls, int course) {
+    const PlayerProgress saved = game.progress;
+    const int mode = game.raceMode;
+    RunnerOptions opt;
+    opt.mode = cls;
+    opt.course = course;
+    const RunnerResult r = runRace(opt);
+    game.progress = saved;
+    game.raceMode = mode;
+    return r.ok ? r.car[game.playerCar].bestLap : 0;
+}
+
 void printRace(int cls, int position, const career::RaceOutcome& o) {
-    std::printf("%-2s race %d course %2d: place %2d%s, best lap %6.2f s, field %6.2f .. %6.2f s, gold %5d -> %5d\n",
+    std::printf("%-2s race %d course %2d: place %2d%s, best lap %6.2f s (computer in this car %6.2f), field %6.2f .. "
+                "%6.2f s, gold %5d -> %5d\n",
                 CLASS_NAMES[cls], position, o.course, o.place, o.finished ? "" : " (not finished)", o.bestLap,
-                o.fieldBest, o.fieldWorst, o.goldBefore, o.goldAfter);
+                computerBestLap(cls, o.course), o.fieldBest, o.fieldWorst, o.goldBefore, o.goldAfter);
     std::fflush(stdout);
 }
 
