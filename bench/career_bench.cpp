@@ -1,20 +1,30 @@
 // A whole career without a window, as a new player would play it: new game, the second body,
 // the class C races, class B and class A as their grades open, the eight races of the Grand Prix
 // and, after an overall win, the ending run with the credits. The line pilot drives every race;
-// between races the player buys the best engine and tires the Gold pays for (of a rank the next
-// class still accepts) and equips them, all through the game's own menus (career_run.h).
+// between races the player buys the best engine, tires and automatic transmission the Gold pays for (of a rank the next
+// class still accepts; best: the computer driver laps the coming race's course fastest in the car
+// with it) and equips them, all through the game's own menus (career_run.h).
 // A race that misses its goal (a podium in classes C and B, a win in class A, which the Grand
 // Prix asks for) is raced again, up to --attempts times per race of the class; after each miss
 // the player first earns money again in the best-paid race of the class already won.
 //
-//   build/bench/career_bench [--latency 2] [--attempts 4] [--seed 1] [--series 2]
+//   build/bench/career_bench [--latency 0] [--jitter 0] [--attempts 4] [--seed 1] [--series 2]
+//                            [--grind 0] [--spare 800]
+//
+// --latency L, --jitter J: the pilot's keys reach the game L to L + J frames late (2 and 2 are
+// about what the X server adds to the windowed pilot's keys). --grind N: before classes B and A
+// the player wins the best-paid race of the class done up to N times more, until the Gold pays for
+// the cheapest engine of the next rank and --spare more.
 //
 // Prints one line per race (class, race, course, place, the pilot's best lap against the field's
 // best and slowest, Gold before and after), the purchases, and where the career stopped.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 #include <unistd.h>
 
 #include "../tests/windowed/career_run.h"
@@ -33,10 +43,39 @@ double computerBestLap(int cls, int course) {
     RunnerOptions opt;
     opt.mode = cls;
     opt.course = course;
+    opt.laps = 2;
     const RunnerResult r = runRace(opt);
     game.progress = saved;
     game.raceMode = mode;
     return r.ok ? r.car[game.playerCar].bestLap : 0;
+}
+
+// The race the shopper buys for: class (3 the Grand Prix) and course.
+int targetClass = 0, targetCourse = 1;
+
+// A part's worth to the shopper: how fast the computer driver laps the coming race's course in the
+// player's car with that part on (a player who knows the cars, or tried them in time attack).
+float lapWorth(int category, int item) {
+    static std::map<std::tuple<int, int, int, int, std::string>, float> known;
+    const PlayerProgress& p = game.progress;
+    // The rest of the car counts too: the value is kept per car as it stands.
+    const std::string car = std::to_string(p.currentCar) + "/" + std::to_string(p.equippedEngine) + "/" +
+                            std::to_string(p.equippedTire) + "/" + std::to_string(p.equippedTransmission);
+    const auto key = std::make_tuple(targetClass, targetCourse, category, item, car);
+    const auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    const PlayerProgress saved = game.progress;
+    *garage_ui::categoryEquipped(category) = item;
+    const double lap = computerBestLap(targetClass, targetCourse);
+    game.progress = saved;
+    const float worth = lap > 0 ? float(-lap) : -1e9f;
+    known[key] = worth;
+    return worth;
+}
+
+int prizeOf(int cls, int index) {
+    const PrizeTables& t = game.prizes;
+    return cls == 0 ? t.classCPrizes[index][0] : cls == 1 ? t.classBPrizes[index][0] : t.classAPrizes[index][0];
 }
 
 void printRace(int cls, int position, const career::RaceOutcome& o) {
@@ -47,15 +86,30 @@ void printRace(int cls, int position, const career::RaceOutcome& o) {
     std::fflush(stdout);
 }
 
+// The computer field of a race against the player's car: engine, tires and transmission by
+// catalog index, the computer driver's pace.
+void printField(int cls, int course) {
+    const PlayerProgress& p = game.progress;
+    std::printf("   field of class %s on course %d (engine/tires/transmission, pace):", CLASS_NAMES[cls], course);
+    for (int car = 0; car < COMPUTER_ENTRANTS; ++car) {
+        const EntrantRow r = entrantRow(cls, course, p.gpWins, p.gpRound, car);
+        std::printf(" %d/%d/%d,%d", r.v[EF_ENGINE], r.v[EF_TIRE], r.v[EF_TRANSMISSION], r.v[EF_AI_PACE]);
+    }
+    std::printf("; the player's car %d/%d/%d\n", p.equippedEngine, p.equippedTire, p.equippedTransmission);
+}
+
 void shop(int maxRank, bool* fault) {
     std::string why;
-    for (const career::Purchase& p : career::shopAndEquip(maxRank, &why)) {
+    const std::vector<career::Purchase> bought = career::shopAndEquip(maxRank, &why, lapWorth);
+    for (const career::Purchase& p : bought) {
         const PartEntry* e = garage_ui::categoryEntry(p.category, p.item);
-        std::printf("   bought and equipped %s (%s %d, rank %s) for %d, gold left %d\n",
-                    e ? e3d::cp932ToUtf8(e->name).c_str() : "?",
-                    p.category == garage_ui::CATEGORY_ENGINES ? "engine" : "tires", p.item,
-                    e ? garage_ui::rankLetter(e->rank) : "?", p.price, game.progress.gold);
+        std::printf("   bought and equipped %s (%s %d, rank %s) for %d\n", e ? e3d::cp932ToUtf8(e->name).c_str() : "?",
+                    p.category == garage_ui::CATEGORY_ENGINES  ? "engine"
+                    : p.category == garage_ui::CATEGORY_TIRES ? "tires"
+                                                              : "transmission",
+                    p.item, e ? garage_ui::rankLetter(e->rank) : "?", p.price);
     }
+    if (!bought.empty()) std::printf("   gold left %d\n", game.progress.gold);
     if (!why.empty()) {
         std::printf("FAULT: %s\n", why.c_str());
         *fault = true;
@@ -65,10 +119,13 @@ void shop(int maxRank, bool* fault) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int latency = 2, attempts = 4, series = 2;
+    int latency = 0, jitter = 0, attempts = 4, series = 2, grind = 0, spare = 800;
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--latency")) latency = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--grind")) grind = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--spare")) spare = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--attempts")) attempts = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--series")) series = std::atoi(argv[i + 1]);
@@ -106,6 +163,9 @@ int main(int argc, char** argv) {
             if (tries >= 2 * attempts * raceCounts[cls]) {
                 std::printf("STUCK: class %s race %d not placed %d or better after %d races of the class\n",
                             CLASS_NAMES[cls], position, goal, tries);
+                printField(cls, cls == 0 ? CLASS_C_COURSES[position - 1]
+                                    : cls == 1 ? CLASS_B_COURSES[position - 1]
+                                               : CLASS_A_COURSES[position - 1]);
                 stuck = true;
                 break;
             }
@@ -113,9 +173,13 @@ int main(int argc, char** argv) {
             for (int r = 0; r < raceCounts[cls]; ++r)
                 if (places[cls][r] == 1) earner = r + 1;
             if (missed && earner > 0) position = earner;
+            targetClass = cls;
+            targetCourse = cls == 0 ? CLASS_C_COURSES[position - 1]
+                           : cls == 1 ? CLASS_B_COURSES[position - 1]
+                                      : CLASS_A_COURSES[position - 1];
             shop(maxRanks[cls], &fault);
             if (fault) break;
-            const career::RaceOutcome o = career::classRace(cls, position, seed++, latency);
+            const career::RaceOutcome o = career::classRace(cls, position, seed++, latency, jitter);
             ++tries;
             ++races;
             if (!o.ok) {
@@ -127,6 +191,27 @@ int main(int argc, char** argv) {
             missed = position != earner && o.place > goal;
         }
         if (stuck || fault) break;
+        // Saving up: before the next class the player wins the best-paid race of this class again
+        // until the Gold pays for the cheapest engine of the next class's rank and --spare more.
+        if (cls < 2) {
+            int price = 0;
+            for (const EngineSpec& e : catalog.engines)
+                if (e.rank == cls + 1 && (price == 0 || e.price < price)) price = e.price;
+            int best = 0;
+            for (int r = 0; r < raceCounts[cls]; ++r)
+                if (places[cls][r] == 1 && (best == 0 || prizeOf(cls, r) > prizeOf(cls, best - 1))) best = r + 1;
+            for (int k = 0; k < grind && best > 0 && game.progress.gold < price + spare && !fault; ++k) {
+                const career::RaceOutcome o = career::classRace(cls, best, seed++, latency, jitter);
+                ++races;
+                if (!o.ok) {
+                    std::printf("FAULT: %s\n", o.fault.c_str());
+                    fault = true;
+                    break;
+                }
+                printRace(cls, best, o);
+            }
+            std::printf("saved up %d gold for the next class (its cheapest engine %d)\n", game.progress.gold, price);
+        }
         reached = cls;
         std::printf("class %s done after %d races: grades C %d B %d A %d, gold %d\n", CLASS_NAMES[cls], tries,
                     game.progress.classCGrade, game.progress.classBGrade, game.progress.classAGrade, game.progress.gold);
@@ -136,10 +221,12 @@ int main(int argc, char** argv) {
     bool won = false;
     for (int s = 0; s < series && reached == 2 && !fault && !won; ++s) {
         for (int round = 0; round < GP_RACES && !fault; ++round) {
+            targetClass = 3;
+            targetCourse = GP_COURSES[round];
             shop(4, &fault);
             if (fault) break;
             int overall = 0;
-            const career::RaceOutcome o = career::gpRace(seed++, latency, &overall);
+            const career::RaceOutcome o = career::gpRace(seed++, latency, jitter, &overall);
             ++races;
             if (!o.ok) {
                 std::printf("FAULT: %s\n", o.fault.c_str());

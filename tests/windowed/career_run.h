@@ -107,17 +107,21 @@ struct Purchase {
     int category, item, price;
 };
 
-// The shopper's worth of an item: engines by power, tires by their grip on the road. A simple
-// player's choice: the best of these the Gold pays for.
+// The shopper's worth of an item: engines by power, tires by their grip on the road, transmissions
+// by their top speed. A simple player's choice: the best of these the Gold pays for.
 inline float itemWorth(int category, int item) {
     if (category == garage_ui::CATEGORY_ENGINES) return catalog.engines[item].powerFactor;
+    if (category == garage_ui::CATEGORY_TRANSMISSIONS) return catalog.transmissions[item].topSpeed;
     if (category == garage_ui::CATEGORY_TIRES) return catalog.tires[item].muPeakRoad + catalog.tires[item].muSlideRoad;
     return 0;
 }
 
+// How the shopper values an item of a category: higher is better.
+using Worth = float (*)(int category, int item);
+
 // The best item the shop lists in a category that the Gold pays for, of rank maxRank or lower and
 // better than the equipped one; -1 when there is none.
-inline int bestOffer(int category, int maxRank, int* row) {
+inline int bestOffer(int category, int maxRank, int* row, Worth worth) {
     garage_ui::ItemList list;
     garage_ui::buildShopList(category, &list);
     const int equipped = *garage_ui::categoryEquipped(category);
@@ -126,8 +130,10 @@ inline int bestOffer(int category, int maxRank, int* row) {
         const int item = list.items[r];
         const PartEntry* e = garage_ui::categoryEntry(category, item);
         if (!e || e->rank > maxRank || e->price > game.progress.gold) continue;
-        if (itemWorth(category, item) <= itemWorth(category, equipped)) continue;
-        if (best < 0 || itemWorth(category, item) > itemWorth(category, best)) {
+        // The pilot leaves the gears to the automatic gearbox.
+        if (category == garage_ui::CATEGORY_TRANSMISSIONS && catalog.transmissions[item].automatic != 1.0f) continue;
+        if (worth(category, item) <= worth(category, equipped)) continue;
+        if (best < 0 || worth(category, item) > worth(category, best)) {
             best = item;
             *row = r;
         }
@@ -135,12 +141,13 @@ inline int bestOffer(int category, int maxRank, int* row) {
     return best;
 }
 
-// One visit to the parts shop and then the customizing: the best engine, then the best tires, of
-// rank maxRank or lower, bought and equipped. Returns what was bought; a purchase that did not
+// One visit to the parts shop and then the customizing: the best engine, then the best automatic
+// transmission, then the best tires, of rank maxRank or lower, bought and equipped. Returns what was bought; a purchase that did not
 // take the price or did not mark the item owned, or an equip that did not take, is in `fault`.
-inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault) {
+inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth worth = itemWorth) {
     std::vector<Purchase> bought;
-    const int categories[] = {garage_ui::CATEGORY_ENGINES, garage_ui::CATEGORY_TIRES};
+    const int categories[] = {garage_ui::CATEGORY_ENGINES, garage_ui::CATEGORY_TRANSMISSIONS,
+                              garage_ui::CATEGORY_TIRES};
     if (!openTab(TAB_SHOP, 601)) {
         *fault = "the parts shop did not open";
         return bought;
@@ -149,7 +156,7 @@ inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault) {
         moveTo(&game.menuCursor, category, linepilot::VK_LEFT, linepilot::VK_RIGHT);
         frame();  // the list of the category, its row cursor kept inside it
         int row = 0;
-        const int item = bestOffer(category, maxRank, &row);
+        const int item = bestOffer(category, maxRank, &row, worth);
         if (item < 0) continue;
         moveTo(&game.menuSubCursor, row, linepilot::VK_UP, linepilot::VK_DOWN);
         const int gold = game.progress.gold;
@@ -214,9 +221,9 @@ struct RaceOutcome {
 };
 
 // The race scene was reached (scene 101 after the loading picture and the set-up): the pilot
-// drives the player's car to the finish, the field races on, and the race scene's own finish
+// drives the player's car to the finish, its keys `latency` to `latency + jitter` frames late, the field races on, and the race scene's own finish
 // sequence, result and Enter leave the race through its teardown.
-inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency) {
+inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency, int jitter) {
     frame();  // the loading picture
     frame();  // the set-up
     if (game.sceneCode != SCENE_RACE) {
@@ -226,10 +233,10 @@ inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency) {
     out->course = game.courseNumber;
     linepilot::PilotRace r;
     linepilot::seedPilotRace(seed, 0);
-    linepilot::drivePlayerToFinish(r, seed, latency, 2, 0);
+    linepilot::drivePlayerToFinish(r, seed, latency, jitter, 0);
     RaceCar& me = raceCars[game.playerCar];
     if (!me.finished) {
-        out->fault = "the player's car did not finish within ten minutes";
+        out->fault = "the player's car did not finish within half an hour (lap " + std::to_string(me.lap) + ")";
         retirePlayer();
     }
     frame();  // the finish: the computer takes the player's car over
@@ -255,7 +262,7 @@ inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency) {
 
 // One class race (0-based class, 1-based position) chosen through the main menu, the class
 // select and the race list.
-inline RaceOutcome classRace(int cls, int position, unsigned seed, int latency) {
+inline RaceOutcome classRace(int cls, int position, unsigned seed, int latency, int jitter) {
     RaceOutcome out;
     out.goldBefore = game.progress.gold;
     int notice = 0;
@@ -276,7 +283,7 @@ inline RaceOutcome classRace(int cls, int position, unsigned seed, int latency) 
         out.fault = "the race list did not start the race";
         return out;
     }
-    raceAndLeave(&out, seed, latency);
+    raceAndLeave(&out, seed, latency, jitter);
     out.goldAfter = game.progress.gold;
     return out;
 }
@@ -284,7 +291,7 @@ inline RaceOutcome classRace(int cls, int position, unsigned seed, int latency) 
 // One Grand Prix race from the main menu: the standings, the race, and the result screen's states
 // up to the main menu (races 1..7) or the overall result (race 8). *overall receives the player's
 // championship prize after race 8 (0 before).
-inline RaceOutcome gpRace(unsigned seed, int latency, int* overall) {
+inline RaceOutcome gpRace(unsigned seed, int latency, int jitter, int* overall) {
     RaceOutcome out;
     *overall = 0;
     out.goldBefore = game.progress.gold;
@@ -299,7 +306,7 @@ inline RaceOutcome gpRace(unsigned seed, int latency, int* overall) {
         out.fault = "the standings did not start the race";
         return out;
     }
-    raceAndLeave(&out, seed, latency);
+    raceAndLeave(&out, seed, latency, jitter);
     if (!out.fault.empty()) return out;
     if (game.sceneCode != SCENE_GP_RESULT) {
         out.ok = 0;

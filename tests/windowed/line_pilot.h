@@ -57,11 +57,11 @@ struct Keys {
 
 struct Tuning {
     double top = 60.0;          // no plan above this speed
-    double cornerRate = 0.45;   // heading change per frame (degrees) the corner speeds allow for
+    double cornerRate = 0.55;   // heading change per frame (degrees) the corner speeds allow for
     double brakeDecel = 12.0;   // speed units lost per second on the brake, for the plan
     double lookBase = 2500.0;   // pure pursuit aim distance: base + per speed unit
     double lookPerSpeed = 60.0;
-    double slideMargin = 20.0;  // slide kept below grip, beyond what the latency adds
+    double slideMargin = 60.0;  // slide kept below grip, beyond what the latency adds
     double smallSteer = 6.0;    // a wheel below this straightens to clear a slide; above, lift off
     int latency = 2;            // frames from a decision to its effect in the game
 };

@@ -59,6 +59,9 @@ struct PilotRace {
     double beyondGrip = 0;                 // seconds the player's car slid beyond grip
 };
 
+// Half an hour of race: room for the longest race, fifteen laps, driven slowly.
+constexpr long RACE_FRAME_LIMIT = 60L * 60 * 30;
+
 inline void simulateRaceFrame() {
     race.raceFrame += 1;
     countdownStep();
@@ -86,7 +89,7 @@ inline void seedPilotRace(unsigned seed, int rain) {
 }
 
 // The race set up: the player's car driven by the pilot from the countdown until it finishes (at
-// most ten simulated minutes). Each frame's keys are the decision made `latency` to `latency +
+// most RACE_FRAME_LIMIT frames). Each frame's keys are the decision made `latency` to `latency +
 // jitter` frames before the newest. trace > 0 prints the pilot's view every `trace` frames.
 inline void drivePlayerToFinish(PilotRace& o, unsigned seed, int latency, int jitter, int trace) {
     RaceCar& me = raceCars[game.playerCar];
@@ -104,7 +107,7 @@ inline void drivePlayerToFinish(PilotRace& o, unsigned seed, int latency, int ji
     std::vector<Keys> decided;
     unsigned jitterState = seed * 747796405u + 1u;
     E3DResetKeys();
-    const long limit = 60L * 60 * 10;
+    const long limit = RACE_FRAME_LIMIT;
     for (long frame = 0; frame < limit && !me.finished; ++frame) {
         jitterState = jitterState * 1664525u + 1013904223u;
         const long delay = latency + (jitter > 0 ? long((jitterState >> 16) % unsigned(jitter + 1)) : 0);
@@ -134,10 +137,10 @@ inline void drivePlayerToFinish(PilotRace& o, unsigned seed, int latency, int ji
     o.place = me.finished ? me.finalPlace : me.place;
 }
 
-// The field races on to its own finish (at most ten simulated minutes), then the lap times of the
+// The field races on to its own finish (at most RACE_FRAME_LIMIT frames more), then the lap times of the
 // player's car and the computer cars' fastest and slowest.
 inline void fieldToFinish(PilotRace& o) {
-    const long limit = 60L * 60 * 10;
+    const long limit = RACE_FRAME_LIMIT;
     for (long frame = 0; frame < limit; ++frame) {
         int running = 0;
         for (int i = 0; i < game.carCount; ++i) running += raceCars[i].finished != 1;
