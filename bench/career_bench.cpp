@@ -1,9 +1,10 @@
 // A whole career without a window, as a new player would play it: new game, the second body,
 // the class C races, class B and class A as their grades open, the eight races of the Grand Prix
 // and, after an overall win, the ending run with the credits. The line pilot drives every race;
-// between races the player buys the best engine, tires and automatic transmission the Gold pays for (of a rank the next
-// class still accepts; best: the computer driver laps the coming race's course fastest in the car
-// with it) and equips them, all through the game's own menus (career_run.h).
+// between races the player buys the best engine, automatic transmission, tires, steering and
+// brakes the Gold pays for (of a rank the next class still accepts; best: the computer driver
+// laps the coming race's course fastest in the car with it) and equips them, all through the
+// game's own menus (career_run.h).
 // A race that misses its goal (a podium in classes C and B, a win in class A, which the Grand
 // Prix asks for) is raced again, up to --attempts times per race of the class; after each miss
 // the player first earns money again in the best-paid race of the class already won.
@@ -60,7 +61,8 @@ float lapWorth(int category, int item) {
     const PlayerProgress& p = game.progress;
     // The rest of the car counts too: the value is kept per car as it stands.
     const std::string car = std::to_string(p.currentCar) + "/" + std::to_string(p.equippedEngine) + "/" +
-                            std::to_string(p.equippedTire) + "/" + std::to_string(p.equippedTransmission);
+                            std::to_string(p.equippedTire) + "/" + std::to_string(p.equippedTransmission) + "/" +
+                            std::to_string(p.equippedSteering) + "/" + std::to_string(p.equippedBrake);
     const auto key = std::make_tuple(targetClass, targetCourse, category, item, car);
     const auto found = known.find(key);
     if (found != known.end()) return found->second;
@@ -86,16 +88,25 @@ void printRace(int cls, int position, const career::RaceOutcome& o) {
     std::fflush(stdout);
 }
 
-// The computer field of a race against the player's car: engine, tires and transmission by
-// catalog index, the computer driver's pace.
+// The computer field of a race against the player's car: per car body, engine, tires,
+// transmission, brake, steering, tank, turbo, tuning option, assist (catalog indices), and the
+// computer driver's type, mistake and pace.
 void printField(int cls, int course) {
     const PlayerProgress& p = game.progress;
-    std::printf("   field of class %s on course %d (engine/tires/transmission, pace):", CLASS_NAMES[cls], course);
+    std::printf("   field of class %s on course %d (body eng tire trans brake steer tank turbo opt assist / type "
+                "mistake pace):\n",
+                CLASS_NAMES[cls], course);
+    const int shown[] = {EF_BODY,  EF_ENGINE, EF_TIRE,  EF_TRANSMISSION, EF_BRAKE,   EF_STEERING, EF_TANK,
+                         EF_TURBO, EF_OPTION, EF_ASSIST, EF_AI_TYPE,     EF_AI_MISTAKE, EF_AI_PACE};
     for (int car = 0; car < COMPUTER_ENTRANTS; ++car) {
         const EntrantRow r = entrantRow(cls, course, p.gpWins, p.gpRound, car);
-        std::printf(" %d/%d/%d,%d", r.v[EF_ENGINE], r.v[EF_TIRE], r.v[EF_TRANSMISSION], r.v[EF_AI_PACE]);
+        std::printf("     car %2d:", car);
+        for (int f : shown) std::printf(" %4d", r.v[f]);
+        std::printf("\n");
     }
-    std::printf("; the player's car %d/%d/%d\n", p.equippedEngine, p.equippedTire, p.equippedTransmission);
+    std::printf("     player: %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d\n", p.currentCar, p.equippedEngine, p.equippedTire,
+                p.equippedTransmission, p.equippedBrake, p.equippedSteering, p.equippedTank, p.equippedTurbo,
+                p.equippedTuning, p.equippedAssist);
 }
 
 void shop(int maxRank, bool* fault) {
@@ -104,9 +115,11 @@ void shop(int maxRank, bool* fault) {
     for (const career::Purchase& p : bought) {
         const PartEntry* e = garage_ui::categoryEntry(p.category, p.item);
         std::printf("   bought and equipped %s (%s %d, rank %s) for %d\n", e ? e3d::cp932ToUtf8(e->name).c_str() : "?",
-                    p.category == garage_ui::CATEGORY_ENGINES  ? "engine"
-                    : p.category == garage_ui::CATEGORY_TIRES ? "tires"
-                                                              : "transmission",
+                    p.category == garage_ui::CATEGORY_ENGINES           ? "engine"
+                    : p.category == garage_ui::CATEGORY_TIRES          ? "tires"
+                    : p.category == garage_ui::CATEGORY_TRANSMISSIONS  ? "transmission"
+                    : p.category == garage_ui::CATEGORY_STEERING       ? "steering"
+                                                                       : "brakes",
                     p.item, e ? garage_ui::rankLetter(e->rank) : "?", p.price);
     }
     if (!bought.empty()) std::printf("   gold left %d\n", game.progress.gold);
