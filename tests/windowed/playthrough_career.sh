@@ -89,7 +89,18 @@ if [ "$part" = first ]; then
   "$pilot" "$wid" "$PWD/telemetry-$part.txt" 1500 > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
   tail -n 3 pilot.log
   alive "on the result screen"
-  sleep 8;                                   shot 13-race-result   # the place and the prize settled
+  # The result screen takes Enter 301 frames after the finish and shows the prize from frame 331:
+  # wait for those frames in the telemetry, however slowly the software renderer draws them.
+  waited=-1
+  for _ in $(seq 1 240); do
+    alive "after the finish"
+    waited=$(awk '$1 == "F" && $8 == 1 {if (s == "") s = $2; l = $2} END {print (s == "" ? -1 : l - s)}' \
+      "$PWD/telemetry-$part.txt")
+    [ "$waited" -ge 360 ] && break
+    sleep 0.5
+  done
+  [ "$waited" -ge 360 ] || fail "the race went on for only $waited frames after the finish"
+  sleep 0.5;                                 shot 13-race-result   # the place and the prize settled
   key Return                                 # leave to the menu
   scene 3; alive "leaving the race";         shot 14-main-menu-after-race
 fi
