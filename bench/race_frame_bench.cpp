@@ -62,6 +62,31 @@ void memoryPoint(const char* label, const char* step) {
     std::fclose(f);
     std::printf("%-34s memory %-26s resident %7.1f MB, peak %7.1f MB\n", label, step, double(rss) / 1024.0,
                 double(hwm) / 1024.0);
+    if (!std::getenv("ZK_BENCH_MAPS")) return;
+    // With ZK_BENCH_MAPS set: the resident memory by mapping (shared libraries by file, the rest
+    // as heap or anonymous), largest first, to tell the game's share from the driver's.
+    FILE* m = std::fopen("/proc/self/smaps", "r");
+    if (!m) return;
+    std::vector<std::pair<long, std::string>> byName;
+    std::string name;
+    while (std::fgets(line, sizeof line, m)) {
+        unsigned long lo = 0, hi = 0;
+        char path[200] = "";
+        long kb = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %199s", &lo, &hi, path) >= 2) {
+            name = path[0] ? path : "[anonymous]";
+        } else if (std::sscanf(line, "Rss: %ld", &kb) == 1 && kb > 0) {
+            auto it = std::find_if(byName.begin(), byName.end(), [&](const auto& e) { return e.second == name; });
+            if (it == byName.end())
+                byName.push_back({kb, name});
+            else
+                it->first += kb;
+        }
+    }
+    std::fclose(m);
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < byName.size() && i < 8; ++i)
+        std::printf("%-34s   %8.1f MB  %s\n", label, double(byName[i].first) / 1024.0, byName[i].second.c_str());
 }
 
 double percentile(std::vector<double> v, double q) {

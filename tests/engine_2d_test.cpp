@@ -133,6 +133,50 @@ TEST_F(Engine2D, BadHandlesAndMissingFilesFailWithoutCrashing) {
     EXPECT_NE(E3DDestroyRenderTargetTexture(swapChain, 1), 0);  // the screen is not a target
 }
 
+TEST_F(Engine2D, SpritesOfOnePictureShareItsTextureUntilTheLastGoes) {
+    ASSERT_TRUE(writeSolidPng(dir + "/b.png", 64, 32, 0, 0, 255, 255));
+    const std::string a = dir + "/a.png", b = dir + "/b.png";
+    const E3DColor4UC red{255, 255, 0, 0};
+    auto live = [] {
+        int n = -1;
+        EXPECT_EQ(E3DGetLiveObjectCount(&n), 0);
+        return n;
+    };
+    // The texture each sprite shows, from the frame record.
+    auto shown = [&](const std::vector<int>& sprites) {
+        E3DBeginScene(swapChain, 0, -1);
+        for (int s : sprites) EXPECT_EQ(E3DRenderSprite(s, 1, 1, {0, 0, 0}), 0);
+        E3DEndScene();
+        E3DPresent(swapChain);
+        std::vector<int> t;
+        for (const auto& d : E3DLastFrame().sprites) t.push_back(d.texture);
+        return t;
+    };
+    const int before = live();
+    int s1 = 0, s2 = 0, keyed = 0, other = 0;
+    ASSERT_EQ(E3DCreateSprite(a.c_str(), 0, nullptr, &s1), 0);
+    ASSERT_EQ(E3DCreateSprite(a.c_str(), 0, nullptr, &s2), 0);
+    EXPECT_EQ(live(), before + 3) << "two sprites, one texture";
+    ASSERT_EQ(E3DCreateSprite(a.c_str(), 1, &red, &keyed), 0);
+    ASSERT_EQ(E3DCreateSprite(b.c_str(), 0, nullptr, &other), 0);
+    std::vector<int> t = shown({s1, s2, keyed, other});
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0], t[1]);
+    EXPECT_NE(t[2], t[0]) << "a colour key makes another picture";
+    EXPECT_NE(t[3], t[0]);
+    // The picture lives on with the sprites still showing it.
+    ASSERT_EQ(E3DDestroySprite(s1), 0);
+    EXPECT_EQ(shown({s2}), std::vector<int>{t[0]});
+    // The same file written anew is a new picture.
+    ASSERT_TRUE(writeSolidPng(a, 64, 32, 0, 255, 0, 255));
+    int fresh = 0;
+    ASSERT_EQ(E3DCreateSprite(a.c_str(), 0, nullptr, &fresh), 0);
+    EXPECT_NE(shown({fresh}).at(0), t[0]);
+    for (int s : {s2, keyed, other, fresh}) ASSERT_EQ(E3DDestroySprite(s), 0);
+    EXPECT_EQ(live(), before);
+    EXPECT_NE(E3DRenderSprite(s2, 1, 1, {0, 0, 0}), 0);
+}
+
 TEST_F(Engine2D, RenderTargetComposesSpritesAndShowsThroughASprite) {
     int before = 0;
     ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);

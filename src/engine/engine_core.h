@@ -93,6 +93,7 @@ struct Sprite {
     E3DVec2 rotCenter{0, 0};
     float rotDegrees = 0;
     std::string path;
+    std::string pictureKey;  // of the shared picture (sprites2d.cpp), "" when not shared
 };
 
 // A scene: the screen (swap chain) or a render target.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 
 #include "engine/engine_core.h"
 #include "engine/frame_record.h"
@@ -12,9 +14,9 @@
 
 namespace e3d {
 
-bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+namespace {
+
+bool decodePicture(unsigned char* data, int w, int h, std::vector<uint8_t>& rgba) {
     if (!data) return false;
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         stbi_image_free(data);
@@ -23,6 +25,14 @@ bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, in
     rgba.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     return true;
+}
+
+}  // namespace
+
+bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return decodePicture(data, w, h, rgba);
 }
 
 namespace {
@@ -61,6 +71,49 @@ void emitSprite(const E3DDrawnSprite& d) {
     glDrawQuad(q);
 }
 
+// Pictures loaded for sprites, shared by every sprite that shows the same file in the same way:
+// a race loads one placeholder picture for each of dozens of sprites (two per car) and then shows
+// a render target in them instead, and software GL keeps every texture in main memory. The key
+// holds a hash of the file's bytes, so a file written anew is decoded anew.
+struct SharedPicture {
+    int texture = 0;
+    int users = 0;
+};
+
+std::map<std::string, SharedPicture>& sharedPictures() {
+    static std::map<std::string, SharedPicture> m;
+    return m;
+}
+
+bool readBytes(const char* path, std::vector<unsigned char>& out) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    out.clear();
+    unsigned char buf[65536];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+std::string pictureKey(const char* path, const std::vector<unsigned char>& bytes, int transparent,
+                       const E3DColor4UC* colorKey) {
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    char buf[96];
+    const bool keyed = transparent && colorKey;
+    std::snprintf(buf, sizeof buf, "|%zu|%016llx|%d|%d,%d,%d", bytes.size(), h, keyed ? 1 : 0, keyed ? colorKey->r : 0,
+                  keyed ? colorKey->g : 0, keyed ? colorKey->b : 0);
+    return path + std::string(buf);
+}
+
+// Handles are reused after E3DBye: nothing shared survives it.
+struct Registration {
+    Registration() {
+        addShutdownHook([] { sharedPictures().clear(); });
+    }
+} registration;
+
 }  // namespace
 }  // namespace e3d
 
@@ -68,30 +121,45 @@ using namespace e3d;
 
 int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorKey, int* sprite) {
     if (!path || !sprite || !core().initialised) return 1;
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!loadPicture(path, rgba, w, h)) {
+    std::vector<unsigned char> bytes;
+    if (!readBytes(path, bytes) || bytes.size() > size_t(INT32_MAX)) {
         std::fprintf(stderr, "E3DCreateSprite: cannot read %s\n", path);
         return 1;
     }
-    if (transparent && colorKey) {
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-            if (rgba[i] == colorKey->r && rgba[i + 1] == colorKey->g && rgba[i + 2] == colorKey->b) rgba[i + 3] = 0;
-    }
-    const int th = createPictureTexture(w, h, rgba, path);
-    Texture* t = textures().get(th);
-    if (!core().headless) {
-        t->glTexture = glMakeTexture(w, h, rgba.data());
-        if (!t->glTexture) {
-            textures().destroy(th);
+    const std::string key = pictureKey(path, bytes, transparent, colorKey);
+    auto shared = sharedPictures().find(key);
+    int th = shared != sharedPictures().end() && textures().get(shared->second.texture) ? shared->second.texture : 0;
+    if (th) {
+        shared->second.users += 1;
+    } else {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+        if (!decodePicture(data, w, h, rgba)) {
+            std::fprintf(stderr, "E3DCreateSprite: cannot read %s\n", path);
             return 1;
         }
+        if (transparent && colorKey) {
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+                if (rgba[i] == colorKey->r && rgba[i + 1] == colorKey->g && rgba[i + 2] == colorKey->b) rgba[i + 3] = 0;
+        }
+        th = createPictureTexture(w, h, rgba, path);
+        Texture* t = textures().get(th);
+        if (!core().headless) {
+            t->glTexture = glMakeTexture(w, h, rgba.data());
+            if (!t->glTexture) {
+                textures().destroy(th);
+                return 1;
+            }
+        }
+        sharedPictures()[key] = {th, 1};
     }
     int sh = sprites().create();
     Sprite* s = sprites().get(sh);
     s->texture = th;
     s->ownTexture = th;
     s->path = path;
+    s->pictureKey = key;
     *sprite = sh;
     return 0;
 }
@@ -99,6 +167,12 @@ int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorK
 int E3DDestroySprite(int sprite) {
     Sprite* s = sprites().get(sprite);
     if (!s) return 1;
+    auto shared = s->pictureKey.empty() ? sharedPictures().end() : sharedPictures().find(s->pictureKey);
+    if (shared != sharedPictures().end() && shared->second.texture == s->ownTexture && --shared->second.users > 0) {
+        sprites().destroy(sprite);  // others still show the picture
+        return 0;
+    }
+    if (shared != sharedPictures().end() && shared->second.texture == s->ownTexture) sharedPictures().erase(shared);
     if (s->ownTexture) {
         Texture* t = textures().get(s->ownTexture);
         if (t && t->glTexture) glFreeTexture(t->glTexture);
