@@ -155,20 +155,17 @@ void Frustum::from(const glm::mat4& clip) {
     for (auto& p : plane) p /= glm::length(glm::vec3(p));
 }
 
-bool Frustum::sphereVisible(glm::vec3 c, float r) const {
-    for (const auto& p : plane)
-        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    return true;
-}
 
 PartVolumes::PartVolumes(const Model& m, const glm::mat4& viewProj) : PartVolumes(m, viewProj, m.position, m.rot) {}
 
 PartVolumes::PartVolumes(const Model& m, const glm::mat4& viewProj, glm::vec3 position, glm::quat rot)
-    : model(m), viewProj(viewProj), placement(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rot)) {}
+    : model(m), viewProj(viewProj), position(position), rot(rot) {}
 
 const Frustum& PartVolumes::of(int part) {
     const glm::vec3& s = model.parts[size_t(part)].scale;
     if (!have || std::memcmp(&s, &scale, sizeof s) != 0) {
+        // Worked out at the first part asked for: a pass may draw none of the model's pieces.
+        if (!have) placement = glm::translate(glm::mat4(1), position) * glm::mat4_cast(rot);
         // As modelMatrix(model, part): the placement, then the part's scale.
         volume.from(viewProj * glm::scale(placement, s));
         scale = s;

@@ -203,7 +203,12 @@ int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::s
 struct Frustum {
     glm::vec4 plane[6];
     void from(const glm::mat4& clip);
-    bool sphereVisible(glm::vec3 c, float r) const;
+    // Inline: it runs for every piece of every draw.
+    bool sphereVisible(glm::vec3 c, float r) const {
+        for (const auto& p : plane)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
 };
 // The view volumes of one model's parts in model space. Parts of the same scale share their
 // model matrix and so their volume, which is worked out once for a run of them.
@@ -215,7 +220,9 @@ struct PartVolumes {
 private:
     const Model& model;
     glm::mat4 viewProj;
-    glm::mat4 placement;
+    glm::vec3 position;
+    glm::quat rot;
+    glm::mat4 placement{1};
     glm::vec3 scale{1, 1, 1};
     bool have = false;
     Frustum volume;
