@@ -21,6 +21,8 @@ int readInput();
 // Reads the input and runs one frame of the scene selected by sceneCode. Returns 0 when a scene
 // frame ran, 1 when sceneCode has no scene.
 int dispatchScene();
+// Appends the frame to the file ZK_SCENE_LOG names, when it names one (a test aid; see scene_log.cpp).
+void writeSceneLog();
 // 1 when sceneCode names a scene that exists.
 int sceneExists(int code);
 

@@ -65,10 +65,12 @@ int dispatchScene() {
         // A set-up that stopped part-way (its message already shown) is not raced: what it made is
         // released and the menu the race was chosen from comes back.
         if (race.setUpFailed) abandonRace();
+        writeSceneLog();
         return 0;
     }
     SceneFrame frame = frameFor(game.sceneCode);
     if (!frame) return 1;
     frame();  // a frame cut short by an engine failure simply ends; the next one runs normally
+    writeSceneLog();
     return 0;
 }

@@ -30,16 +30,33 @@ pilot=$4
 # the clock, so any speed gives the same race).
 threads=$(nproc)
 [ "$threads" -gt 8 ] && threads=8
-ZK_TELEMETRY="$PWD/telemetry-$part.txt" LP_NUM_THREADS=$threads "$zk" > "zk-$part.log" 2>&1 & pid=$!
+scenes=$PWD/scenes-$part.log
+ZK_SCENE_LOG=$scenes ZK_TELEMETRY="$PWD/telemetry-$part.txt" LP_NUM_THREADS=$threads "$zk" > "zk-$part.log" 2>&1 & pid=$!
 fail() { echo "playthrough ($part): $*"; kill $pid 2>/dev/null; exit 1; }
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
 [ -n "$wid" ] || fail "no game window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
-# Scenes take keys after their first 20 or 30 frames: every change of scene is given time, as
-# the software renderer may draw well below 60 frames a second.
-key() { xdotool key --window "$wid" "$1"; sleep 0.25; }
-scene() { sleep "${1:-1.2}"; }
+# The game logs every frame it runs (ZK_SCENE_LOG), so the keys follow its frames, not the clock:
+# the software renderer may draw well below 60 frames a second, or at full speed. Each key is
+# given frames of its own (two presses of one key in one frame would count once), and a scene
+# change 45 frames, as scenes take keys only after their first 20 or 30.
+frames() { tail -n 1 "$scenes" 2>/dev/null | awk 'NF == 3 {n = $1} END {print n + 0}'; }
+wait_frames() {
+  local until=$(($(date +%s) + 120))
+  while [ "$(frames)" -lt "$1" ]; do
+    alive "while waiting for frame $1"
+    [ "$(date +%s)" -lt "$until" ] || fail "the game drew no frame up to $1 in two minutes (at $(frames))"
+    sleep 0.05
+  done
+}
+key() { local n; n=$(frames); xdotool key --window "$wid" "$1"; sleep 0.25; wait_frames $((n + 4)); }
+scene() { local n; n=$(frames); sleep "${1:-1.2}"; wait_frames $((n + 45)); }
+# hold KEY SECONDS FRAMES: the key held down for at least that long and that many frames.
+hold() {
+  local n; n=$(frames)
+  xdotool keydown --window "$wid" "$1"; sleep "$2"; wait_frames $((n + $3)); xdotool keyup --window "$wid" "$1"
+}
 shot() { import -window "$wid" "$shots/$part-$1.png" 2>/dev/null || echo "no screenshot $1"; }
 spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0; }
 
@@ -59,23 +76,23 @@ if [ "$part" = first ]; then
   scene 1.5; alive "in the main menu";         shot 03-main-menu
   key Right; key Right; key Return           # the parts shop tab
   scene 1.5; alive "in the parts shop";        shot 04-parts-shop
-  key Right; sleep 0.5;                      shot 05-shop-engines
+  key Right; scene 0.5;                      shot 05-shop-engines
   key Down; key Return; key Return           # the second engine on offer (400 G), the strongest the gold pays for
-  sleep 0.5;                                 shot 06-engine-bought
+  scene 0.5;                                 shot 06-engine-bought
   key BackSpace; scene 1.5
   key Left; key Return                       # the customize tab
   scene 1.5; alive "in customizing";           shot 07-customize
-  key Right; sleep 0.3; key Down; key Return # engines, equip the second owned one
-  sleep 0.5;                                 shot 08-engine-equipped
-  xdotool keydown --window "$wid" BackSpace; sleep 0.5; xdotool keyup --window "$wid" BackSpace
+  key Right; scene 0.3; key Down; key Return # engines, equip the second owned one
+  scene 0.5;                                 shot 08-engine-equipped
+  hold BackSpace 0.5 10
   scene 1.5
   key Right; key Right; key Return           # the paint shop tab
   scene 1.5; alive "in the paint shop";        shot 09-paint-shop
   key Down                                   # red
-  xdotool keydown --window "$wid" Left; sleep 2; xdotool keyup --window "$wid" Left
+  hold Left 2 30
   key Down; key Down; key Down               # "paint"
   key Return; key Return
-  sleep 0.5;                                 shot 10-painted
+  scene 0.5;                                 shot 10-painted
   key BackSpace; scene 1.5
   key Left; key Left; key Left; key Return   # the race tab
   scene 1.5; alive "in the class select";      shot 11-class-select
@@ -83,7 +100,7 @@ if [ "$part" = first ]; then
   scene 1.5; alive "in the class C list";      shot 12-class-c-list
   key Return                                 # the first race
   scene 4; alive "setting up the race"       # loading picture and set-up
-  xdotool keydown --window "$wid" 0; sleep 0.5; xdotool keyup --window "$wid" 0
+  hold 0 0.5 10
   # The pilot drives until the car has finished; a race of two laps takes a few minutes of
   # frames from the software renderer.
   "$pilot" "$wid" "$PWD/telemetry-$part.txt" 1500 > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
@@ -114,8 +131,8 @@ key Left; key Left; key Left; key Left
 for _ in 1 2 3 4; do key Right; done; key Return   # the settings tab
 scene 1.5; alive "in the settings";            shot settings
 rm -f savedata.zkf.done
-key Return; sleep 0.3; key Return            # "save", "really?"
-for _ in $(seq 1 20); do [ -f savedata.zkf ] && break; sleep 0.25; done
+key Return; scene 0.3; key Return            # "save", "really?"
+for _ in $(seq 1 40); do [ -f savedata.zkf ] && break; sleep 0.25; done
 [ -f savedata.zkf ] || fail "no savedata.zkf"
 cp savedata.zkf "save-$part.zkf"
 key BackSpace; scene 1.5

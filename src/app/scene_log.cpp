@@ -1,0 +1,31 @@
+// Developer aid: when the environment variable ZK_SCENE_LOG names a file, every dispatched frame
+// appends one line "<frame> <sceneCode> <sceneFrames>" to it (frame counts the dispatched frames
+// from 1). A script driving the real window with key presses reads it to press each key in a
+// frame of its own and to wait for a scene's frames rather than for wall time, so the game can
+// draw slowly or fast. Off when the variable is unset; a file that cannot be opened is reported
+// once and the log stays off.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+#include "data/game_state.h"
+
+namespace {
+FILE* sceneLog = nullptr;
+int sceneLogTried = 0;
+long loggedFrames = 0;
+}  // namespace
+
+void writeSceneLog() {
+    if (!sceneLogTried) {
+        sceneLogTried = 1;
+        const char* path = std::getenv("ZK_SCENE_LOG");
+        if (path == nullptr || path[0] == '\0') return;
+        sceneLog = std::fopen(path, "w");
+        if (sceneLog == nullptr) std::fprintf(stderr, "scene log: cannot open %s, no scene log\n", path);
+    }
+    if (sceneLog == nullptr) return;
+    loggedFrames += 1;
+    std::fprintf(sceneLog, "%ld %d %d\n", loggedFrames, game.sceneCode, game.sceneFrames);
+    std::fflush(sceneLog);
+}
