@@ -26,3 +26,26 @@ escape_until_gone() {
   done
   wait "$1"
 }
+
+# Key driving by the game's own frames. The game started with ZK_SCENE_LOG=$scenes logs every frame
+# it runs, so the keys follow its frames, not the clock: the software renderer may draw well below
+# 60 frames a second, or at full speed. Each key is given frames of its own (two presses of one
+# key in one frame would count once), and a scene change 45 frames, as scenes take keys only after
+# their first 20 or 30. The caller sets wid and scenes and defines alive and fail.
+frames() { tail -n 1 "$scenes" 2>/dev/null | awk 'NF == 3 {n = $1} END {print n + 0}'; }
+wait_frames() {
+  local until=$(($(date +%s) + 120))
+  while [ "$(frames)" -lt "$1" ]; do
+    alive "while waiting for frame $1"
+    [ "$(date +%s)" -lt "$until" ] || fail "the game drew no frame up to $1 in two minutes (at $(frames))"
+    sleep 0.05
+  done
+}
+key() { local n; n=$(frames); xdotool key --window "$wid" "$1"; sleep 0.25; wait_frames $((n + 4)); }
+# scene [SECONDS]: at least that long (1.2 s) and 45 frames.
+scene() { local n; n=$(frames); sleep "${1:-1.2}"; wait_frames $((n + 45)); }
+# hold KEY SECONDS FRAMES: the key held down for at least that long and that many frames.
+hold() {
+  local n; n=$(frames)
+  xdotool keydown --window "$wid" "$1"; sleep "$2"; wait_frames $((n + $3)); xdotool keyup --window "$wid" "$1"
+}

@@ -17,48 +17,38 @@ set -u
 zk=$1
 shots=$2
 source "$3"
-"$zk" > zk.log 2>&1 & pid=$!
+scenes=$PWD/scenes.log
+ZK_SCENE_LOG=$scenes "$zk" > zk.log 2>&1 & pid=$!
 fail() { echo "playthrough: $*"; kill $pid 2>/dev/null; exit 1; }
 wid=$(find_game_window)
 [ -n "$wid" ] || fail "no game window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
-# Keys are spaced and every scene is given its 20 or 30 frames with room to spare, since the
-# machine may be busy and the frames slower than 60 a second.
-key() { xdotool key --window "$wid" "$1"; sleep 0.3; }
 shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || echo "no screenshot $1"; }
-spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0; }
 
-# The window opens before the shared pictures and sounds are loaded: wait for the first title frame.
-for _ in $(seq 1 120); do
-  alive "while loading"
-  import -window "$wid" "$shots/probe.png" 2>/dev/null || true
-  [ -f "$shots/probe.png" ] && awk "BEGIN {exit !($(spread "$shots/probe.png") > 0.05)}" && break
-  sleep 0.5
-done
-rm -f "$shots/probe.png"
-sleep 2;   alive "on the title";           shot 1-title
-key Return; sleep 0.3;                      shot 2-title-menu
+wait_frames 1  # the window opens before the shared pictures and sounds are loaded
+scene 2;   alive "on the title";           shot 1-title
+key Return; scene 0.3;                      shot 2-title-menu
 key Down; key Down; key Down; key Return   # settings, opened from the title
-sleep 2;   alive "entering the settings";  shot 3-settings
-key Return; sleep 0.3                      # "セーブ", then "本当に？"
+scene 2;   alive "entering the settings";  shot 3-settings
+key Return; scene 0.3                      # "セーブ", then "本当に？"
 key Return
-for _ in $(seq 1 20); do [ -f savedata.zkf ] && break; sleep 0.25; done
+for _ in $(seq 1 40); do [ -f savedata.zkf ] && break; sleep 0.25; done
 sleep 0.2;                                  shot 4-saved
 [ -f savedata.zkf ] || fail "no savedata.zkf in the working directory"
 size=$(stat -c %s savedata.zkf)
 [ "$size" -eq 3716 ] || fail "savedata.zkf is $size bytes, not 3716"
-key BackSpace; sleep 1; alive "leaving the settings"
+key BackSpace; scene 1; alive "leaving the settings"
 key Return                                 # the title waits for Enter again
 key Down; key Return                       # "continue": the saved game in the main menu
-sleep 2;   alive "entering the main menu";  shot 5-main-menu
-key Right; key Right; key Right; key Right; sleep 1; shot 6-main-menu-settings-tab
-key BackSpace; sleep 2;                     shot 7-main-menu-question
-key Return; sleep 1; alive "back on the title"; shot 8-title-again
+scene 2;   alive "entering the main menu";  shot 5-main-menu
+key Right; key Right; key Right; key Right; scene 1; shot 6-main-menu-settings-tab
+key BackSpace; scene 2;                     shot 7-main-menu-question
+key Return; scene 1; alive "back on the title"; shot 8-title-again
 escape_until_gone $pid "$wid"
 DRIVE
 status=0
-(cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
+(cd "$work" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "zk exited with $status"
   cat "$work/zk.log" 2>/dev/null || true

@@ -12,6 +12,7 @@
 # picture, and each differs from the one before it.
 set -euo pipefail
 build=$1
+lib=$2/tests/windowed/lib.sh
 work=$build/test-tmp/playthrough-career
 rm -rf "$work" && mkdir -p "$work/prog" "$work/shots"
 cp "$build/zk" "$work/prog/zk"
@@ -26,6 +27,7 @@ zk=$1
 shots=$2
 part=$3
 pilot=$4
+source "$5"
 # The software renderer draws the race faster with more threads (the race runs on frames, not on
 # the clock, so any speed gives the same race).
 threads=$(nproc)
@@ -33,40 +35,12 @@ threads=$(nproc)
 scenes=$PWD/scenes-$part.log
 ZK_SCENE_LOG=$scenes ZK_TELEMETRY="$PWD/telemetry-$part.txt" LP_NUM_THREADS=$threads "$zk" > "zk-$part.log" 2>&1 & pid=$!
 fail() { echo "playthrough ($part): $*"; kill $pid 2>/dev/null; exit 1; }
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1)
+wid=$(find_game_window)
 [ -n "$wid" ] || fail "no game window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
-# The game logs every frame it runs (ZK_SCENE_LOG), so the keys follow its frames, not the clock:
-# the software renderer may draw well below 60 frames a second, or at full speed. Each key is
-# given frames of its own (two presses of one key in one frame would count once), and a scene
-# change 45 frames, as scenes take keys only after their first 20 or 30.
-frames() { tail -n 1 "$scenes" 2>/dev/null | awk 'NF == 3 {n = $1} END {print n + 0}'; }
-wait_frames() {
-  local until=$(($(date +%s) + 120))
-  while [ "$(frames)" -lt "$1" ]; do
-    alive "while waiting for frame $1"
-    [ "$(date +%s)" -lt "$until" ] || fail "the game drew no frame up to $1 in two minutes (at $(frames))"
-    sleep 0.05
-  done
-}
-key() { local n; n=$(frames); xdotool key --window "$wid" "$1"; sleep 0.25; wait_frames $((n + 4)); }
-scene() { local n; n=$(frames); sleep "${1:-1.2}"; wait_frames $((n + 45)); }
-# hold KEY SECONDS FRAMES: the key held down for at least that long and that many frames.
-hold() {
-  local n; n=$(frames)
-  xdotool keydown --window "$wid" "$1"; sleep "$2"; wait_frames $((n + $3)); xdotool keyup --window "$wid" "$1"
-}
 shot() { import -window "$wid" "$shots/$part-$1.png" 2>/dev/null || echo "no screenshot $1"; }
-spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0; }
-
-for _ in $(seq 1 120); do  # the first title frame comes after the shared assets are loaded
-  alive "while loading"
-  import -window "$wid" "$shots/probe.png" 2>/dev/null || true
-  [ -f "$shots/probe.png" ] && awk "BEGIN {exit !($(spread "$shots/probe.png") > 0.05)}" && break
-  sleep 0.5
-done
-rm -f "$shots/probe.png"
+wait_frames 1  # the first title frame comes after the shared assets are loaded
 scene 1; alive "on the title"; shot 01-title
 
 if [ "$part" = first ]; then
@@ -149,7 +123,7 @@ DRIVE
 run() {
   local status=0
   (cd "$work" && timeout "$2" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
-    "$work/shots" "$1" "$pilot") || status=$?
+    "$work/shots" "$1" "$pilot" "$lib") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "playthrough ($1): exit status $status"
     cat "$work/zk-$1.log" 2>/dev/null || true
