@@ -2,7 +2,9 @@
 // same seed gives the same final state, and leaving out the presentation work changes nothing
 // of the simulation.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "data/race_state.h"
 #include "race/race.h"
 #include "support/test_support.h"
 
@@ -45,6 +47,22 @@ TEST_F(WholeRace, EveryCarFinishesAndTheSeedDecidesTheOutcome) {
     opt.presentation = 0;
     opt.seed = 8;
     EXPECT_NE(runRace(opt).digest, a.digest);
+}
+
+// An extra race with changeable weather rolls its rain chance at set-up from the clock; the run
+// rolls it again from its seed, so a second later the same seed still gives the same race.
+TEST_F(WholeRace, ExtraRaceWeatherComesFromTheSeed) {
+    RunnerOptions opt;
+    opt.mode = 11;
+    opt.extra = 1;  // weather 2: rain chance up to 99
+    opt.seed = 1;
+    const RunnerResult a = runRace(opt);
+    ASSERT_EQ(a.ok, 1);
+    const int chance = race.rainChance;  // what the race ran with; the teardown leaves it
+    usleep(1100 * 1000);                 // the set-up's clock has moved on
+    const RunnerResult b = runRace(opt);
+    EXPECT_EQ(race.rainChance, chance);
+    EXPECT_EQ(b.digest, a.digest);
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ RunnerResult runRace(const RunnerOptions& opt) {
     }
     std::srand(opt.seed);
     if (race.rainEnabled == 1 && opt.mode != 3 && opt.mode != 11) race.rainChance = std::rand() % 60;
+    // An extra race's changeable weather (1: up to 50, 2: up to 99) is rolled from the clock too.
+    if (race.rainEnabled == 1 && opt.mode == 11 && (extraRace.extraWeather == 1 || extraRace.extraWeather == 2))
+        race.rainChance = std::rand() % (extraRace.extraWeather == 1 ? 50 : 99);
     if (opt.rain) {
         race.rainFrames = 1;
         if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
