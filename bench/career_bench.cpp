@@ -1,21 +1,21 @@
 // A whole career without a window, as a new player would play it: new game, the second body,
 // the class C races, class B and class A as their grades open, the eight races of the Grand Prix
 // and, after an overall win, the ending run with the credits. The line pilot drives every race;
-// between races the player buys the best engine, automatic transmission, tires, steering and
-// brakes the Gold pays for (of a rank the next class still accepts; best: the computer driver
-// laps the coming race's course fastest in the car with it) and equips them, all through the
-// game's own menus (career_run.h).
+// between races the player buys the best engine, automatic transmission, tires, steering, brakes
+// and fuel tank the Gold pays for (of a rank the next class still accepts) and equips them, all
+// through the game's own menus (career_run.h).
 // A race that misses its goal (a podium in classes C and B, a win in class A, which the Grand
 // Prix asks for) is raced again, up to --attempts times per race of the class; after each miss
 // the player first earns money again in the best-paid race of the class already won.
 //
 //   build/bench/career_bench [--latency 0] [--jitter 0] [--attempts 4] [--seed 1] [--series 2]
-//                            [--grind 0] [--spare 800]
+//                            [--grind 0] [--spare 800] [--value plain|lap]
 //
 // --latency L, --jitter J: the pilot's keys reach the game L to L + J frames late (2 and 2 are
 // about what the X server adds to the windowed pilot's keys). --grind N: before classes B and A
 // the player wins the best-paid race of the class done up to N times more, until the Gold pays for
-// the cheapest engine of the next rank and --spare more.
+// the cheapest engine of the next rank and --spare more. --value lap: the shopper values a part by
+// the computer driver's lap in the car with it instead of by its catalog figures.
 //
 // Prints one line per race (class, race, course, place, the pilot's best lap against the field's
 // best and slowest, Gold before and after), the purchases, and where the career stopped.
@@ -53,6 +53,8 @@ double computerBestLap(int cls, int course) {
 
 // The race the shopper buys for: class (3 the Grand Prix) and course.
 int targetClass = 0, targetCourse = 1;
+// --value lap: parts valued by lapWorth; plain: by their catalog figures (career::itemWorth).
+bool valueByLap = false;
 
 // A part's worth to the shopper: how fast the computer driver laps the coming race's course in the
 // player's car with that part on (a player who knows the cars, or tried them in time attack).
@@ -62,7 +64,8 @@ float lapWorth(int category, int item) {
     // The rest of the car counts too: the value is kept per car as it stands.
     const std::string car = std::to_string(p.currentCar) + "/" + std::to_string(p.equippedEngine) + "/" +
                             std::to_string(p.equippedTire) + "/" + std::to_string(p.equippedTransmission) + "/" +
-                            std::to_string(p.equippedSteering) + "/" + std::to_string(p.equippedBrake);
+                            std::to_string(p.equippedSteering) + "/" + std::to_string(p.equippedBrake) + "/" +
+                            std::to_string(p.equippedTank);
     const auto key = std::make_tuple(targetClass, targetCourse, category, item, car);
     const auto found = known.find(key);
     if (found != known.end()) return found->second;
@@ -111,7 +114,8 @@ void printField(int cls, int course) {
 
 void shop(int maxRank, bool* fault) {
     std::string why;
-    const std::vector<career::Purchase> bought = career::shopAndEquip(maxRank, &why, lapWorth);
+    const std::vector<career::Purchase> bought =
+        career::shopAndEquip(maxRank, &why, valueByLap ? lapWorth : career::itemWorth);
     for (const career::Purchase& p : bought) {
         const PartEntry* e = garage_ui::categoryEntry(p.category, p.item);
         std::printf("   bought and equipped %s (%s %d, rank %s) for %d\n", e ? e3d::cp932ToUtf8(e->name).c_str() : "?",
@@ -119,7 +123,8 @@ void shop(int maxRank, bool* fault) {
                     : p.category == garage_ui::CATEGORY_TIRES          ? "tires"
                     : p.category == garage_ui::CATEGORY_TRANSMISSIONS  ? "transmission"
                     : p.category == garage_ui::CATEGORY_STEERING       ? "steering"
-                                                                       : "brakes",
+                    : p.category == garage_ui::CATEGORY_BRAKES         ? "brakes"
+                                                                       : "tank",
                     p.item, e ? garage_ui::rankLetter(e->rank) : "?", p.price);
     }
     if (!bought.empty()) std::printf("   gold left %d\n", game.progress.gold);
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--grind")) grind = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--spare")) spare = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--value")) valueByLap = !std::strcmp(argv[i + 1], "lap");
         if (!std::strcmp(argv[i], "--attempts")) attempts = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--series")) series = std::atoi(argv[i + 1]);

@@ -6,11 +6,13 @@
 // Prints the place, the pilot's and the field's lap times for each seed and latency.
 //
 //   build/bench/line_pilot_bench [--course 1] [--seeds 5] [--latency 0,2,4] [--jitter J] [--rain 0|1]
-//                                [--trace N]
+//                                [--trace N] [--mode 0|1|2|3] [--car engine,tire,transmission,steering,brake]
 //
 // --jitter J: each frame's keys come from up to J frames earlier still. --trace N: the pilot's
-// view every N frames. The pilot's tuning is read from the LP_* variables as the windowed pilot
-// reads it; it assumes the base latency unless LP_LATENCY says otherwise.
+// view every N frames. --mode: the field of class C (0), B (1), A (2) or the Grand Prix (3).
+// --car: the player's parts by catalog index instead of the career playthrough's car. The pilot's
+// tuning is read from the LP_* variables as the windowed pilot reads it; it assumes the base
+// latency unless LP_LATENCY says otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,8 @@
 #include "../tests/windowed/line_pilot_race.h"
 
 int main(int argc, char** argv) {
-    int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0;
+    int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0, mode = 0;
+    int parts[5] = {2, 1, 0, 0, 0};  // engine, tire, transmission, steering, brake
     std::vector<int> latencies = {0, 2, 4};
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--course")) course = std::atoi(argv[i + 1]);
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--rain")) rain = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--trace")) trace = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--mode")) mode = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--car"))
+            std::sscanf(argv[i + 1], "%d,%d,%d,%d,%d", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4]);
         if (!std::strcmp(argv[i], "--latency")) {
             latencies.clear();
             for (const char* p = argv[i + 1]; *p;) {
@@ -52,15 +58,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "line_pilot_bench: no data under %s (build first)\n", game.mediaDir);
         return 1;
     }
-    // The career playthrough's car: the second body of a new game, the second engine bought and
-    // equipped.
+    // The career playthrough's car unless --car says otherwise: the second body of a new game, the
+    // second engine bought and equipped.
     game.progress.currentCar = 8;
-    game.progress.ownedEngines[2] = 1;
-    game.progress.equippedEngine = 2;
+    game.progress.equippedEngine = parts[0];
+    game.progress.equippedTire = parts[1];
+    game.progress.equippedTransmission = parts[2];
+    game.progress.equippedSteering = parts[3];
+    game.progress.equippedBrake = parts[4];
     int podiums = 0, races = 0;
     for (int latency : latencies) {
         for (int s = 1; s <= seeds; ++s) {
-            const linepilot::PilotRace o = linepilot::drivePilotRace(course, unsigned(s), latency, jitter, rain, trace);
+            const linepilot::PilotRace o = linepilot::drivePilotRace(course, unsigned(s), latency, jitter, rain, trace, mode);
             if (!o.ok) {
                 std::fprintf(stderr, "line_pilot_bench: course %d could not be set up\n", course);
                 return 1;

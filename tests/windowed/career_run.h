@@ -108,7 +108,7 @@ struct Purchase {
 };
 
 // The shopper's worth of an item: engines by power, tires by their grip on the road, transmissions
-// by their top speed, steering and brakes by price. A simple player's choice: the best of these
+// by their top speed, steering, brakes and tanks by price. A simple player's choice: the best of these
 // the Gold pays for.
 inline float itemWorth(int category, int item) {
     if (category == garage_ui::CATEGORY_ENGINES) return catalog.engines[item].powerFactor;
@@ -143,12 +143,14 @@ inline int bestOffer(int category, int maxRank, int* row, Worth worth) {
 }
 
 // One visit to the parts shop and then the customizing: the best engine, then the best automatic
-// transmission, tires, steering and brakes, of rank maxRank or lower, bought and equipped. Returns what was bought; a purchase that did not
+// transmission, tires, steering, brakes and fuel tank, of rank maxRank or lower, bought and
+// equipped. Returns what was bought; a purchase that did not
 // take the price or did not mark the item owned, or an equip that did not take, is in `fault`.
 inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth worth = itemWorth) {
     std::vector<Purchase> bought;
-    const int categories[] = {garage_ui::CATEGORY_ENGINES, garage_ui::CATEGORY_TRANSMISSIONS, garage_ui::CATEGORY_TIRES,
-                              garage_ui::CATEGORY_STEERING, garage_ui::CATEGORY_BRAKES};
+    const int categories[] = {garage_ui::CATEGORY_ENGINES,  garage_ui::CATEGORY_TRANSMISSIONS,
+                              garage_ui::CATEGORY_TIRES,    garage_ui::CATEGORY_STEERING,
+                              garage_ui::CATEGORY_BRAKES,   garage_ui::CATEGORY_TANKS};
     if (!openTab(TAB_SHOP, 601)) {
         *fault = "the parts shop did not open";
         return bought;

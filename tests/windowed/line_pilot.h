@@ -57,7 +57,7 @@ struct Keys {
 
 struct Tuning {
     double top = 60.0;          // no plan above this speed
-    double cornerRate = 0.55;   // heading change per frame (degrees) the corner speeds allow for
+    double cornerRate = 0.7;    // heading change per frame (degrees) the corner speeds allow for
     double brakeDecel = 12.0;   // speed units lost per second on the brake, for the plan
     double lookBase = 2500.0;   // pure pursuit aim distance: base + per speed unit
     double lookPerSpeed = 60.0;

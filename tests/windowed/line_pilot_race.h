@@ -162,12 +162,13 @@ inline void fieldToFinish(PilotRace& o) {
     }
 }
 
-// One class race of `course` (rain from the start with `rain`): set-up, countdown, race and
-// teardown, the player's car driven by the pilot until it finishes, then the field on to its own
-// finish.
-inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitter, int rain, int trace) {
+// One race of `course` (class C unless raceMode says otherwise; rain from the start with `rain`):
+// set-up, countdown, race and teardown, the player's car driven by the pilot until it finishes,
+// then the field on to its own finish.
+inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitter, int rain, int trace,
+                                int raceMode = 0) {
     PilotRace o;
-    game.raceMode = 0;
+    game.raceMode = raceMode;
     game.courseNumber = course;
     if (setUpRace() != 0) {
         abandonRace();
