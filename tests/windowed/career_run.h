@@ -108,8 +108,8 @@ struct Purchase {
 };
 
 // The shopper's worth of an item: engines by power, tires by their grip on the road, transmissions
-// by their top speed, steering, brakes and tanks by price. A simple player's choice: the best of these
-// the Gold pays for.
+// by their top speed, steering, brakes and tanks by price. A simple player's choice: the best of
+// these the Gold pays for.
 inline float itemWorth(int category, int item) {
     if (category == garage_ui::CATEGORY_ENGINES) return catalog.engines[item].powerFactor;
     if (category == garage_ui::CATEGORY_TRANSMISSIONS) return catalog.transmissions[item].topSpeed;
@@ -144,8 +144,8 @@ inline int bestOffer(int category, int maxRank, int* row, Worth worth) {
 
 // One visit to the parts shop and then the customizing: the best engine, then the best automatic
 // transmission, tires, steering, brakes and fuel tank, of rank maxRank or lower, bought and
-// equipped. Returns what was bought; a purchase that did not
-// take the price or did not mark the item owned, or an equip that did not take, is in `fault`.
+// equipped. Returns what was bought; a purchase that did not take the price or did not mark the
+// item owned, or an equip that did not take, is in `fault`.
 inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth worth = itemWorth) {
     std::vector<Purchase> bought;
     const int categories[] = {garage_ui::CATEGORY_ENGINES,  garage_ui::CATEGORY_TRANSMISSIONS,
@@ -224,8 +224,9 @@ struct RaceOutcome {
 };
 
 // The race scene was reached (scene 101 after the loading picture and the set-up): the pilot
-// drives the player's car to the finish, its keys `latency` to `latency + jitter` frames late, the field races on, and the race scene's own finish
-// sequence, result and Enter leave the race through its teardown.
+// drives the player's car to the finish, its keys `latency` to `latency + jitter` frames late;
+// the field races on, and the race scene's own finish sequence, result and Enter leave the race
+// through its teardown.
 inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency, int jitter) {
     frame();  // the loading picture
     frame();  // the set-up
