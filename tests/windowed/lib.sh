@@ -49,3 +49,14 @@ hold() {
   local n; n=$(frames)
   xdotool keydown --window "$wid" "$1"; sleep "$2"; wait_frames $((n + $3)); xdotool keyup --window "$wid" "$1"
 }
+# wait_scene CODE [FRAMES]: until the game runs scene CODE and that scene has counted FRAMES (0).
+wait_scene() {
+  local until=$(($(date +%s) + 120)) last
+  while :; do
+    last=$(tail -n 1 "$scenes" 2>/dev/null)
+    if awk -v c="$1" -v f="${2:-0}" 'NF == 3 && $2 == c && $3 >= f {ok = 1} END {exit !ok}' <<<"$last"; then return 0; fi
+    alive "while waiting for scene $1"
+    [ "$(date +%s)" -lt "$until" ] || fail "no scene $1 with ${2:-0} frames in two minutes (last frame: $last)"
+    sleep 0.05
+  done
+}
