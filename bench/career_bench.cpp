@@ -134,6 +134,11 @@ void shop(int maxRank, bool* fault) {
     }
 }
 
+// The course of a class race by its position in the class's list.
+int courseOf(int cls, int position) {
+    return cls == 0 ? CLASS_C_COURSES[position - 1] : cls == 1 ? CLASS_B_COURSES[position - 1] : CLASS_A_COURSES[position - 1];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +179,18 @@ int main(int argc, char** argv) {
         const int goal = cls == 2 ? 1 : 3;
         int tries = 0;
         bool stuck = false, missed = false;
+        // One race of the class, booked and printed; false (and a fault) when it could not be run.
+        auto raceAndPrint = [&](int position, career::RaceOutcome* o) {
+            *o = career::classRace(cls, position, seed++, latency, jitter);
+            ++races;
+            if (!o->ok) {
+                std::printf("FAULT: %s\n", o->fault.c_str());
+                fault = true;
+                return false;
+            }
+            printRace(cls, position, *o);
+            return true;
+        };
         for (;;) {
             int position = 0;
             for (int r = 0; r < raceCounts[cls] && position == 0; ++r)
@@ -182,9 +199,7 @@ int main(int argc, char** argv) {
             if (tries >= 2 * attempts * raceCounts[cls]) {
                 std::printf("STUCK: class %s race %d not placed %d or better after %d races of the class\n",
                             CLASS_NAMES[cls], position, goal, tries);
-                printField(cls, cls == 0 ? CLASS_C_COURSES[position - 1]
-                                    : cls == 1 ? CLASS_B_COURSES[position - 1]
-                                               : CLASS_A_COURSES[position - 1]);
+                printField(cls, courseOf(cls, position));
                 stuck = true;
                 break;
             }
@@ -193,20 +208,12 @@ int main(int argc, char** argv) {
                 if (places[cls][r] == 1) earner = r + 1;
             if (missed && earner > 0) position = earner;
             targetClass = cls;
-            targetCourse = cls == 0 ? CLASS_C_COURSES[position - 1]
-                           : cls == 1 ? CLASS_B_COURSES[position - 1]
-                                      : CLASS_A_COURSES[position - 1];
+            targetCourse = courseOf(cls, position);
             shop(maxRanks[cls], &fault);
             if (fault) break;
-            const career::RaceOutcome o = career::classRace(cls, position, seed++, latency, jitter);
+            career::RaceOutcome o;
             ++tries;
-            ++races;
-            if (!o.ok) {
-                std::printf("FAULT: %s\n", o.fault.c_str());
-                fault = true;
-                break;
-            }
-            printRace(cls, position, o);
+            if (!raceAndPrint(position, &o)) break;
             missed = position != earner && o.place > goal;
         }
         if (stuck || fault) break;
@@ -220,14 +227,8 @@ int main(int argc, char** argv) {
             for (int r = 0; r < raceCounts[cls]; ++r)
                 if (places[cls][r] == 1 && (best == 0 || prizeOf(cls, r) > prizeOf(cls, best - 1))) best = r + 1;
             for (int k = 0; k < grind && best > 0 && game.progress.gold < price + spare && !fault; ++k) {
-                const career::RaceOutcome o = career::classRace(cls, best, seed++, latency, jitter);
-                ++races;
-                if (!o.ok) {
-                    std::printf("FAULT: %s\n", o.fault.c_str());
-                    fault = true;
-                    break;
-                }
-                printRace(cls, best, o);
+                career::RaceOutcome o;
+                if (!raceAndPrint(best, &o)) break;
             }
             std::printf("saved up %d gold for the next class (its cheapest engine %d)\n", game.progress.gold, price);
         }

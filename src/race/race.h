@@ -154,3 +154,7 @@ int prepareRaceRuns();
 // every car driven by the computer (the player's too), by default without the presentation
 // work: until every car has finished or the frame limit is reached.
 RunnerResult runRace(const RunnerOptions& opt);
+// For a race just set up: everything the set-up drew from the clock (each computer driver's first
+// mistake, the rain chance) drawn again from the seed, and the race's clock for later draws run
+// from it, so that a run repeats; rain 1: rain from the start.
+void seedRaceRun(unsigned seed, int rain);

@@ -100,6 +100,24 @@ int prepareRaceRuns() {
     return 0;
 }
 
+void seedRaceRun(unsigned seed, int rain) {
+    runnerSeed = seed;
+    for (int h = 0; h < game.carCount; ++h) {
+        std::srand(seed * 7919u + unsigned(h));
+        raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
+    }
+    std::srand(seed);
+    if (race.rainEnabled == 1 && game.raceMode != 3 && game.raceMode != 11) race.rainChance = std::rand() % 60;
+    // An extra race's changeable weather (1: up to 50, 2: up to 99) is rolled from the clock too.
+    if (race.rainEnabled == 1 && game.raceMode == 11 && (extraRace.extraWeather == 1 || extraRace.extraWeather == 2))
+        race.rainChance = std::rand() % (extraRace.extraWeather == 1 ? 50 : 99);
+    if (rain) {
+        race.rainFrames = 1;
+        if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
+    }
+    simOptions.seedClock = seededClock;
+}
+
 RunnerResult runRace(const RunnerOptions& opt) {
     RunnerResult r{};
     r.mode = opt.mode;
@@ -119,22 +137,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
     r.ok = 1;
     if (opt.laps > 0) game.lapCount = opt.laps > MAX_LAP_TIMES ? MAX_LAP_TIMES : opt.laps;
 
-    // Everything the set-up drew from the clock is drawn again from the run's seed.
-    runnerSeed = opt.seed;
-    for (int h = 0; h < game.carCount; ++h) {
-        std::srand(opt.seed * 7919u + unsigned(h));
-        raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
-    }
-    std::srand(opt.seed);
-    if (race.rainEnabled == 1 && opt.mode != 3 && opt.mode != 11) race.rainChance = std::rand() % 60;
-    // An extra race's changeable weather (1: up to 50, 2: up to 99) is rolled from the clock too.
-    if (race.rainEnabled == 1 && opt.mode == 11 && (extraRace.extraWeather == 1 || extraRace.extraWeather == 2))
-        race.rainChance = std::rand() % (extraRace.extraWeather == 1 ? 50 : 99);
-    if (opt.rain) {
-        race.rainFrames = 1;
-        if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
-    }
-    simOptions.seedClock = seededClock;
+    seedRaceRun(opt.seed, opt.rain);
     simOptions.presentation = opt.fullFrame ? 1 : opt.presentation;
     raceCars[game.playerCar].driverKind = 1;
 

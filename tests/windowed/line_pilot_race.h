@@ -24,9 +24,6 @@ namespace linepilot {
 
 constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 
-// The race's clock for the draws seeded from it: changes once a simulated second, from the seed.
-inline unsigned clockBase = 1;
-inline unsigned seededClock() { return clockBase * 2654435761u + unsigned(race.raceFrame / 60); }
 
 inline double lapSeconds(const RaceCar& c, int l) { return c.lapMinutes[l] * 60.0 + c.lapSeconds[l]; }
 
@@ -70,21 +67,10 @@ inline void simulateRaceFrame() {
     updatePlaces();
 }
 
-// Draws the set-up's draws from the clock (each computer driver's first mistake, the rain chance)
-// again from the seed, so that a run repeats; rain 1: rain from the start. The race must be set up.
+// The race set up: its clock draws repeat from the seed (seedRaceRun), nothing drawn but the
+// simulation.
 inline void seedPilotRace(unsigned seed, int rain) {
-    clockBase = seed;
-    for (int h = 0; h < game.carCount; ++h) {
-        std::srand(seed * 7919u + unsigned(h));
-        raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
-    }
-    std::srand(seed);
-    race.rainChance = race.rainEnabled == 1 ? std::rand() % 60 : 0;
-    if (rain) {
-        race.rainFrames = 1;
-        if (race.rainChance <= 0) race.rainChance = 1;
-    }
-    simOptions.seedClock = seededClock;
+    seedRaceRun(seed, rain);
     simOptions.presentation = 0;
 }
 
