@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as carnum.ini and racenum.ini (split at the first 0xFF), read by the
 // shared-asset loader on a data folder that holds only those two files. Whatever they say, the
-// loader must keep the car model count within the arrays that hold the models, report no file as
-// missing, and stop at the first missing picture having created and kept nothing.
+// loader must keep the car model count within the arrays that hold the models, stop with one
+// message when carnum.ini names no model and report no file as missing otherwise, and stop at the
+// first missing picture having created and kept nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.swapChain = swapChain;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", root.c_str());
     check(loadSharedAssets() == 1);  // no pictures in this folder
-    check(game.carModelCount >= 1 && game.carModelCount <= MAX_CAR_MODELS);
-    check(platformMessageCount() == messages);
+    if (game.carModelCount < 1) {
+        check(platformMessageCount() == messages + 1);  // no model named: the start stops, saying so
+    } else {
+        check(game.carModelCount <= MAX_CAR_MODELS);
+        check(platformMessageCount() == messages);
+    }
     int after = 0;
     check(E3DGetLiveObjectCount(&after) == 0 && after == before);
     return 0;

@@ -109,7 +109,7 @@ TEST(Progress, NewGameResetsPlayAndKeepsTheRest) {
     EXPECT_EQ(p.padAssignWaiting, 1);
     for (int m : p.padButtons) EXPECT_EQ(m, 16);
     EXPECT_EQ(p.gpWins, 0);
-    EXPECT_EQ(p.gpRound, 100);
+    EXPECT_EQ(p.gpRound, 0) << "a new career starts the series at its first race";
     for (int v : p.gpPoints) EXPECT_EQ(v, 0);
     EXPECT_EQ(p.gpRainRoll, 77);
     // Every shop item is listed again, bodies included.

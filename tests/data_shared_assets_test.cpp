@@ -239,24 +239,34 @@ TEST_F(SharedAssetsLoad, MissingCountFilesAreReported) {
     }
 }
 
-// carnum.ini's first number, held to the 100 models the game has room for and to at least one,
-// with a line on standard error when it is held.
+// carnum.ini's first number, held to the 100 models the game has room for with a line on standard
+// error; a first line without a positive number stops the start with a message naming the file,
+// since no car model at all cannot be raced.
 TEST_F(SharedAssetsLoad, CarModelCount) {
     struct Case {
         const char* text;
-        int models;
+        int models;  // 0: the start stops with a message
         bool held;
     };
     const Case cases[] = {{"45\nmore\n", 45, false}, {"41", 41, false},          {"100\n", 100, false},
                           {"101\n", 100, true},     {"99999999999\n", 100, true}, {"1\n", 1, false},
-                          {"0\n", 1, true},         {"-5\n", 1, true},            {"no number\n", 1, true},
-                          {"", 1, true},            {"  12 cars\r\n", 12, false}};
+                          {"0\n", 0, false},         {"-5\n", 0, false},            {"no number\n", 0, false},
+                          {"", 0, false},            {"  12 cars\r\n", 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         writeAt("model/car/carnum.ini", c.text);
+        const int before = platformMessageCount();
         testing::internal::CaptureStderr();
-        ASSERT_EQ(loadSharedAssets(), 0);
+        const int result = loadSharedAssets();
         const std::string err = testing::internal::GetCapturedStderr();
+        if (c.models == 0) {
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(platformMessageCount(), before + 1);
+            EXPECT_NE(lastMessage().find(data + "model/car/carnum.ini"), std::string::npos) << lastMessage();
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(platformMessageCount(), before);
         EXPECT_EQ(game.carModelCount, c.models);
         EXPECT_EQ(err.find("carnum.ini") != std::string::npos, c.held) << err;
     }

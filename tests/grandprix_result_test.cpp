@@ -177,6 +177,32 @@ TEST_F(Result, StandingsAfterTheRaceUseThePlayerRule) {
     EXPECT_EQ(pointsText(0), "12");
 }
 
+// The player's rows and the overall result follow the Grand Prix's player car 11, not the
+// playerCar of whatever race was set up before (a time attack leaves 0, an extra race its field
+// size - 1, a restart 0).
+TEST_F(Result, PlayerIsCarElevenWhateverRaceCameBefore) {
+    for (int lastPlayerCar : {0, 6, -1}) {
+        SCOPED_TRACE(lastPlayerCar);
+        enterResult();
+        game.progress.gpRound = 7;
+        setPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 33});
+        setPlaces(IN_CAR_ORDER);  // car 0 wins this race; the player is last but leads the series
+        game.playerCar = lastPlayerCar;
+        frame();
+        const E3DDrawnText* last = textAt(150, 150.0f + 30.0f * 11.0f);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->text, "Driver");
+        EXPECT_TRUE(sameColour(last->colour, YELLOW));
+        EXPECT_TRUE(sameColour(textAt(150, 150)->colour, WHITE));
+        ASSERT_NO_FATAL_FAILURE(throughToStandings());
+        tap(ENTER);
+        ASSERT_EQ(game.menuSubCursor, 4);
+        runTo(400);
+        EXPECT_EQ(textAtOr(150, 150), "Driver");
+        EXPECT_EQ(game.progress.gpRound, GP_ENDING_RUN) << "the player won the series";
+    }
+}
+
 // Races 1 to 7: Enter in the standings draws the next race's rain, moves to the next round and
 // returns to the main menu; the menu music is destroyed.
 TEST_F(Result, AfterRacesOneToSevenTheSeriesMovesOn) {

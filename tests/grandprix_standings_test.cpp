@@ -118,6 +118,25 @@ TEST_F(Standings, EqualPointsKeepTheCarOrderWithThePlayerLast) {
     EXPECT_EQ(textAtOr(105, 320), "Driver");
 }
 
+// The player's row is the Grand Prix's own player car 11, whatever race was set up last: 0 after
+// a restart or a time attack, the entrant count - 1 after an extra race.
+TEST_F(Standings, PlayersRowIsCarElevenWhateverRaceCameBefore) {
+    game.progress.gpRound = 2;
+    setPoints({9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    for (int lastPlayerCar : {0, 5, 11, -1, 99}) {
+        SCOPED_TRACE(lastPlayerCar);
+        game.playerCar = lastPlayerCar;
+        game.sceneFrames = 0;
+        frame();
+        for (int i = 0; i < 12; ++i) {
+            const E3DDrawnText* name = textAt(105, 100.0f + 20.0f * float(i));
+            ASSERT_NE(name, nullptr) << i;
+            const bool player = name->text == "Driver";
+            EXPECT_TRUE(sameColour(name->colour, player ? YELLOW : WHITE)) << name->text;
+        }
+    }
+}
+
 // The standings screen sorts by points alone; buildGpOrder puts the player first among equals.
 TEST_F(Standings, PlainSortAgainstThePlayerRuleOfBuildGpOrder) {
     game.progress.gpRound = 3;

@@ -24,8 +24,10 @@ void dataPath(char (&out)[260], const char* relative) {
     std::snprintf(out, sizeof out, "%s%s", game.mediaDir, relative);
 }
 
-// carnum.ini names how many car models there are; the per-model arrays hold MAX_CAR_MODELS, and
-// at least one model must exist for the car selection to show anything.
+// carnum.ini names how many car models there are; the per-model arrays hold MAX_CAR_MODELS. A
+// first line without a positive number names no model at all, and with none the car selection has
+// nothing to offer and every race would start without a body, so the start stops there with the
+// file named instead of racing with a count the file does not give.
 int readCarModelCount() {
     char path[260];
     dataPath(path, "model/car/carnum.ini");
@@ -33,11 +35,18 @@ int readCarModelCount() {
         platformMessageBox("カーモデル設定数ファイル(carnum.ini)を開けませんでした。", "");
         return 1;
     }
-    if (game.carModelCount > MAX_CAR_MODELS || game.carModelCount < 1) {
-        const int held = game.carModelCount > MAX_CAR_MODELS ? MAX_CAR_MODELS : 1;
+    if (game.carModelCount < 1) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "カーモデル設定数ファイル(carnum.ini)の1行目にカーモデル数(1～%d)がありません。\n%s",
+                      MAX_CAR_MODELS, path);
+        platformMessageBox(text, "");
+        return 1;
+    }
+    if (game.carModelCount > MAX_CAR_MODELS) {
         std::fprintf(stderr, "carnum.ini names %d car models; the game uses %d (it holds 1 to %d)\n",
-                     game.carModelCount, held, MAX_CAR_MODELS);
-        game.carModelCount = held;
+                     game.carModelCount, MAX_CAR_MODELS, MAX_CAR_MODELS);
+        game.carModelCount = MAX_CAR_MODELS;
     }
     return 0;
 }

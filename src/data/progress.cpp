@@ -80,6 +80,9 @@ void resetProgress() {
     p.equippedWheel = 0;
     p.equippedAssist = 0;
     p.gpWins = 0;
+    // A new career starts the Grand Prix at its first race: with the points cleared, a round kept
+    // from the old career would resume a series nobody has driven.
+    p.gpRound = 0;
     fill(p.gpPoints, 0);
 
     ShopListing& s = game.shopListed;

@@ -103,7 +103,7 @@ int drawRaceTable(const Shown& shown) {
     for (int i = 0; i < GP_FIELD; ++i) {
         const int car = game.gpOrder[i];
         if (car < 0 || car >= GP_FIELD) continue;
-        const E3DColor4UC colour = car == game.playerCar ? PLAYER_YELLOW : WHITE;
+        const E3DColor4UC colour = car == GP_PLAYER_CAR ? PLAYER_YELLOW : WHITE;
         const float y = 150.0f + 30.0f * float(i);
         const int points = game.progress.gpPoints[car];
         char text[32];
@@ -124,7 +124,7 @@ int drawOverall(const Shown& shown) {
     const FontSet& f = game.fonts;
     const int position = shown.position;
     const int frames = shown.frames;
-    const int player = game.playerCar >= 0 && game.playerCar < GP_FIELD ? game.playerCar : GP_FIELD - 1;
+    const int player = GP_PLAYER_CAR;
     if (drawText(f.fontMenu, 80, 100, "グランプリ総合結果") || drawFigure(f.fontMenu, 80, 150, position + 1) ||
         drawText(f.fontMenu, 150, 150, gpDriverNames[player]) ||
         drawFigure(f.fontMenu, 300, 150, shown.playerPoints))
@@ -181,7 +181,7 @@ int gpResultFrame() {
         state = game.menuSubCursor = GP_RESULT_TOTALS;
     }
     // What this frame shows: the screen the key was pressed on when the key leaves the scene.
-    const int player = game.playerCar >= 0 && game.playerCar < GP_FIELD ? game.playerCar : GP_FIELD - 1;
+    const int player = GP_PLAYER_CAR;
     Shown shown{state, pr.gpRound, pr.gpPoints[player], position, game.sceneFrames};
     if (keyPressed(VK_RETURN)) {
         switch (state) {

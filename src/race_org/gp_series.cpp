@@ -116,7 +116,7 @@ int gpChampionPrize(int position) {
 int gpPlayerPosition() {
     const int n = fieldSize();
     for (int i = 0; i < n; ++i)
-        if (game.gpOrder[i] == game.playerCar) return i;
+        if (game.gpOrder[i] == GP_PLAYER_CAR) return i;
     return n > 0 ? n - 1 : 0;
 }
 

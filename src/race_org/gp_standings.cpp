@@ -77,7 +77,7 @@ int drawStandingsTable() {
     for (int i = 0; i < GP_FIELD; ++i) {
         const int car = game.gpOrder[i];
         if (car < 0 || car >= GP_FIELD) continue;
-        const E3DColor4UC colour = car == game.playerCar ? PLAYER_YELLOW : WHITE;
+        const E3DColor4UC colour = car == GP_PLAYER_CAR ? PLAYER_YELLOW : WHITE;
         const float y = 100.0f + 20.0f * float(i);
         // A name that would run into the points column (x 225) is drawn narrow.
         const char* name = gpDriverNames[car];

@@ -3,7 +3,10 @@
 // and the championship prize. Each frame returns 0, or 1 when an engine call failed part-way.
 #pragma once
 
-constexpr int GP_FIELD = 12;         // cars in every Grand Prix race; the player drives car 11
+constexpr int GP_FIELD = 12;         // cars in every Grand Prix race
+// The player's car in every Grand Prix race, and so the player's row on both Grand Prix screens,
+// whatever race was set up last (playerCar belongs to that race).
+constexpr int GP_PLAYER_CAR = GP_FIELD - 1;
 constexpr int GP_NAME_BYTES = 30;
 constexpr int GP_POINTS_SCORED = 4;  // the first four of a race score
 constexpr int GP_RACE_POINTS[GP_POINTS_SCORED] = {7, 5, 3, 2};
@@ -44,7 +47,7 @@ int gpPointsToCome(int position);
 void awardGpPoints();
 // The championship prize for the player's 0-based standing position.
 int gpChampionPrize(int position);
-// 0-based position of playerCar in gpOrder (carCount - 1 when it is missing).
+// 0-based position of the player's car (GP_PLAYER_CAR) in gpOrder (carCount - 1 when it is missing).
 int gpPlayerPosition();
 // Title of race round 0..7 on the result screen; "" for any other round.
 const char* gpRaceTitle(int round);

@@ -380,7 +380,7 @@ void buildGpOrder() {
     if (n > MAX_RACE_CARS) n = MAX_RACE_CARS;
     // The player goes first among the cars level on points with it.
     for (int p = 0; p + 1 < n; ++p) {
-        if (game.gpOrder[p] != game.playerCar) continue;
+        if (game.gpOrder[p] != GP_PLAYER_CAR) continue;
         for (int j = 0; j < n; ++j) {
             if (game.progress.gpPoints[game.gpOrder[j]] == game.progress.gpPoints[game.gpOrder[p]]) {
                 int t = game.gpOrder[p];
