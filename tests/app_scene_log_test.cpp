@@ -1,5 +1,6 @@
 // The scene log a windowed key-driving script follows: one line per dispatched frame, in order,
-// with the scene that ran and its frame count after the frame; nothing for a code without a scene.
+// with the scene that ran, its frame count and the menu's cursors after the frame; nothing for a
+// code without a scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,14 +11,20 @@
 
 #include "app/app.h"
 #include "data/game_state.h"
+#include "engine/e3d.h"
 #include "support/test_support.h"
 
 namespace {
 
 struct Line {
     long frame;
-    int scene, sceneFrames;
+    int scene, sceneFrames, cursor, subCursor, confirm, stamp;
 };
+
+Line now(size_t lines) {
+    return {long(lines) + 1, game.sceneCode, game.sceneFrames, game.menuCursor, game.menuSubCursor, game.menuConfirm,
+            game.menuStamp};
+}
 
 TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
     const std::string path = freshTempDir("app_scene_log") + "/scene.log";
@@ -28,28 +35,42 @@ TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
     std::vector<Line> expected;
     game.sceneCode = 0;  // the title
     game.sceneFrames = 0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 40; ++i) {
+        // Enter opens the title's menu once it takes keys, then Down moves its cursor.
+        if (i == 30 || i == 34) {
+            E3DFeedKey(i == 30 ? 13 : 40, 1);
+            E3DFeedKey(i == 30 ? 13 : 40, 0);
+        }
         ASSERT_EQ(dispatchScene(), 0);
-        expected.push_back({long(expected.size()) + 1, game.sceneCode, game.sceneFrames});
+        expected.push_back(now(expected.size()));
     }
     game.sceneCode = 9;  // no scene: nothing ran, nothing is logged
     EXPECT_EQ(dispatchScene(), 1);
     game.sceneCode = 0;
     ASSERT_EQ(dispatchScene(), 0);
-    expected.push_back({long(expected.size()) + 1, game.sceneCode, game.sceneFrames});
+    expected.push_back(now(expected.size()));
     stopEngine();
 
     std::ifstream in(path);
     std::vector<Line> got;
     Line l{};
-    while (in >> l.frame >> l.scene >> l.sceneFrames) got.push_back(l);
+    while (in >> l.frame >> l.scene >> l.sceneFrames >> l.cursor >> l.subCursor >> l.confirm >> l.stamp) got.push_back(l);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
         EXPECT_EQ(got[i].frame, expected[i].frame);
         EXPECT_EQ(got[i].scene, expected[i].scene);
         EXPECT_EQ(got[i].sceneFrames, expected[i].sceneFrames);
+        EXPECT_EQ(got[i].cursor, expected[i].cursor);
+        EXPECT_EQ(got[i].subCursor, expected[i].subCursor);
+        EXPECT_EQ(got[i].confirm, expected[i].confirm);
+        EXPECT_EQ(got[i].stamp, expected[i].stamp);
     }
+    // The keys show in the log: the title's menu opened (stamp 1) and its cursor moved down.
+    EXPECT_EQ(got[29].stamp, 0);
+    EXPECT_EQ(got[31].stamp, 1);
+    EXPECT_EQ(got[31].subCursor, 0);
+    EXPECT_EQ(got.back().subCursor, 1);
     // The title counts its frames, so the log shows a scene's progress, not only that it ran.
     EXPECT_GT(got.back().sceneFrames, got.front().sceneFrames);
 }

@@ -216,31 +216,37 @@ TEST_F(Engine2D, RenderTargetComposesSpritesAndShowsThroughASprite) {
     EXPECT_EQ(after, before);
 }
 
-// A key counts as pressed on the first frame of a press (count below 2), as held afterwards, and a
-// tap between two frames is still seen once.
+// A key counts as pressed on the first frame of a press (count below 2), as held afterwards. Every
+// press between two frames is seen: a tap reads down for one frame, and two taps that fall into
+// one slow frame read as two fresh presses in two frames, as a re-press of a held key does.
 TEST_F(Engine2D, KeyboardFirstFrameRule) {
     int state[256], count[256];
     struct Step {
-        int feedDown;   // 1 press, 0 release, -1 nothing this frame
-        int tapAlso;    // press and release before the frame
+        const char* events;  // before the frame: d press, u release
         int wantState, wantCount;
     };
     const Step steps[] = {
-        {-1, 0, 0, 0},  // idle
-        {1, 0, 1, 1},   // press begins: count 1
-        {-1, 0, 1, 2},  // held
-        {-1, 0, 1, 3},
-        {0, 0, 0, 0},   // released
-        {-1, 1, 1, 1},  // a tap between frames reads down for one frame
-        {-1, 0, 0, 0},
+        {"", 0, 0},    // idle
+        {"d", 1, 1},   // press begins: count 1
+        {"", 1, 2},    // held
+        {"", 1, 3},
+        {"u", 0, 0},   // released
+        {"du", 1, 1},  // a tap between frames reads down for one frame
+        {"", 0, 0},
+        {"dudu", 1, 1},  // two taps in one frame: the second is the next frame's press
+        {"", 1, 1},
+        {"", 0, 0},
+        {"d", 1, 1},
+        {"", 1, 2},
+        {"ud", 1, 1},  // released and pressed again between frames: a fresh press
+        {"", 1, 2},
+        {"u", 0, 0},
+        {"dddd", 1, 1},  // presses without a release between them are one press
+        {"u", 0, 0},
     };
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
         const Step& s = steps[i];
-        if (s.feedDown >= 0) E3DFeedKey(13, s.feedDown);
-        if (s.tapAlso) {
-            E3DFeedKey(13, 1);
-            E3DFeedKey(13, 0);
-        }
+        for (const char* e = s.events; *e; ++e) E3DFeedKey(13, *e == 'd' ? 1 : 0);
         ASSERT_EQ(E3DGetKeyboardState(state), 0);
         ASSERT_EQ(E3DGetKeyboardCnt(count), 0);
         EXPECT_EQ(state[13], s.wantState) << "step " << i;
@@ -248,6 +254,22 @@ TEST_F(Engine2D, KeyboardFirstFrameRule) {
         EXPECT_EQ(state[8], 0);
     }
     EXPECT_NE(E3DFeedKey(256, 1), 0);
+}
+
+// A long stall does not replay a burst of presses: at most eight wait for frames.
+TEST_F(Engine2D, KeyboardPressesWaitingAreCapped) {
+    int state[256], count[256];
+    for (int i = 0; i < 20; ++i) {
+        E3DFeedKey(39, 1);
+        E3DFeedKey(39, 0);
+    }
+    int presses = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_EQ(E3DGetKeyboardState(state), 0);
+        ASSERT_EQ(E3DGetKeyboardCnt(count), 0);
+        if (state[39] == 1 && count[39] == 1) ++presses;
+    }
+    EXPECT_EQ(presses, 8);
 }
 
 TEST(EngineLifecycle, CallsBeforeInitFailAndByeIsRepeatable) {

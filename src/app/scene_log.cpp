@@ -1,8 +1,8 @@
 // Developer aid: when the environment variable ZK_SCENE_LOG names a file, every dispatched frame
-// appends one line "<frame> <sceneCode> <sceneFrames>" to it (frame counts the dispatched frames
-// from 1). A script driving the real window with key presses reads it to press each key in a
-// frame of its own and to wait for a scene's frames rather than for wall time, so the game can
-// draw slowly or fast. Off when the variable is unset; a file that cannot be opened is reported
+// appends one line "<frame> <sceneCode> <sceneFrames> <menuCursor> <menuSubCursor> <menuConfirm>
+// <menuStamp>" to it (frame counts the dispatched frames from 1). A script driving the real window
+// with key presses reads it to wait for a scene's frames rather than for wall time, so the game can
+// draw slowly or fast, and to see where each key took the menu before it confirms anything. Off when the variable is unset; a file that cannot be opened is reported
 // once and the log stays off.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,7 @@ void writeSceneLog() {
     }
     if (sceneLog == nullptr) return;
     loggedFrames += 1;
-    std::fprintf(sceneLog, "%ld %d %d\n", loggedFrames, game.sceneCode, game.sceneFrames);
+    std::fprintf(sceneLog, "%ld %d %d %d %d %d %d\n", loggedFrames, game.sceneCode, game.sceneFrames, game.menuCursor,
+                 game.menuSubCursor, game.menuConfirm, game.menuStamp);
     std::fflush(sceneLog);
 }

@@ -4,6 +4,8 @@
 # through bin/zk from another folder, opens its window and ends on Esc with exit code 0.
 set -euo pipefail
 build=$1
+lib=$2/tests/windowed/lib.sh
+source "$lib"
 prefix=$build/test-tmp/install-prefix
 rm -rf "$prefix" && mkdir -p "$prefix"
 cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -15,20 +17,20 @@ done
 
 run=$build/test-tmp/install-run
 rm -rf "$run" && mkdir -p "$run"
+game_home "$run"
 cd "$run"
+cat > drive.sh <<'DRIVE'
+set -u
+zk=$1
+source "$2"
+scenes=$PWD/scenes.log
+fail() { echo "$*"; kill $pid 2>/dev/null; exit 1; }
+start_game
+quit_from_title
+DRIVE
 status=0
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$1/bin/zk" 2> zk.err & pid=$!
-  xdotool search --sync --name "ZK ver.1.04" > /dev/null
-  # The title ignores keys for its first frames and the start may be slow on a busy machine:
-  # press Esc once a second until the game has gone.
-  for _ in $(seq 60); do
-    kill -0 $pid 2> /dev/null || break
-    xdotool search --name "ZK ver.1.04" windowfocus key Escape 2> /dev/null || true
-    sleep 1
-  done
-  wait $pid' _ "$prefix" || status=$?
-grep -q "SetMediaDir : $prefix/share/zk/data/" zk.err || grep -q "SetMediaDir : $(readlink -f "$prefix")/share/zk/data/" zk.err || {
-  echo "the installed game did not find its data folder:"; cat zk.err; exit 1; }
-[ "$status" -eq 0 ] || { echo "installed zk exited with $status"; cat zk.err; exit 1; }
+xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh "$prefix/bin/zk" "$lib" || status=$?
+grep -q "SetMediaDir : $prefix/share/zk/data/" zk.log || grep -q "SetMediaDir : $(readlink -f "$prefix")/share/zk/data/" zk.log || {
+  echo "the installed game did not find its data folder:"; cat zk.log; exit 1; }
+[ "$status" -eq 0 ] || { echo "installed zk exited with $status"; cat zk.log; exit 1; }
 echo "installed game ran and exited with 0"

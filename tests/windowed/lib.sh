@@ -1,62 +1,149 @@
 # Shell pieces the windowed scripts share; they source this file. The drive scripts that run
-# inside the virtual X server source it too, so the game is started and ended the same way.
+# inside the virtual X server source it too, so the game is started, driven and ended the same way.
+
+# The one clock the scripts keep: a guard against a game that has stopped drawing. Every wait is
+# for the game's own frames or state; it fails only when no frame came for this many seconds, far
+# longer than the slowest frame (a race set-up) takes on a machine ten times slower than ours.
+frame_guard=${ZK_FRAME_GUARD:-300}
+
+# game_home WORK: the game's home folder and XDG folders inside WORK, exported, so a test never
+# reads or writes the user's own.
+game_home() {
+  mkdir -p "$1/home/.config" "$1/home/.local/share" "$1/home/.cache" "$1/home/.local/state"
+  export HOME=$1/home XDG_CONFIG_HOME=$1/home/.config XDG_DATA_HOME=$1/home/.local/share \
+    XDG_CACHE_HOME=$1/home/.cache XDG_STATE_HOME=$1/home/.local/state
+}
+
+# save_file RUN_DIR: where the game started in RUN_DIR keeps its save file.
+save_file() { echo "$1/savedata.zkf"; }
 
 # prepare_program BUILD WORK: a fresh WORK/prog holding a copy of the built game, a config.ini for
 # an 800 x 600 window with every volume at 250, and the built data folder beside it, as an
-# installed game stands; the game then runs from another working folder than its own.
+# installed game stands; the game then runs from another working folder than its own, with a home
+# of its own in WORK/home.
 prepare_program() {
   rm -rf "$2" && mkdir -p "$2/prog"
   cp "$1/zk" "$2/prog/zk"
   printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$2/prog/config.ini"
   if [ -d "$1/data" ]; then ln -s "$1/data" "$2/prog/data"; fi
+  game_home "$2"
 }
 
-# find_game_window: the id of the game's visible window by its caption (empty after 30 s without).
+# find_game_window: the id of the game's visible window by its caption (empty after the guard).
 find_game_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1
+  timeout "$frame_guard" xdotool search --sync --onlyvisible --name '^ZK ver\.1\.04$' | head -n 1
 }
 
-# escape_until_gone PID WID: Esc counts only once the title has run its first 20 frames, so it is
-# pressed again until the game has gone; returns the game's exit code.
-escape_until_gone() {
-  for _ in $(seq 1 40); do
-    kill -0 "$1" 2>/dev/null || break
-    xdotool key --window "$2" Escape
-    sleep 0.5
-  done
-  wait "$1"
-}
+# Key driving by the game's own frames and state. The game started with ZK_SCENE_LOG=$scenes logs
+# one line per frame: frame, scene code, the scene's frames, menuCursor, menuSubCursor,
+# menuConfirm, menuStamp. Keys go through the X server's test extension to the focused game window,
+# stamped with the server's time as a keyboard's are. Every menu step names where it must arrive,
+# waits until the log shows it got there, presses the key again when it was not taken (the state did
+# not move in 60 frames), and fails when the menu went elsewhere, so a lost key can never confirm the
+# wrong item. The caller sets wid, pid and scenes and defines fail.
+alive() { kill -0 "$pid" 2>/dev/null || fail "the game ended $1"; }
 
-# Key driving by the game's own frames. The game started with ZK_SCENE_LOG=$scenes logs every frame
-# it runs, so the keys follow its frames, not the clock: the software renderer may draw well below
-# 60 frames a second, or at full speed. Each key is given frames of its own (two presses of one
-# key in one frame would count once), and a scene change 45 frames, as scenes take keys only after
-# their first 20 or 30. The caller sets wid and scenes and defines alive and fail.
-frames() { tail -n 1 "$scenes" 2>/dev/null | awk 'NF == 3 {n = $1} END {print n + 0}'; }
-wait_frames() {
-  local until=$(($(date +%s) + 120))
-  while [ "$(frames)" -lt "$1" ]; do
-    alive "while waiting for frame $1"
-    [ "$(date +%s)" -lt "$until" ] || fail "the game drew no frame up to $1 in two minutes (at $(frames))"
-    sleep 0.05
-  done
+# log_line: the newest complete line of the scene log (the last one may still be written).
+log_line() { tail -n 2 "$scenes" 2>/dev/null | awk 'NF == 7 {l = $0} END {print l}'; }
+frames() { log_line | awk '{n = $1} END {print n + 0}'; }
+# at NAME: one field of the newest line: scene, sframes, cursor, sub, confirm, stamp.
+field_no() {
+  case $1 in scene) echo 2 ;; sframes) echo 3 ;; cursor) echo 4 ;; sub) echo 5 ;; confirm) echo 6 ;;
+    stamp) echo 7 ;; *) fail "no scene log field $1" ;; esac
 }
-key() { local n; n=$(frames); xdotool key --window "$wid" "$1"; sleep 0.25; wait_frames $((n + 4)); }
-# scene [SECONDS]: at least that long (1.2 s) and 45 frames.
-scene() { local n; n=$(frames); sleep "${1:-1.2}"; wait_frames $((n + 45)); }
-# hold KEY SECONDS FRAMES: the key held down for at least that long and that many frames.
-hold() {
-  local n; n=$(frames)
-  xdotool keydown --window "$wid" "$1"; sleep "$2"; wait_frames $((n + $3)); xdotool keyup --window "$wid" "$1"
-}
-# wait_scene CODE [FRAMES]: until the game runs scene CODE and that scene has counted FRAMES (0).
-wait_scene() {
-  local until=$(($(date +%s) + 120)) last
+at() { log_line | awk -v i="$(field_no "$1")" '{v = $i} END {print v}'; }
+# the menu state of a line without its frame counters: scene, cursor, sub, confirm, stamp
+menu_state() { awk '{print $2, $4, $5, $6, $7}' <<<"$1"; }
+
+# wait_until AWK_CONDITION WHAT: until the newest line meets the condition ($1 frame, $2 scene...).
+wait_until() {
+  local line seen=-1 since f
+  since=$(date +%s)
   while :; do
-    last=$(tail -n 1 "$scenes" 2>/dev/null)
-    if awk -v c="$1" -v f="${2:-0}" 'NF == 3 && $2 == c && $3 >= f {ok = 1} END {exit !ok}' <<<"$last"; then return 0; fi
-    alive "while waiting for scene $1"
-    [ "$(date +%s)" -lt "$until" ] || fail "no scene $1 with ${2:-0} frames in two minutes (last frame: $last)"
-    sleep 0.05
+    line=$(log_line)
+    if [ -n "$line" ] && awk "{exit !($1)}" <<<"$line"; then return 0; fi
+    alive "while waiting for $2"
+    f=${line%% *}
+    if [ "${f:-0}" != "$seen" ]; then
+      seen=${f:-0}; since=$(date +%s)
+    elif [ $(($(date +%s) - since)) -ge "$frame_guard" ]; then
+      fail "the game drew no frame for $frame_guard s while waiting for $2 (last: ${line:-none})"
+    fi
+    sleep 0.02
   done
+}
+wait_frames() { wait_until "\$1 >= $1" "frame $1"; }
+# wait_scene CODE [FRAMES]: until the game runs scene CODE and that scene has counted FRAMES (0).
+wait_scene() { wait_until "\$2 == $1 && \$3 >= ${2:-0}" "scene $1 with ${2:-0} frames"; }
+# ready [FRAMES]: the current scene has run FRAMES (31) frames, when every scene takes keys.
+ready() { wait_until "\$3 >= ${1:-31}" "the scene to take keys"; }
+# pause_frames N: N more frames of the game.
+pause_frames() { local n; n=$(frames); wait_frames $((n + $1)); }
+
+# press KEY: one press and release through the test extension, to the focused window.
+press() { xdotool key "$1"; }
+# hold KEY FRAMES: the key held down for that many frames.
+hold() { local n; n=$(frames); xdotool keydown "$1"; wait_frames $((n + $2)); xdotool keyup "$1"; }
+
+# step KEY AWK_CONDITION WHAT: KEY pressed until the menu state meets the condition; a press that
+# moved nothing in 60 frames was lost and is made again (up to 5 times); a move elsewhere fails.
+step() {
+  local before line n tries=0
+  ready
+  while :; do
+    line=$(log_line)
+    before=$(menu_state "$line")
+    [ "$tries" -lt 5 ] || fail "$1 was not taken five times for $3 (last: $line)"
+    tries=$((tries + 1))
+    n=$(frames)
+    press "$1"
+    wait_until "\$1 >= $((n + 60)) || (\$2 \" \" \$4 \" \" \$5 \" \" \$6 \" \" \$7) != \"$before\"" \
+      "$1 to be taken for $3"
+    line=$(log_line)
+    [ "$(menu_state "$line")" = "$before" ] && { echo "note: $1 for $3 was not taken, pressed again"; continue; }
+    # Let the scene settle on its new state, then judge where it arrived.
+    pause_frames 2
+    line=$(log_line)
+    awk "{exit !($2)}" <<<"$line" || fail "$1 for $3 went elsewhere: $line"
+    return 0
+  done
+}
+# go KEY NAME VALUE: KEY pressed until the field NAME reads VALUE, one checked press at a time (no
+# press when it reads VALUE already); every press must move the field one step toward VALUE.
+go() {
+  local i v want
+  i=$(field_no "$2")
+  ready
+  for _ in $(seq 1 20); do
+    v=$(at "$2")
+    [ "$v" = "$3" ] && return 0
+    if [ "$v" -lt "$3" ]; then want=$((v + 1)); else want=$((v - 1)); fi
+    step "$1" "\$$i == $want" "$2 $want on the way to $3"
+  done
+  fail "$2 never reached $3 with $1 (at $(at "$2"))"
+}
+# enter KEY SCENE [FRAMES]: KEY (a confirm) leads into scene SCENE; waits for it to take keys.
+enter() { step "$1" "\$2 == $2" "scene $2"; ready "${3:-31}"; }
+
+# quit_from_title: Esc on the title (it counts after the title's first 20 frames), pressed again
+# while the game keeps drawing; returns the game's exit code.
+quit_from_title() {
+  wait_scene 0 21
+  while kill -0 "$pid" 2>/dev/null; do
+    local n; n=$(frames)
+    press Escape
+    while kill -0 "$pid" 2>/dev/null && [ "$(frames)" -lt $((n + 60)) ]; do sleep 0.05; done
+  done
+  wait "$pid"
+}
+
+# start_game WORK_LOG_SUFFIX: starts $zk with the scene log $scenes and any extra variables the
+# caller exported; sets pid and wid and focuses the window for the test extension's keys.
+start_game() {
+  ZK_SCENE_LOG=$scenes "$zk" > "zk${1:+-$1}.log" 2>&1 &
+  pid=$!
+  wid=$(find_game_window)
+  [ -n "$wid" ] || fail "no game window"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  wait_frames 1  # the first title frame comes after the shared assets are loaded
 }

@@ -7,8 +7,8 @@
 //
 //   build/tests/line_pilot WINDOW_ID TELEMETRY_FILE SECONDS
 //
-// Exit code 0 when the car finished (the last line's place is printed), 1 when SECONDS passed
-// first, 2 on bad arguments or when the X display cannot be used. The LP_* variables of
+// Exit code 0 when the car finished (the last line's place is printed), 1 when the game wrote no
+// telemetry frame for SECONDS (it stalled or ended; a slow machine only takes longer), 2 on bad arguments or when the X display cannot be used. The LP_* variables of
 // line_pilot.h change its tuning; LP_LATENCY is the frames the keys take to reach the game.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -144,8 +144,14 @@ int main(int argc, char** argv) {
     // has fallen, the longest seen (for the log).
     int releasedAt = -1, worstLatency = -1;
     bool accelerating = false;
-    while (now() - t0 < limit) {
+    double lastFrameAt = t0;
+    int lastFrame = -1;
+    while (now() - lastFrameAt < limit) {
         tel.poll();
+        if (tel.last.frame != lastFrame) {
+            lastFrame = tel.last.frame;
+            lastFrameAt = now();
+        }
         if (!tel.fresh || tel.lx.size() < 3) {
             pause(0.002);
             continue;
@@ -186,6 +192,7 @@ int main(int argc, char** argv) {
         }
     }
     keys.releaseAll();
-    std::printf("line_pilot: time up after %.0f s (frame %d, lap %d)\n", now() - t0, tel.last.frame, tel.last.lap);
+    std::printf("line_pilot: no telemetry frame for %.0f s, after %.0f s (frame %d, lap %d)\n", limit, now() - t0,
+                tel.last.frame, tel.last.lap);
     return 1;
 }

@@ -19,54 +19,60 @@ zk=$1
 shots=$2
 source "$3"
 scenes=$PWD/scenes.log
-ZK_SCENE_LOG=$scenes ZK_TELEMETRY=$PWD/telemetry.txt "$zk" > zk.log 2>&1 & pid=$!
 fail() { echo "playthrough: $*"; kill $pid 2>/dev/null; exit 1; }
-wid=$(find_game_window)
-[ -n "$wid" ] || fail "no game window"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
 shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || echo "no screenshot $1"; }
 
-wait_frames 1  # the window opens before the shared pictures and sounds are loaded
-scene 2;   alive "on the title";           shot 1-title
-key Return; scene 0.3;                      shot 2-title-menu
-key Down; key Down; key Down; key Return   # settings, opened from the title
-scene 2;   alive "entering the settings";  shot 3-settings
-key Return; scene 0.3                      # "セーブ", then "本当に？"
-key Return
-for _ in $(seq 1 40); do [ -f savedata.zkf ] && break; sleep 0.25; done
-sleep 0.2;                                  shot 4-saved
-[ -f savedata.zkf ] || fail "no savedata.zkf in the working directory"
-size=$(stat -c %s savedata.zkf)
-[ "$size" -eq 3716 ] || fail "savedata.zkf is $size bytes, not 3716"
-key BackSpace; scene 1; alive "leaving the settings"
-key Return                                 # the title waits for Enter again
-key Down; key Return                       # "continue": the saved game in the main menu
-scene 2;   alive "entering the main menu";  shot 5-main-menu
-key Right; key Right; key Right; key Right; scene 1; shot 6-main-menu-settings-tab
-key BackSpace; scene 2;                     shot 7-main-menu-question
-key Return; scene 1; alive "back on the title"; shot 8-title-again
+ZK_TELEMETRY=$PWD/telemetry.txt start_game
+wait_scene 0 45;                              shot 1-title
+step Return '$7 == 1' "the title menu";       shot 2-title-menu
+go Down sub 3                                 # settings, opened from the title
+enter Return 1002;                            shot 3-settings
+step Return '$5 == 0 && $6 == 1' "the question to save"   # "セーブ", then "本当に？"
+step Return '$6 == 0 && $7 != 0' "the save"
+save=$(save_file "$PWD")
+pause_frames 10;                              shot 4-saved
+[ -f "$save" ] || fail "no save file $save"
+size=$(stat -c %s "$save")
+[ "$size" -eq 3716 ] || fail "the save file is $size bytes, not 3716"
+enter BackSpace 0                             # leaving the settings
+step Return '$7 == 1' "the title menu again"  # the title waits for Enter again
+go Down sub 1
+enter Return 1;                               shot 5-main-menu   # "continue": the saved game
+go Right cursor 5; pause_frames 30;           shot 6-main-menu-settings-tab
+step BackSpace '$6 == 1' "the question back to the title"; pause_frames 30; shot 7-main-menu-question
+enter Return 0;                               shot 8-title-again
 # The free run from the title: a preset car, the first course, a few seconds at full throttle,
 # then the pause menu retires the car and the game goes back to the preset cars and the title.
-key Return; key Down; key Down; key Return  # the title menu, "free run"
-wait_scene 20001 110;                       shot 9-free-run-cars   # Enter counts after 101 frames
-key Return; key Return                      # the first preset car, "this one?", yes
-wait_scene 20002 30;                        shot 10-free-run-courses
-key Return                                  # the first course
-wait_scene 101                              # set up; then the countdown, to the start
-for _ in $(seq 1 1200); do
+step Return '$7 == 1' "the title menu"
+go Down sub 2                                 # "free run"
+enter Return 20001 110;                       shot 9-free-run-cars   # Enter counts after 101 frames
+step Return '$6 != 0' "the question for the first preset car"
+enter Return 20002;                           shot 10-free-run-courses
+step Return '$2 != 20002' "the race set-up"   # the first course
+wait_scene 101                                # set up; then the countdown, to the start
+for _ in $(seq 1 600); do
   tail -n 1 telemetry.txt 2>/dev/null | awk '$1 == "F" && $11 == 1 {ok = 1} END {exit !ok}' && break
-  alive "in the countdown"; sleep 0.1
+  pause_frames 5
 done
-hold c 3 150;                               shot 11-free-run-race
-key Escape; key Return                      # the pause menu, retire
-wait_scene 20001 110;                       shot 12-free-run-cars-again
-key BackSpace; key Return                   # the question back to the title, yes
-wait_scene 0 30; alive "back on the title"; shot 13-title-after-free-run
-escape_until_gone $pid "$wid"
+hold c 150;                                   shot 11-free-run-race
+# The pause menu (Esc) and retire (Enter); the pause state is not in the scene log, so when the
+# cars' scene did not come, both are pressed again (a lost Esc leaves Enter unanswered, a lost
+# Enter leaves the menu open for the next Esc to close and open again).
+for try in 1 2 3 4 5; do
+  press Escape; pause_frames 10; press Return
+  n=$(frames)
+  wait_until "\$2 == 20001 || \$1 >= $((n + 60))" "the preset cars after retiring"
+  [ "$(at scene)" = 20001 ] && break
+  [ "$try" -lt 5 ] || fail "the pause menu did not retire the car"
+  echo "note: the pause menu did not retire the car, Esc and Enter again"
+done
+ready 110;                                    shot 12-free-run-cars-again
+step BackSpace '$6 != 0' "the question back to the title"
+enter Return 0 30; alive "back on the title"; shot 13-title-after-free-run
+quit_from_title
 DRIVE
 status=0
-(cd "$work" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
+(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "zk exited with $status"
   cat "$work/zk.log" 2>/dev/null || true

@@ -14,10 +14,9 @@ set -euo pipefail
 build=$1
 lib=$2/tests/windowed/lib.sh
 work=$build/test-tmp/playthrough-career
-rm -rf "$work" && mkdir -p "$work/prog" "$work/shots"
-cp "$build/zk" "$work/prog/zk"
-printf '0\n700\n250\n250\n250\n250\nPLAYER\n0\n0\n' > "$work/prog/config.ini"
-ln -s "$build/data" "$work/prog/data"
+source "$lib"
+prepare_program "$build" "$work"
+mkdir -p "$work/shots"
 fields=$build/tests/save_fields
 pilot=$build/tests/line_pilot
 
@@ -33,96 +32,91 @@ source "$5"
 threads=$(nproc)
 [ "$threads" -gt 8 ] && threads=8
 scenes=$PWD/scenes-$part.log
-ZK_SCENE_LOG=$scenes ZK_TELEMETRY="$PWD/telemetry-$part.txt" LP_NUM_THREADS=$threads "$zk" > "zk-$part.log" 2>&1 & pid=$!
+telemetry=$PWD/telemetry-$part.txt
 fail() { echo "playthrough ($part): $*"; kill $pid 2>/dev/null; exit 1; }
-wid=$(find_game_window)
-[ -n "$wid" ] || fail "no game window"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-alive() { kill -0 $pid 2>/dev/null || fail "the game ended $1"; }
 shot() { import -window "$wid" "$shots/$part-$1.png" 2>/dev/null || echo "no screenshot $1"; }
-wait_frames 1  # the first title frame comes after the shared assets are loaded
-scene 1; alive "on the title"; shot 01-title
+ZK_TELEMETRY=$telemetry LP_NUM_THREADS=$threads start_game "$part"
+wait_scene 0 45;                             shot 01-title
 
 if [ "$part" = first ]; then
-  key Return; key Return                     # the title menu, "new game"
-  scene 1.5; alive "in the body selection";    shot 02-body-selection
-  key Down; key Return; key Return           # the second body, "this one?", yes
-  scene 1.5; alive "in the main menu";         shot 03-main-menu
-  key Right; key Right; key Return           # the parts shop tab
-  scene 1.5; alive "in the parts shop";        shot 04-parts-shop
-  key Right; scene 0.5;                      shot 05-shop-engines
-  key Down; key Return; key Return           # the second engine on offer (400 G), the strongest the gold pays for
-  scene 0.5;                                 shot 06-engine-bought
-  key BackSpace; scene 1.5
-  key Left; key Return                       # the customize tab
-  scene 1.5; alive "in customizing";           shot 07-customize
-  key Right; scene 0.3; key Down; key Return # engines, equip the second owned one
-  scene 0.5;                                 shot 08-engine-equipped
-  hold BackSpace 0.5 10
-  scene 1.5
-  key Right; key Right; key Return           # the paint shop tab
-  scene 1.5; alive "in the paint shop";        shot 09-paint-shop
-  key Down                                   # red
-  hold Left 2 30
-  key Down; key Down; key Down               # "paint"
-  key Return; key Return
-  scene 0.5;                                 shot 10-painted
-  key BackSpace; scene 1.5
-  key Left; key Left; key Left; key Return   # the race tab
-  scene 1.5; alive "in the class select";      shot 11-class-select
-  key Return                                 # class C
-  scene 1.5; alive "in the class C list";      shot 12-class-c-list
-  key Return                                 # the first race
-  scene 4; alive "setting up the race"       # loading picture and set-up
-  hold 0 0.5 10
+  step Return '$7 == 1' "the title menu"
+  enter Return 10001 45;                     shot 02-body-selection   # "new game"
+  go Down sub 1                              # the second body
+  step Return '$6 != 0' "the question for the second body"
+  enter Return 1 45;                         shot 03-main-menu        # "this one?", yes
+  go Right cursor 3
+  enter Return 601 45;                       shot 04-parts-shop
+  go Right cursor 2; pause_frames 30;        shot 05-shop-engines
+  go Down sub 1                              # the second engine on offer (400 G), the strongest the gold pays for
+  step Return '$6 == 1' "the question to buy"
+  step Return '$6 == 0' "the purchase"; pause_frames 30; shot 06-engine-bought
+  enter BackSpace 1
+  go Left cursor 2
+  enter Return 501 45;                       shot 07-customize
+  go Right cursor 2                          # engines
+  go Down sub 1                              # the second owned one
+  # Equipping shows in no field of the scene log; it is idempotent, so a second Enter guards
+  # against a lost first one.
+  press Return; pause_frames 30; press Return; pause_frames 30; shot 08-engine-equipped
+  enter BackSpace 1
+  go Right cursor 4
+  enter Return 701 45;                       shot 09-paint-shop
+  go Down sub 1                              # red
+  hold Left 120
+  go Down sub 4                              # "paint"
+  step Return '$6 == 1' "the question to paint"
+  step Return '$6 == 0' "the payment"; pause_frames 30; shot 10-painted
+  enter BackSpace 1
+  go Left cursor 1
+  enter Return 2 45;                         shot 11-class-select     # the race tab
+  [ "$(at cursor)" = 1 ] || fail "the class select does not stand on class C (cursor $(at cursor))"
+  enter Return 3 45;                         shot 12-class-c-list
+  [ "$(at cursor)" = 1 ] || fail "the class C list does not stand on the first race (cursor $(at cursor))"
+  step Return '$2 != 3' "the race set-up"    # the first race: loading picture and set-up
+  wait_scene 101 10
+  hold 0 10                                  # the countdown cut short
   # The pilot drives until the car has finished; a race of two laps takes a few minutes of
-  # frames from the software renderer.
-  "$pilot" "$wid" "$PWD/telemetry-$part.txt" 1500 > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
+  # frames from the software renderer. It gives up only when the game wrote no frame for the guard.
+  "$pilot" "$wid" "$telemetry" "$frame_guard" > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
   tail -n 3 pilot.log
   alive "on the result screen"
   # The result screen takes Enter 301 frames after the finish and shows the prize from frame 331:
   # wait for those frames in the telemetry, however slowly the software renderer draws them.
-  waited=-1
-  for _ in $(seq 1 240); do
-    alive "after the finish"
-    waited=$(awk '$1 == "F" && $8 == 1 {if (s == "") s = $2; l = $2} END {print (s == "" ? -1 : l - s)}' \
-      "$PWD/telemetry-$part.txt")
+  finished=$(awk '$1 == "F" && $8 == 1 {print $2; exit}' "$telemetry")
+  [ -n "$finished" ] || fail "the telemetry has no finished frame"
+  for _ in $(seq 1 400); do
+    waited=$(awk -v s="$finished" '$1 == "F" {l = $2} END {print l - s}' "$telemetry")
     [ "$waited" -ge 360 ] && break
-    sleep 0.5
+    pause_frames 5
   done
   [ "$waited" -ge 360 ] || fail "the race went on for only $waited frames after the finish"
-  sleep 0.5;                                 shot 13-race-result   # the place and the prize settled
-  key Return                                 # leave to the menu
-  scene 3; alive "leaving the race";         shot 14-main-menu-after-race
+  shot 13-race-result                        # the place and the prize settled
+  step Return '$2 != 101' "leaving the race"   # leave to the menu
+  wait_scene 1 45;                                  shot 14-main-menu-after-race
 fi
 
 if [ "$part" = second ]; then
-  key Return; key Down; key Return           # the title menu, "continue"
-  scene 1.5; alive "continuing";               shot 02-main-menu
+  step Return '$7 == 1' "the title menu"
+  go Down sub 1
+  enter Return 1 45;                         shot 02-main-menu        # "continue"
 fi
 
-key Left; key Left; key Left; key Left
-for _ in 1 2 3 4; do key Right; done; key Return   # the settings tab
-scene 1.5; alive "in the settings";            shot settings
-rm -f savedata.zkf.done
-key Return; scene 0.3; key Return            # "save", "really?"
-for _ in $(seq 1 40); do [ -f savedata.zkf ] && break; sleep 0.25; done
-[ -f savedata.zkf ] || fail "no savedata.zkf"
-cp savedata.zkf "save-$part.zkf"
-key BackSpace; scene 1.5
-key BackSpace; scene 1; key Return           # the question back to the title, yes
-scene 1.5; alive "back on the title";        shot title-again
-for _ in $(seq 1 40); do
-  kill -0 $pid 2>/dev/null || break
-  xdotool key --window "$wid" Escape
-  sleep 0.5
-done
-wait $pid
+go Right cursor 5
+enter Return 1001 45;                        shot settings            # the settings tab
+step Return '$5 == 0 && $6 == 1' "the question to save"
+step Return '$6 == 0 && $7 != 0' "the save"                          # "save", "really?"
+save=$(save_file "$PWD")
+[ -f "$save" ] || fail "no save file $save"
+cp "$save" "save-$part.zkf"
+enter BackSpace 1
+step BackSpace '$6 == 1' "the question back to the title"
+enter Return 0 45;                           shot title-again         # yes
+quit_from_title
 DRIVE
 
 run() {
   local status=0
-  (cd "$work" && timeout "$2" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
+  (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
     "$work/shots" "$1" "$pilot" "$lib") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "playthrough ($1): exit status $status"
@@ -131,7 +125,7 @@ run() {
     exit 1
   fi
 }
-run first 1800
+run first
 "$fields" "$work/save-first.zkf" > "$work/fields-first.txt"
 cat "$work/fields-first.txt"
 value() { awk -v k="$1" '$1 == k {print $2}' "$work/fields-$2.txt"; }
@@ -159,7 +153,7 @@ read -r _ type red green blue < <(grep '^paint ' "$work/fields-first.txt")
 [ "$red" -lt 255 ] || fail "the paint shop did not take red away (paint $type $red $green $blue)"
 [ "$(value currentCar first)" != 0 ] || fail "the body chosen is not the car"
 
-run second 240
+run second
 "$fields" "$work/save-second.zkf" > "$work/fields-second.txt"
 cmp -s "$work/save-first.zkf" "$work/save-second.zkf" || {
   diff "$work/fields-first.txt" "$work/fields-second.txt" || true

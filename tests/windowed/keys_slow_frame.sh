@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Key presses that fall into one slow frame all count: the real game under a virtual X server is
+# stopped (SIGSTOP) as a frame that takes long would hold it, keys are pressed and released
+# meanwhile through the X server's test extension, and once it runs again the title menu's cursor
+# must have moved once per press, in both directions.
+set -euo pipefail
+build=$1
+lib=$2/tests/windowed/lib.sh
+source "$lib"
+work=$build/test-tmp/keys-slow-frame
+prepare_program "$build" "$work"
+
+cat > "$work/drive.sh" <<'DRIVE'
+set -u
+zk=$1
+source "$2"
+scenes=$PWD/scenes.log
+fail() { echo "keys in a slow frame: $*"; kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; exit 1; }
+start_game
+wait_scene 0 31
+step Return '$7 == 1' "the title menu"
+# keys_while_stopped KEYS WANT: KEYS pressed while the game is stopped; the cursor ends at WANT.
+keys_while_stopped() {
+  local n
+  kill -STOP $pid
+  for k in $1; do xdotool key "$k"; done
+  kill -CONT $pid
+  n=$(frames)
+  wait_frames $((n + 30))
+  [ "$(at sub)" = "$2" ] || fail "after '$1' in one frame the cursor is at $(at sub), not $2"
+  echo "'$1' in one frame: the cursor at $2"
+}
+keys_while_stopped "Down Down Down" 3
+keys_while_stopped "Up Up" 1
+quit_from_title
+DRIVE
+status=0
+(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$lib") || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/zk.log" 2>/dev/null; exit 1; }
+echo "every key pressed in a slow frame was taken"
