@@ -5,5 +5,7 @@ set -euo pipefail
 build=$1
 work=$build/test-tmp/windowed-race-views
 rm -rf "$work" && mkdir -p "$work"
+source "$2/tests/windowed/lib.sh"
+game_home "$work"  # the programs get a home of their own
 cd "$work"  # no save file here: the new-game progress races
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/race_views" "$build" "$work"
