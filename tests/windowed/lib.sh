@@ -55,10 +55,13 @@ at() { log_line | awk -v i="$(field_no "$1")" '{v = $i} END {print v}'; }
 # the menu state of a line without its frame counters: scene, cursor, sub, confirm, stamp
 menu_state() { awk '{print $2, $4, $5, $6, $7}' <<<"$1"; }
 
-# wait_until AWK_CONDITION WHAT: until the newest line meets the condition ($1 frame, $2 scene...).
+# wait_until AWK_CONDITION WHAT [FRAMES]: until the newest line meets the condition ($1 frame, $2
+# scene...); fails when FRAMES (6000, over a minute and a half of the game's time) went by without
+# it, or when the game stopped drawing for the guard.
 wait_until() {
-  local line seen=-1 since f
+  local line seen=-1 since f start
   since=$(date +%s)
+  start=$(frames)
   while :; do
     line=$(log_line)
     if [ -n "$line" ] && awk "{exit !($1)}" <<<"$line"; then return 0; fi
@@ -66,13 +69,14 @@ wait_until() {
     f=${line%% *}
     if [ "${f:-0}" != "$seen" ]; then
       seen=${f:-0}; since=$(date +%s)
+      [ "$seen" -lt $((start + ${3:-6000})) ] || fail "${3:-6000} frames went by without $2 (last: $line)"
     elif [ $(($(date +%s) - since)) -ge "$frame_guard" ]; then
       fail "the game drew no frame for $frame_guard s while waiting for $2 (last: ${line:-none})"
     fi
     sleep 0.02
   done
 }
-wait_frames() { wait_until "\$1 >= $1" "frame $1"; }
+wait_frames() { wait_until "\$1 >= $1" "frame $1" $(($1 - $(frames) + 1)); }
 # wait_scene CODE [FRAMES]: until the game runs scene CODE and that scene has counted FRAMES (0).
 wait_scene() { wait_until "\$2 == $1 && \$3 >= ${2:-0}" "scene $1 with ${2:-0} frames"; }
 # ready [FRAMES]: the current scene has run FRAMES (31) frames, when every scene takes keys.

@@ -73,7 +73,7 @@ if [ "$part" = first ]; then
   enter Return 3 45;                         shot 12-class-c-list
   [ "$(at cursor)" = 1 ] || fail "the class C list does not stand on the first race (cursor $(at cursor))"
   step Return '$2 != 3' "the race set-up"    # the first race: loading picture and set-up
-  wait_scene 101 10
+  wait_scene 101; pause_frames 10            # the race counts its own frames, not the scene's
   hold 0 10                                  # the countdown cut short
   # The pilot drives until the car has finished; a race of two laps takes a few minutes of
   # frames from the software renderer. It gives up only when the game wrote no frame for the guard.
