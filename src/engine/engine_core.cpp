@@ -1,6 +1,7 @@
 // The engine's start and stop, frame pacing, scenes and the per-frame draw record.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -49,6 +50,36 @@ HandleTable<Scene>& scenes() {
     return t;
 }
 
+void markShownTiles(Texture& t, const std::vector<uint8_t>& rgba) {
+    const int T = Texture::TILE;
+    t.tilesX = t.tilesY = 0;
+    t.tileShown.clear();
+    if (t.width < 4 * T || t.height < 2 * T || rgba.size() < size_t(t.width) * size_t(t.height) * 4) return;
+    const int tx = (t.width + T - 1) / T, ty = (t.height + T - 1) / T;
+    std::vector<uint8_t> shown(size_t(tx) * size_t(ty), 0);
+    size_t count = 0;
+    for (int y = 0; y < t.height; ++y) {
+        const uint8_t* row = rgba.data() + size_t(y) * size_t(t.width) * 4;
+        for (int x = 0; x < t.width; ++x) {
+            if (row[size_t(x) * 4 + 3] == 0) continue;
+            // The texel counts for its own block and, on a block's edge, for the neighbour whose
+            // filtered edge pixels may sample it.
+            const int bx0 = std::max(0, (x - 1) / T), bx1 = std::min(tx - 1, (x + 1) / T);
+            const int by0 = std::max(0, (y - 1) / T), by1 = std::min(ty - 1, (y + 1) / T);
+            for (int by = by0; by <= by1; ++by)
+                for (int bx = bx0; bx <= bx1; ++bx) {
+                    uint8_t& s = shown[size_t(by) * size_t(tx) + size_t(bx)];
+                    count += s == 0;
+                    s = 1;
+                }
+        }
+    }
+    if (count == shown.size()) return;  // nothing to leave out
+    t.tilesX = tx;
+    t.tilesY = ty;
+    t.tileShown = std::move(shown);
+}
+
 int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name) {
     const int th = textures().create();
     Texture* t = textures().get(th);
@@ -61,6 +92,7 @@ int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const s
             t->hasAlpha = true;
             break;
         }
+    if (t->hasAlpha) markShownTiles(*t, rgba);
     return th;
 }
 

@@ -84,6 +84,12 @@ struct Texture {
     bool hasAlpha = true;
     std::string name;     // file path, or a description for targets
     std::vector<uint8_t> pixels;  // RGBA rows top-down; kept only where the core needs them
+    // For a large picture with transparent parts: one byte per TILE x TILE block, 1 where the
+    // block or the texel ring around it has any alpha above zero (empty when not worth it). The
+    // 2D pass draws only those blocks: software GL pays for every blended pixel, even a clear one.
+    static constexpr int TILE = 32;
+    int tilesX = 0, tilesY = 0;
+    std::vector<uint8_t> tileShown;
 };
 
 struct Sprite {
@@ -130,6 +136,9 @@ HandleTable<Scene>& scenes();
 // size, its name, and whether any pixel is less than opaque. The GL texture is the caller's to
 // make. Returns the handle.
 int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name);
+// Fills t's tile map from its pixels (t.width x t.height RGBA); leaves it empty when every block
+// shows something or the picture is small.
+void markShownTiles(Texture& t, const std::vector<uint8_t>& rgba);
 
 // Loads a picture file into RGBA pixels (top-down rows). Returns false when it cannot be read.
 bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);

@@ -285,6 +285,16 @@ void glDrawQuad(const Quad2D& q) {
     }
 }
 
+bool glCopyScene(const Scene& src, const Scene& dst) {
+    if (!g_gl.context || !src.glFbo || !dst.glFbo) return false;
+    glFlush2D();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.glFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.glFbo);
+    glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, dst.glFbo);
+    return true;
+}
+
 bool gl2DPending() { return !g_gl.verts.empty(); }
 
 void glFlush2D() {

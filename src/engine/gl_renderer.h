@@ -35,6 +35,9 @@ struct Quad2D {
     bool opaque;        // every pixel covers fully: drawn without blending (much cheaper in software GL)
 };
 void glDrawQuad(const Quad2D& q);
+// Copies the whole picture of src into dst (the same size) after what was drawn so far; false
+// when either has no frame buffer.
+bool glCopyScene(const Scene& src, const Scene& dst);
 // Draws the 2D batch; first brings out a held model draw (gl_3d.cpp), so that everything reaches
 // the targets in call order from here on.
 void glFlush2D();

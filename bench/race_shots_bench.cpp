@@ -1,0 +1,78 @@
+// Screenshots of the race picture for comparing two builds: on each of five courses (day, dirt in
+// full rain, a bright one with the HDR chain, night, desert with HDR) a class C race of 12 cars is
+// set up, every car driven by the computer from a fixed seed, and after FRAMES racing frames the
+// screen is written to OUTDIR/course<N>.png. The run is repeatable up to the rasteriser's own
+// thread timing and the smoke, so two runs of one build give the noise floor of a comparison.
+// Run: LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/race_shots_bench OUTDIR [FRAMES]
+// scripts/compare-shots then compares two folders of these.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../tests/windowed/race_start.h"
+#include "race_org/race_setup.h"
+
+namespace {
+
+unsigned fixedSeed() { return 12345u; }
+
+struct Shot {
+    int course;
+    bool rain;
+};
+constexpr Shot kShots[] = {{1, false}, {3, true}, {5, false}, {9, false}, {13, false}};
+
+int shoot(const Shot& s, int frames, const std::string& dir) {
+    if (racestart::setUpRaceScene(0, s.course) != 0) {
+        std::printf("course %d: the race set-up failed\n", s.course);
+        return 1;
+    }
+    raceCars[game.playerCar].driverKind = 1;
+    if (s.rain) {
+        race.rainEnabled = 1;
+        race.rainChance = 1;
+        race.rainFrames = 600;  // full rain from the start
+    }
+    E3DFeedKey('0', 1);
+    dispatchScene();
+    E3DFeedKey('0', 0);
+    while (race.raceStarted == 0) {
+        racestart::pump();
+        game.measuredFps = 60;
+        dispatchScene();
+    }
+    for (int f = 0; f < frames && game.sceneCode == 101; ++f) {
+        racestart::pump();
+        readInput();
+        game.measuredFps = 60;  // particles move by the frame rate: a fixed one repeats them
+        if (raceFrameToPresent() != 0) break;
+    }
+    const std::string path = dir + "/course" + std::to_string(s.course) + ".png";
+    const int rc = E3DSaveScreenshot(path.c_str());
+    std::printf("course %d%s: %s %s\n", s.course, s.rain ? " (rain)" : "", path.c_str(), rc == 0 ? "written" : "FAILED");
+    tearDownRace();
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "usage: race_shots_bench OUTDIR [FRAMES] (needs a display)\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 180;
+    simOptions.seedClock = fixedSeed;
+    if (racestart::startGame(ZK_BUILD_DIR, false) != 0) {
+        std::printf("the game did not start\n");
+        return 1;
+    }
+    int rc = 0;
+    for (const Shot& s : kShots) {
+        std::srand(fixedSeed());
+        rc |= shoot(s, frames, dir);
+    }
+    E3DBye();
+    return rc;
+}
