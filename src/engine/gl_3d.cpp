@@ -19,6 +19,9 @@ namespace {
 // Lighting and fog are worked out per vertex: software GL pays for every fragment operation,
 // and the game's models are finely enough divided for it to look the same.
 const char* kModelVertex = R"(#version 330 core
+#ifndef USE_FOLD
+#define USE_FOLD 0
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
 layout(location = 2) in vec2 aUv;
@@ -39,8 +42,17 @@ out vec2 vUv;
 out vec3 vLight;
 out vec3 vSpec;
 out float vFog;
+#if USE_FOLD
+uniform mat4 uView;
+out vec3 vViewPos;
+out vec3 vViewNrm;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+#if USE_FOLD
+    vViewPos = (uView * w).xyz;
+    vViewNrm = mat3(uView) * (uNormalMat * aNrm);
+#endif
     vec3 toCam = normalize(uCamPos - w.xyz);
     vLight = vec3(1.0);
     vSpec = vec3(0.0);
@@ -60,11 +72,21 @@ void main() {
 }
 )";
 
-// Two builds of the fragment stage: with MASK's discard and without it, because a shader that may
-// discard loses the early depth test in software GL.
+// Three builds of the fragment stage: with MASK's discard and without it, because a shader that
+// may discard loses the early depth test in software GL; and one with the paint reflection.
+//
+// The paint reflection: the depth-and-normal pass stores the nearest car surface's view normal
+// (two 8-bit channels) and depth (16 bits over the pass's range); user shader 0 then puts the
+// sphere map's colour at that normal wherever the depth is short of the range, and the bodies,
+// drawn translucent, mix over it. Where nothing else is needed from those targets the body's own
+// draw works the same out for its pixels (same quantised normal, same coverage test) and mixes
+// its colour over it itself, which saves the extra pass over the bodies and the full-screen one.
 const char* kModelFragment = R"(#version 330 core
 #ifndef USE_CUTOFF
 #define USE_CUTOFF 0
+#endif
+#ifndef USE_FOLD
+#define USE_FOLD 0
 #endif
 in vec2 vUv;
 in vec3 vLight;
@@ -74,13 +96,32 @@ uniform sampler2D uTex;
 uniform vec4 uColour;
 uniform float uCutoff;
 uniform vec3 uFogColour;
+#if USE_FOLD
+in vec3 vViewPos;
+in vec3 vViewNrm;
+uniform sampler2D uSphere;
+uniform float uRange;
+#endif
 out vec4 fragColour;
 void main() {
     vec4 base = uColour * texture(uTex, vUv);
 #if USE_CUTOFF
     if (base.a < uCutoff) discard;
 #endif
-    fragColour = vec4(mix(base.rgb * vLight + vSpec, uFogColour, vFog), base.a);
+    vec3 c = mix(base.rgb * vLight + vSpec, uFogColour, vFog);
+#if USE_FOLD
+    float d = clamp(vViewPos.z / uRange, 0.0, 0.99998);
+    if (floor(d * 65535.0 + 0.5) < 0.9999 * 65535.0) {
+        vec3 n = normalize(vViewNrm);
+        if (dot(n, -vViewPos) < 0.0) n = -n;
+        vec2 m = floor((n.xy * 0.5 + 0.5) * 255.0 + 0.5) / 255.0 * 2.0 - 1.0;
+        vec3 env = texture(uSphere, vec2(m.x * 0.5 + 0.5, 0.5 - m.y * 0.5)).rgb;
+        // Clamped as an 8-bit target clamps what is blended into it.
+        fragColour = vec4(mix(env, clamp(c, 0.0, 1.0), base.a), 1.0);
+        return;
+    }
+#endif
+    fragColour = vec4(c, base.a);
 }
 )";
 
@@ -189,12 +230,42 @@ void main() {
 struct ModelProgram {
     GLuint prog = 0;
     GLint model, viewProj, normalMat, tex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
-        ambient, camPos, fog, fogColour, fogRange;
+        ambient, camPos, fog, fogColour, fogRange, view, sphere, range;
+};
+
+// One depth-and-normal draw, worked out when it was called and drawn into its targets only when
+// something uses them (see the paint reflection above the fragment stage).
+struct ZnRun {
+    uint32_t first, count;
+    glm::mat4 modelView;
+    glm::mat3 normalMat;
+};
+struct ZnDraw {
+    GLuint vao = 0, normalTex = 0, depthTex = 0;
+    int width = 0, height = 0;
+    glm::mat4 proj{1};
+    float range = 1;
+    int flags = 0;
+    bool clearFirst = false;
+    std::vector<ZnRun> runs;
+};
+struct ZnPending {
+    std::vector<ZnDraw> draws;  // the first `count` are waiting; kept to reuse their storage
+    size_t count = 0;
+};
+
+// The reflection being drawn by the bodies themselves: into `scene`, for the models (by vertex
+// array) of the depth-and-normal draws it replaced, with each draw's depth range.
+struct Fold {
+    bool active = false;
+    int scene = 0;
+    GLuint fbo = 0, sphere = 0;
+    std::vector<std::pair<GLuint, float>> models;
 };
 
 struct State {
     bool tried = false, ok = false;
-    ModelProgram mp, mpMask;
+    ModelProgram mp, mpMask, mpFold;
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
@@ -209,6 +280,8 @@ struct State {
     // NDC rectangles (x0, y0, x1, y1), one per model the depth-and-normal pass drew this frame.
     std::vector<glm::vec4> covered;
     GLuint whiteTex = 0;
+    ZnPending znWaiting;
+    Fold fold;
 };
 State g;
 
@@ -216,6 +289,8 @@ State g;
 // same result whatever changes meanwhile (placement, materials, lights, camera).
 struct DrawRun {
     bool mask;  // drawn with the program that drops texels below the cutoff
+    bool fold;  // drawn with the program that mixes in the paint reflection
+    float foldRange;
     int part, material;
     glm::mat4 model;
     glm::mat3 normalMat;
@@ -229,8 +304,9 @@ struct DrawList {
     int scene = 0;
     GLuint vao = 0;
     bool depthWrite = true;
-    glm::mat4 viewProj{1};
+    glm::mat4 viewProj{1}, view{1};
     glm::vec3 camPos{0};
+    GLuint sphere = 0;
     int lightCount = 0;
     glm::vec3 lightDir[4], lightCol[4];
     bool lit = false, specular = false, fog = false;
@@ -283,11 +359,13 @@ bool ready() {
     if (!hooked) addShutdownHook(releaseAll);
     hooked = true;
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (int variant = 0; variant < 2; ++variant) {
-        ModelProgram& m = variant ? g.mpMask : g.mp;
-        std::string fs = kModelFragment;
-        fs.insert(fs.find('\n') + 1, variant ? "#define USE_CUTOFF 1\n" : "#define USE_CUTOFF 0\n");
-        m.prog = glBuildProgram(kModelVertex, fs.c_str(), "model");
+    for (int variant = 0; variant < 3; ++variant) {
+        ModelProgram& m = variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
+        const char* defines = variant == 2 ? "#define USE_FOLD 1\n" : variant ? "#define USE_CUTOFF 1\n" : "";
+        std::string vs = kModelVertex, fs = kModelFragment;
+        vs.insert(vs.find('\n') + 1, defines);
+        fs.insert(fs.find('\n') + 1, defines);
+        m.prog = glBuildProgram(vs.c_str(), fs.c_str(), "model");
         if (!m.prog) return false;
         m.model = u(m.prog, "uModel");
         m.viewProj = u(m.prog, "uViewProj");
@@ -306,6 +384,9 @@ bool ready() {
         m.fog = u(m.prog, "uFog");
         m.fogColour = u(m.prog, "uFogColour");
         m.fogRange = u(m.prog, "uFogRange");
+        m.view = u(m.prog, "uView");
+        m.sphere = u(m.prog, "uSphere");
+        m.range = u(m.prog, "uRange");
     }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -351,7 +432,7 @@ void releaseAll() {
         return;
     }
     models().forEach([](int, Model& m) { glFreeModel(m); });
-    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.zn, g.part, g.user};
+    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.mpFold.prog, g.zn, g.part, g.user};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     if (g.partVao) glDeleteVertexArrays(1, &g.partVao);
@@ -371,6 +452,99 @@ GLuint glTextureOf(int handle, bool* flip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws one recorded depth-and-normal draw into its targets: one frame buffer with both as
+// colour attachments and its own depth buffer.
+void issueZandN(const ZnDraw& z) {
+    if (!g.znFbo) glGenFramebuffers(1, &g.znFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.znFbo);
+    bool clearFirst = z.clearFirst;
+    if (g.znW != z.width || g.znH != z.height) {
+        if (!g.znDepth) glGenRenderbuffers(1, &g.znDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.znDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, z.width, z.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.znDepth);
+        g.znW = z.width;
+        g.znH = z.height;
+        clearFirst = true;
+    }
+    if (g.znNormalTex != z.normalTex || g.znDepthTex != z.depthTex) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, z.normalTex, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, z.depthTex, 0);
+        g.znNormalTex = z.normalTex;
+        g.znDepthTex = z.depthTex;
+    }
+    const GLenum bufs[2] = {GLenum(z.normalTex ? GL_COLOR_ATTACHMENT0 : GL_NONE),
+                            GLenum(z.depthTex ? GL_COLOR_ATTACHMENT1 : GL_NONE)};
+    glDrawBuffers(2, bufs);
+    glViewport(0, 0, z.width, z.height);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (clearFirst) {
+        const float nothingN[4] = {0.5f, 0.5f, 1.0f, 1.0f}, nothingD[4] = {1, 1, 1, 1};
+        glDepthMask(GL_TRUE);
+        if (z.normalTex) glClearBufferfv(GL_COLOR, 0, nothingN);
+        if (z.depthTex) glClearBufferfv(GL_COLOR, 1, nothingD);
+        glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    }
+    if (!z.runs.empty()) {
+        glUseProgram(g.zn);
+        glUniformMatrix4fv(g.znProj, 1, GL_FALSE, glm::value_ptr(z.proj));
+        glUniform1f(g.znRange, z.range);
+        glUniform1i(g.znWriteDepth, (z.flags & 1) ? 1 : 0);
+        glUniform1i(g.znWriteNormal, (z.flags & 2) ? 1 : 0);
+        if (z.flags & 16) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(z.vao);
+        for (const ZnRun& r : z.runs) {
+            glUniformMatrix4fv(g.znModelView, 1, GL_FALSE, glm::value_ptr(r.modelView));
+            glUniformMatrix3fv(g.znNormalMat, 1, GL_FALSE, glm::value_ptr(r.normalMat));
+            glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.first) * 4));
+            handOver(r.count);
+        }
+        glBindVertexArray(0);
+    }
+    const GLenum one = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &one);
+    glEnable(GL_BLEND);
+}
+
+// Draws every waiting depth-and-normal draw now, leaving the frame buffer and viewport bound as
+// they were.
+void resolveZandN() {
+    if (g.znWaiting.count == 0) return;
+    GLint fbo = 0, vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    glFlushHeldModel();
+    for (size_t i = 0; i < g.znWaiting.count; ++i) issueZandN(g.znWaiting.draws[i]);
+    g.znWaiting.count = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+}
+
+}  // namespace
+
+void glZandNTouched(unsigned tex) {
+    if (!tex || g.znWaiting.count == 0) return;
+    for (size_t i = 0; i < g.znWaiting.count; ++i)
+        if (g.znWaiting.draws[i].normalTex == tex || g.znWaiting.draws[i].depthTex == tex) {
+            resolveZandN();
+            return;
+        }
+}
+
+void glSceneCleared(unsigned fbo) {
+    if (g.fold.active && g.fold.fbo == fbo) g.fold.active = false;
+}
 
 void glUploadModel(Model& m) {
     if (!ready() || m.drawIndex.empty()) return;
@@ -401,6 +575,13 @@ void glUploadModel(Model& m) {
 void glFreeModel(Model& m) {
     if (!glRendererActive()) return;
     glFlushHeldModel();  // it may draw from these buffers
+    for (size_t i = 0; i < g.znWaiting.count; ++i)
+        if (g.znWaiting.draws[i].vao == m.glVao) {
+            resolveZandN();
+            break;
+        }
+    for (const auto& e : g.fold.models)
+        if (e.first == m.glVao) g.fold.active = false;  // its name may come back for another model
     if (m.glVao) glDeleteVertexArrays(1, &m.glVao);
     if (m.glVbo) glDeleteBuffers(1, &m.glVbo);
     if (m.glIbo) glDeleteBuffers(1, &m.glIbo);
@@ -411,11 +592,23 @@ void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
 
 namespace {
 
+// The depth range of the folded reflection this draw carries, or 0 when it carries none: only the
+// opaque pass of a model the replaced depth-and-normal pass drew, into the scene it was for.
+float foldRangeOf(const Model& m, const DrawParams& p) {
+    if (!g.fold.active || p.scene != g.fold.scene || p.pass != 0 || !p.depthWrite) return 0;
+    for (const auto& e : g.fold.models)
+        if (e.first == m.glVao) return e.second;
+    return 0;
+}
+
 void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams& p, DrawList& d) {
     d.scene = p.scene;
     d.vao = m.glVao;
     d.depthWrite = p.depthWrite;
-    d.viewProj = projectionMatrix(sceneAspect(p.scene)) * viewMatrix();
+    d.view = viewMatrix();
+    d.viewProj = projectionMatrix(sceneAspect(p.scene)) * d.view;
+    d.sphere = g.fold.sphere;
+    const float foldRange = foldRangeOf(m, p);
     d.camPos = camera().pos;
     d.lightCount = 0;
     lights().forEach([&](int, Light& l) {
@@ -458,11 +651,14 @@ void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams&
         const Material& mat = m.materials[size_t(pc.material)];
         bool flip = false;
         const GLuint tex = glTextureOf(mat.texture(), &flip);
+        glZandNTouched(tex);
         const float opacity = mat.colour.a * mat.alpha;
         // Fully opaque faces need no blending (cheaper in software GL); others blend.
         const Texture* tx = tex ? textures().get(mat.texture()) : nullptr;
         DrawRun r;
         r.mask = mat.mask;
+        r.fold = foldRange > 0 && !mat.mask;
+        r.foldRange = foldRange;
         r.part = pc.part;
         r.material = pc.material;
         r.model = model;
@@ -485,7 +681,7 @@ void flushHeld();
 // where it is exactly as near as a surface drawn after it in call order, that surface keeps the
 // pixel, as it did when it was drawn over it.
 void issueRuns(const DrawList& d, bool held) {
-    bool primed[2] = {false, false};
+    bool primed[3] = {false, false, false};
     const ModelProgram* cur = nullptr;
     int lastPart = -1, lastMat = -1;
     auto setUp = [&] {
@@ -497,7 +693,7 @@ void issueRuns(const DrawList& d, bool held) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(d.vao);
-        primed[0] = primed[1] = false;
+        primed[0] = primed[1] = primed[2] = false;
         cur = nullptr;
     };
     setUp();
@@ -506,14 +702,22 @@ void issueRuns(const DrawList& d, bool held) {
             flushHeld();
             setUp();
         }
-        const ModelProgram& mp = r.mask ? g.mpMask : g.mp;
+        const int variant = r.fold ? 2 : r.mask ? 1 : 0;
+        const ModelProgram& mp = variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
         if (cur != &mp) {
             cur = &mp;
             lastPart = lastMat = -1;
             glUseProgram(mp.prog);
             // The frame-wide uniforms of a program, set when it is first used in this draw.
-            if (!primed[r.mask ? 1 : 0]) {
-                primed[r.mask ? 1 : 0] = true;
+            if (!primed[variant]) {
+                primed[variant] = true;
+                if (variant == 2) {
+                    glUniformMatrix4fv(mp.view, 1, GL_FALSE, glm::value_ptr(d.view));
+                    glUniform1i(mp.sphere, 1);
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, d.sphere);
+                    glActiveTexture(GL_TEXTURE0);
+                }
                 glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
                 glUniform3fv(mp.camPos, 1, glm::value_ptr(d.camPos));
                 glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
@@ -533,6 +737,7 @@ void issueRuns(const DrawList& d, bool held) {
         if (r.part != lastPart) {
             glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(r.model));
             glUniformMatrix3fv(mp.normalMat, 1, GL_FALSE, glm::value_ptr(r.normalMat));
+            if (r.fold) glUniform1f(mp.range, r.foldRange);
             lastPart = r.part;
         }
         if (r.material != lastMat) {
@@ -558,6 +763,7 @@ void issueRuns(const DrawList& d, bool held) {
 void bindSceneFbo(int scene) {
     Scene* s = scenes().get(scene);
     if (!s) return;
+    if (const Texture* t = textures().get(s->texture)) glZandNTouched(t->glTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, s->glFbo);
     glViewport(0, 0, s->width, s->height);
 }
@@ -604,112 +810,75 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
     Scene* ds = depthScene == -1 ? nullptr : scenes().get(depthScene);
     const Scene* ref = ns ? ns : ds;
     if (!ref) return;
-    GLuint ntex = ns ? glTextureOf(ns->texture, nullptr) : 0, dtex = ds ? glTextureOf(ds->texture, nullptr) : 0;
-    glFlush2D();
-    // One frame buffer with both targets as colour attachments and its own depth buffer.
-    if (!g.znFbo) glGenFramebuffers(1, &g.znFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.znFbo);
-    if (g.znW != ref->width || g.znH != ref->height) {
-        if (!g.znDepth) glGenRenderbuffers(1, &g.znDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, g.znDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, ref->width, ref->height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.znDepth);
-        g.znW = ref->width;
-        g.znH = ref->height;
-        clearFirst = true;
-    }
-    if (g.znNormalTex != ntex || g.znDepthTex != dtex) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ntex, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, dtex, 0);
-        g.znNormalTex = ntex;
-        g.znDepthTex = dtex;
-    }
-    const GLenum bufs[2] = {GLenum(ntex ? GL_COLOR_ATTACHMENT0 : GL_NONE), GLenum(dtex ? GL_COLOR_ATTACHMENT1 : GL_NONE)};
-    glDrawBuffers(2, bufs);
-    glViewport(0, 0, ref->width, ref->height);
-    glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (clearFirst) {
-        const float nothingN[4] = {0.5f, 0.5f, 1.0f, 1.0f}, nothingD[4] = {1, 1, 1, 1};
-        glDepthMask(GL_TRUE);
-        if (ntex) glClearBufferfv(GL_COLOR, 0, nothingN);
-        if (dtex) glClearBufferfv(GL_COLOR, 1, nothingD);
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+        // A new frame of the pass: what was waiting from the last one is of no use any more.
+        g.znWaiting.count = 0;
+        g.fold.active = false;
+        g.covered.clear();
     }
+    if (g.znWaiting.count == g.znWaiting.draws.size()) g.znWaiting.draws.emplace_back();
+    ZnDraw& z = g.znWaiting.draws[g.znWaiting.count++];
+    z.vao = pieces.empty() ? 0 : m.glVao;
+    z.normalTex = ns ? glTextureOf(ns->texture, nullptr) : 0;
+    z.depthTex = ds ? glTextureOf(ds->texture, nullptr) : 0;
+    z.width = ref->width;
+    z.height = ref->height;
+    z.range = depthRange;
+    z.flags = flags;
+    z.clearFirst = clearFirst;
+    z.runs.clear();
     g.lastZnRange = depthRange;
-    if (clearFirst) g.covered.clear();
-    if (!pieces.empty() && m.glVao) {
-        // Where on the targets this model can land (its pieces' spheres, projected).
-        const glm::mat4 clip = projectionMatrix(float(ref->width) / float(ref->height)) * viewMatrix();
-        glm::vec4 rect(1, 1, -1, -1);
-        for (int idx : pieces) {
-            const Piece& pc = m.pieces[size_t(idx)];
-            const glm::mat4 mvp = clip * modelMatrix(m, pc.part);
-            const glm::vec3 sc = m.parts[size_t(pc.part)].scale;
-            const float r = pc.radius * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z), 1.0f});
-            for (int k = 0; k < 8; ++k) {
-                glm::vec4 c = mvp * glm::vec4(pc.centre + glm::vec3(k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r), 1);
-                if (c.w <= 1e-3f) {
-                    rect = glm::vec4(-1, -1, 1, 1);
-                    break;
-                }
-                rect = glm::vec4(std::min(rect.x, c.x / c.w), std::min(rect.y, c.y / c.w), std::max(rect.z, c.x / c.w),
-                                 std::max(rect.w, c.y / c.w));
+    if (!z.vao) return;
+    // Where on the targets this model can land (its pieces' spheres, projected).
+    const glm::mat4 view = viewMatrix();
+    z.proj = projectionMatrix(float(ref->width) / float(ref->height));
+    const glm::mat4 clip = z.proj * view;
+    glm::vec4 rect(1, 1, -1, -1);
+    for (int idx : pieces) {
+        const Piece& pc = m.pieces[size_t(idx)];
+        const glm::mat4 mvp = clip * modelMatrix(m, pc.part);
+        const glm::vec3 sc = m.parts[size_t(pc.part)].scale;
+        const float r = pc.radius * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z), 1.0f});
+        for (int k = 0; k < 8; ++k) {
+            glm::vec4 c = mvp * glm::vec4(pc.centre + glm::vec3(k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r), 1);
+            if (c.w <= 1e-3f) {
+                rect = glm::vec4(-1, -1, 1, 1);
+                break;
             }
+            rect = glm::vec4(std::min(rect.x, c.x / c.w), std::min(rect.y, c.y / c.w), std::max(rect.z, c.x / c.w),
+                             std::max(rect.w, c.y / c.w));
         }
-        rect = glm::clamp(rect, glm::vec4(-1), glm::vec4(1));
-        if (rect.z > rect.x && rect.w > rect.y) g.covered.push_back(rect);
-        glUseProgram(g.zn);
-        const glm::mat4 view = viewMatrix();
-        const glm::mat4 proj = projectionMatrix(float(ref->width) / float(ref->height));
-        glUniformMatrix4fv(g.znProj, 1, GL_FALSE, glm::value_ptr(proj));
-        glUniform1f(g.znRange, depthRange);
-        glUniform1i(g.znWriteDepth, (flags & 1) ? 1 : 0);
-        glUniform1i(g.znWriteNormal, (flags & 2) ? 1 : 0);
-        if (flags & 16) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_TRUE);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(m.glVao);
-        int lastPart = -1;
-        for (size_t at = 0; at < pieces.size();) {
-            const Piece& pc = m.pieces[size_t(pieces[at])];
-            uint32_t count = pc.count;
-            size_t next = at + 1;
-            while (next < pieces.size()) {
-                const Piece& q = m.pieces[size_t(pieces[next])];
-                if (q.first != pc.first + count || m.parts[size_t(q.part)].scale != m.parts[size_t(pc.part)].scale) break;
-                count += q.count;
-                ++next;
-            }
-            at = next;
-            if (pc.part != lastPart) {
-                glm::mat4 mv = view * modelMatrix(m, pc.part);
-                glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(mv)));
-                glUniformMatrix4fv(g.znModelView, 1, GL_FALSE, glm::value_ptr(mv));
-                glUniformMatrix3fv(g.znNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
-                lastPart = pc.part;
-            }
-            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
-            handOver(count);
-        }
-        glBindVertexArray(0);
     }
-    const GLenum one = GL_COLOR_ATTACHMENT0;
-    glDrawBuffers(1, &one);
-    glEnable(GL_BLEND);
-    // Back to the scene being drawn, if one is open.
-    if (core().currentScene) glBindSceneForDraw(core().currentScene);
+    rect = glm::clamp(rect, glm::vec4(-1), glm::vec4(1));
+    if (rect.z > rect.x && rect.w > rect.y) g.covered.push_back(rect);
+    int lastPart = -1;
+    glm::mat4 mv(1);
+    glm::mat3 nm(1);
+    for (size_t at = 0; at < pieces.size();) {
+        const Piece& pc = m.pieces[size_t(pieces[at])];
+        uint32_t count = pc.count;
+        size_t next = at + 1;
+        while (next < pieces.size()) {
+            const Piece& q = m.pieces[size_t(pieces[next])];
+            if (q.first != pc.first + count || m.parts[size_t(q.part)].scale != m.parts[size_t(pc.part)].scale) break;
+            count += q.count;
+            ++next;
+        }
+        at = next;
+        if (pc.part != lastPart) {
+            mv = view * modelMatrix(m, pc.part);
+            nm = glm::transpose(glm::inverse(glm::mat3(mv)));
+            lastPart = pc.part;
+        }
+        z.runs.push_back({pc.first, count, mv, nm});
+    }
 }
 
 void glDrawParticles(int scene, const Emitter& e) {
     if (!ready()) return;
     Texture* t = textures().get(e.texture);
     if (!t || !t->glTexture) return;
+    glZandNTouched(t->glTexture);
     glBindSceneForDraw(scene);
     const glm::mat4 view = viewMatrix();
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
@@ -761,6 +930,26 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
     GLuint sceneTex = glTextureOf(tex[0], nullptr), nd = glTextureOf(tex[1], nullptr), sphere = glTextureOf(tex[2], nullptr);
     if (!sceneTex || !nd || !sphere) return false;
     const bool inPlace = tex[0] == s->texture;
+    const float strength = std::clamp(consts[0].x, 0.0f, 1.0f);
+    // In place at full strength into an 8-bit target over depth-and-normal draws still waiting,
+    // each of normals with the depth test: the bodies draw the reflection themselves (the scene's
+    // picture under them does not show at full strength, so it need not be known).
+    bool fold = inPlace && strength >= 1.0f && s->format < 113 && g.znWaiting.count > 0;
+    for (size_t i = 0; i < g.znWaiting.count && fold; ++i) {
+        const ZnDraw& z = g.znWaiting.draws[i];
+        fold = z.normalTex == nd && (z.flags & 18) == 18 && z.width == s->width && z.height == s->height;
+    }
+    if (fold) {
+        g.fold.active = true;
+        g.fold.scene = scene;
+        g.fold.fbo = s->glFbo;
+        g.fold.sphere = sphere;
+        g.fold.models.clear();
+        for (size_t i = 0; i < g.znWaiting.count; ++i)
+            if (g.znWaiting.draws[i].vao) g.fold.models.push_back({g.znWaiting.draws[i].vao, g.znWaiting.draws[i].range});
+        return true;
+    }
+    resolveZandN();
     glBindSceneForDraw(scene);
     glUseProgram(g.user);
     glActiveTexture(GL_TEXTURE0);
@@ -773,7 +962,6 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
     glUniform1i(g.uScene, 0);
     glUniform1i(g.uNormalDepth, 1);
     glUniform1i(g.uSphere, 2);
-    const float strength = std::clamp(consts[0].x, 0.0f, 1.0f);
     glUniform1f(g.uStrength, strength);
     glUniform1f(g.uRange, g.lastZnRange);
     glUniform2f(g.uNearFar, core().nearPlane, core().farPlane);

@@ -203,6 +203,7 @@ void glMeasureToneMap(ToneMap& t, int srcTexture) {
     Texture* src = textures().get(srcTexture);
     if (!src || !src->glTexture || !t.glTex[0]) return;
     glFlush2D();
+    glZandNTouched(src->glTexture);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     int size = levelSize(t, 0);
@@ -226,6 +227,8 @@ void glPostPass(PostOp op, int dstScene, int srcTexture, int secondTexture, cons
     Texture* src = textures().get(srcTexture);
     if (!dst || !dst->glFbo || !src || !src->glTexture) return;
     glFlush2D();
+    glZandNTouched(src->glTexture);
+    if (const Texture* t = secondTexture ? textures().get(secondTexture) : nullptr) glZandNTouched(t->glTexture);
     GLuint srcTex = src->glTexture;
     if (dst->texture == srcTexture) srcTex = glScratchCopy(dst->glFbo, dst->width, dst->height, dst->format >= 113);
     Texture* second = secondTexture ? textures().get(secondTexture) : nullptr;

@@ -239,6 +239,7 @@ void glFreeTarget(Scene& scene) {
     glFlush2D();
     GLuint fbo = scene.glFbo, depth = scene.glDepth;
     Texture* t = textures().get(scene.texture);
+    if (t) glZandNTouched(t->glTexture);
     if (t && t->glTexture) {
         GLuint tex = t->glTexture;
         glDeleteTextures(1, &tex);
@@ -252,6 +253,8 @@ void glFreeTarget(Scene& scene) {
 void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
     if (!g_gl.context) return;
     glFlush2D();
+    if (const Texture* t = textures().get(scene.texture)) glZandNTouched(t->glTexture);
+    if (!keep) glSceneCleared(scene.glFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.glFbo);
     if (depthFrom && depthFrom->glDepth && depthFrom != &scene)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthFrom->glDepth);
@@ -288,6 +291,7 @@ void glDrawQuad(const Quad2D& q) {
 bool glCopyScene(const Scene& src, const Scene& dst) {
     if (!g_gl.context || !src.glFbo || !dst.glFbo) return false;
     glFlush2D();
+    if (const Texture* t = textures().get(src.texture)) glZandNTouched(t->glTexture);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src.glFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.glFbo);
     glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

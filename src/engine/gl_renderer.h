@@ -47,6 +47,11 @@ bool gl2DPending();
 // that a scene was bound for a new run of draws and whether a depth buffer is attached (without
 // one the order of draws shows, so nothing is held); glFlushHeldModel draws a held one now.
 void glModelSceneBegun(bool hasDepth);
+// The depth-and-normal pass is drawn only when its targets are used (gl_3d.cpp): whatever samples
+// or draws into a texture calls glZandNTouched first. glSceneCleared: a scene's picture was
+// cleared, so draws into it no longer carry a reflection put into it before.
+void glZandNTouched(unsigned tex);
+void glSceneCleared(unsigned fbo);
 void glFlushHeldModel();
 
 // Shows the screen target in the window, letterboxed, and swaps.

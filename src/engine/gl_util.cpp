@@ -127,6 +127,7 @@ void glBindSceneForDraw(int scene) {
     Scene* s = scenes().get(scene);
     if (!s) return;
     glFlush2D();
+    if (const Texture* t = textures().get(s->texture)) glZandNTouched(t->glTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, s->glFbo);
     glViewport(0, 0, s->width, s->height);
 }

@@ -92,6 +92,7 @@ bool copiesTarget(const E3DDrawnSprite& d, const Texture& tex) {
 void emitSprite(const E3DDrawnSprite& d) {
     Texture* tex = textures().get(d.texture);
     if (!tex || !tex->glTexture) return;
+    glZandNTouched(tex->glTexture);
     if (copiesTarget(d, *tex)) return;
     const float w = float(tex->width), h = float(tex->height);
     if (tex->tileShown.empty() || d.scaleX < 1.0f || d.scaleY < 1.0f) {

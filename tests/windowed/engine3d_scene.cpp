@@ -7,6 +7,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -243,6 +244,68 @@ int main(int argc, char** argv) {
             check(brightness(p) > 300, "particles drawn as billboards");
         }
         finishFrame(swapChain);
+    }
+    // The reflection drawn by the bodies themselves against the two-pass way (the depth-and-
+    // normal targets drawn, then the full-screen pass): the two-pass way is taken when the
+    // normal target is used before user shader 0. A sphere map that changes across gives each
+    // face of the box its own colour.
+    {
+        std::vector<unsigned char> grad(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                unsigned char* p = &grad[size_t(y * 64 + x) * 4];
+                p[0] = (unsigned char)(x * 4), p[1] = (unsigned char)(y * 4), p[2] = 90, p[3] = 255;
+            }
+        stbi_write_png((g_dir + "/gradient.png").c_str(), 64, 64, 4, grad.data(), 64 * 4);
+        int gradient = 0;
+        E3DCreateTexture((g_dir + "/gradient.png").c_str(), 0, 0, &gradient);
+        E3DSetCameraPos({180, 220, -420});
+        E3DSetCameraTarget({0, 0, 0}, {0, 1, 0});
+        Shot ways[2];
+        for (int way = 0; way < 2; ++way) {
+            results |= E3DBeginScene(scene, 0, -1);
+            results |= E3DEndScene();
+            results |= E3DRenderZandN(zScene, nScene, box, 7, 27);
+            if (way == 0) {  // the normal target shown first: drawn now, so the two-pass way
+                results |= E3DBeginScene(hdr, 0, -1);
+                E3DBeginSprite();
+                E3DRenderSprite(normalSprite, 0.25f, 0.25f, {0, 0, 0});
+                E3DEndSprite();
+                results |= E3DEndScene();
+            }
+            E3DShaderConstUserTex(0, sceneTex);
+            E3DShaderConstUserTex(1, nTex);
+            E3DShaderConstUserTex(2, gradient);
+            results |= E3DCallUserShader(0, 0, scene);
+            results |= E3DBeginScene(scene, 1, scene);
+            results |= E3DRender(scene, box, 0, 1, 0, 0);
+            results |= E3DEndScene();
+            E3DBeginScene(swapChain, 0, -1);
+            E3DBeginSprite();
+            E3DRenderSprite(sceneSprite, 1, 1, {0, 0, 0});
+            E3DEndSprite();
+            check(shoot(way ? "engine3d_folded.png" : "engine3d_two_pass.png", ways[way]), "reflection screenshot");
+            finishFrame(swapChain);
+        }
+        long sum = 0, boxPixels = 0, far = 0, worst = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const unsigned char *a = ways[0].at(x, y), *b = ways[1].at(x, y);
+                if (!a || !b) continue;
+                boxPixels += brightness(a) > 0;
+                long d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, long(std::abs(a[c] - b[c])));
+                sum += d;
+                far += d > 8;
+                worst = std::max(worst, d);
+            }
+        std::printf("reflection: two-pass against folded over %ld box pixels: mean %.3f, largest %ld, %ld above 8\n",
+                    boxPixels, double(sum) / double(std::max(boxPixels, 1L)), worst, far);
+        check(boxPixels > 5000, "the box fills part of the picture");
+        // Blending rounds a level apart from the shader's own mix; the edges' pixels sample the
+        // sphere map at another detail level (their neighbours lie off the box in the targets).
+        check(double(sum) / double(std::max(boxPixels, 1L)) < 2.0 && far * 100 < boxPixels * 3,
+              "the reflection drawn by the body matches the two-pass one");
     }
     check(results == 0, "every pass call succeeded");
     GLenum err = glGetError();
