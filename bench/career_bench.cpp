@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 #include "../tests/windowed/career_run.h"
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace {
 

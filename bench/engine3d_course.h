@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sig_writer.h"
+#include "engine/core/sig_writer.h"
 
 namespace bench3d {
 

@@ -15,7 +15,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/sound_headless.h"
-#include "engine/sound_internal.h"
+#include "engine/sound/sound_internal.h"
 
 namespace {
 

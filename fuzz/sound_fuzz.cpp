@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound_decode.h"
+#include "engine/sound/sound_decode.h"
 #include "engine/sound_headless.h"
 #include "engine_fuzz.h"
 

@@ -14,7 +14,7 @@
 #include "data/catalog.h"
 #include "data/game_state.h"
 #include "data/progress.h"
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace {
 

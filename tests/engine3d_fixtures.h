@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sig_writer.h"
+#include "engine/core/sig_writer.h"
 #include "support/test_support.h"
 
 // A box of half size 1 around the origin, part "box": its two top faces have material "top",

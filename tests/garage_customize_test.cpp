@@ -1,7 +1,7 @@
 // Customizing: owned items in catalog order with the equipped one highlighted, equipping at once,
 // the bars and the car's rank following in the next frame, the body swap in the body's own paint,
 // the lowering, Backspace acting when held, the empty list and leaving.
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 #include "garage_fixture.h"
 
 using namespace garagetest;

@@ -1,7 +1,7 @@
 // The parts shop and the pieces every garage scene shares: the stat bars, the list layout and its
 // scrolling, the offer rules by class progress, the purchase, the body, wheel and lowering
 // previews, the first 20 frames and leaving.
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 #include "garage/garage_common.h"
 #include "garage_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/game_state.h"
-#include "engine/sig_writer.h"
+#include "engine/core/sig_writer.h"
 #include "race_org/car_assembly.h"
 #include "sound_files.h"
 #include "support/test_support.h"

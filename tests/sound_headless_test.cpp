@@ -8,7 +8,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/sound_headless.h"
-#include "engine/sound_internal.h"
+#include "engine/sound/sound_internal.h"
 #include "sound_files.h"
 #include "support/test_support.h"
 

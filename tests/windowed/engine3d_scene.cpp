@@ -17,7 +17,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
-#include "engine/sig_writer.h"
+#include "engine/core/sig_writer.h"
 
 namespace {
 

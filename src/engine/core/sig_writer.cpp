@@ -1,5 +1,5 @@
 // GLB writer for the engine's .sig models, one primitive per material of each part.
-#include "engine/sig_writer.h"
+#include "engine/core/sig_writer.h"
 
 #include <tiny_gltf.h>
 

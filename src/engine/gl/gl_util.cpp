@@ -1,10 +1,10 @@
 // OpenGL helpers shared by the 3D drawing and the post-processing passes.
-#include "engine/gl_util.h"
+#include "engine/gl/gl_util.h"
 
 #include <cstdio>
 
-#include "engine/engine_core.h"
-#include "engine/gl_renderer.h"
+#include "engine/core/engine_core.h"
+#include "engine/gl/gl_renderer.h"
 
 namespace e3d {
 

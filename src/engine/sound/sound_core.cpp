@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/e3d_headless.h"
-#include "engine/engine_core.h"
-#include "engine/sound_decode.h"
-#include "engine/sound_device.h"
+#include "engine/core/engine_core.h"
+#include "engine/sound/sound_decode.h"
+#include "engine/sound/sound_device.h"
 #include "engine/sound_headless.h"
-#include "engine/sound_internal.h"
+#include "engine/sound/sound_internal.h"
 
 namespace e3d {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace e3d {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/gl_renderer.h"
-#include "engine/gl_util.h"
-#include "engine/model_internal.h"
-#include "engine/postfx_internal.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/gl_util.h"
+#include "engine/core/model_internal.h"
+#include "engine/core/postfx_internal.h"
 
 namespace e3d {
 

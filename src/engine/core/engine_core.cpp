@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/e3d_headless.h"
-#include "engine/engine_core.h"
-#include "engine/frame_record.h"
-#include "engine/gl_renderer.h"
+#include "engine/core/engine_core.h"
+#include "engine/core/frame_record.h"
+#include "engine/gl/gl_renderer.h"
 
 namespace e3d {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/sound_decode.h"
+#include "engine/sound/sound_decode.h"
 
 namespace e3d {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/gl_renderer.h"
-#include "engine/gl_util.h"
-#include "engine/postfx_internal.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/gl_util.h"
+#include "engine/core/postfx_internal.h"
 
 namespace e3d {
 

@@ -2,7 +2,7 @@
 // the distance fade and the pitch the Doppler shift, and positions arrive relative to the
 // listener. So OpenAL's own distance model and Doppler stay off, every voice is
 // listener-relative, and the position only steers the panning.
-#include "engine/sound_device.h"
+#include "engine/sound/sound_device.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -2,8 +2,8 @@
 #include <stb_image_write.h>
 
 #include "engine/e3d_headless.h"
-#include "engine/engine_core.h"
-#include "engine/gl_renderer.h"
+#include "engine/core/engine_core.h"
+#include "engine/gl/gl_renderer.h"
 
 int E3DSaveScreenshot(const char* path) {
     using namespace e3d;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/model_internal.h"
+#include "engine/core/model_internal.h"
 
 namespace e3d {
 

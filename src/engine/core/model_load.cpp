@@ -16,9 +16,9 @@
 
 #include <sys/stat.h>
 
-#include "engine/gl_renderer.h"
-#include "engine/model_internal.h"
-#include "engine/postfx_internal.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/core/model_internal.h"
+#include "engine/core/postfx_internal.h"
 
 namespace e3d {
 

@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace e3d {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace e3d {
 

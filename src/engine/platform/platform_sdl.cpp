@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/e3d_headless.h"
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 #include "engine/platform.h"
 
 namespace {

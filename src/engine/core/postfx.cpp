@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "engine/e3d_headless.h"
-#include "engine/frame_record.h"
-#include "engine/model_internal.h"
-#include "engine/postfx_internal.h"
+#include "engine/core/frame_record.h"
+#include "engine/core/model_internal.h"
+#include "engine/core/postfx_internal.h"
 
 namespace e3d {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/engine_core.h"
-#include "engine/frame_record.h"
-#include "engine/gl_renderer.h"
-#include "engine/text_internal.h"
+#include "engine/core/engine_core.h"
+#include "engine/core/frame_record.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/core/text_internal.h"
 
 namespace e3d {
 

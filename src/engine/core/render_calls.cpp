@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/e3d_headless.h"
-#include "engine/frame_record.h"
-#include "engine/model_internal.h"
+#include "engine/core/frame_record.h"
+#include "engine/core/model_internal.h"
 
 namespace e3d {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/model_internal.h"
-#include "engine/sound_internal.h"
+#include "engine/core/model_internal.h"
+#include "engine/sound/sound_internal.h"
 
 namespace e3d {
 

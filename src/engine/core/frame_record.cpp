@@ -1,4 +1,4 @@
-#include "engine/frame_record.h"
+#include "engine/core/frame_record.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <tuple>
 
-#include "engine/model_internal.h"
+#include "engine/core/model_internal.h"
 
 namespace e3d {
 

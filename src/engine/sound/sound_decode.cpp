@@ -1,7 +1,7 @@
 // WAV and Ogg Vorbis reading. Every length and count in a file is checked against the file's real
 // size before it is used, so a short, long or garbled file is refused with a reason, never read
 // past its end.
-#include "engine/sound_decode.h"
+#include "engine/sound/sound_decode.h"
 
 #include <vorbis/vorbisfile.h>
 

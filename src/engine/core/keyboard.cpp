@@ -3,7 +3,7 @@
 // pressed and released between two snapshots still reads as down for one frame, and two presses
 // that both fall into one slow frame read as two presses in two frames instead of one.
 #include "engine/e3d_headless.h"
-#include "engine/engine_core.h"
+#include "engine/core/engine_core.h"
 
 namespace e3d {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/gl_renderer.h"
+#include "engine/gl/gl_renderer.h"
 
 namespace e3d {
 

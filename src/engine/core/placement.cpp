@@ -1,7 +1,7 @@
 // Model placement and quaternions, in the engine's left-handed conventions (e3d_model.h).
 #include <cmath>
 
-#include "engine/model_internal.h"
+#include "engine/core/model_internal.h"
 
 namespace e3d {
 

@@ -1,7 +1,7 @@
 // Post-processing internals shared by postfx.cpp (checks, records) and gl_post.cpp (drawing).
 #pragma once
 
-#include "engine/model_internal.h"
+#include "engine/core/model_internal.h"
 
 namespace e3d {
 
