@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     // A working folder of its own: the start-up reads a save file from it when there is one.
     char scratch[] = "/tmp/zk_career_XXXXXX";
     if (!mkdtemp(scratch) || chdir(scratch) != 0) return 1;
+    // The game's save and settings folders in it too, never in the account's own home.
+    setenv("XDG_DATA_HOME", scratch, 1);
+    setenv("XDG_CONFIG_HOME", scratch, 1);
     const std::string failed = career::startGame(ZK_BUILD_DIR);
     if (!failed.empty()) {
         std::fprintf(stderr, "career_bench: start-up failed at %s (build first)\n", failed.c_str());

@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     }
     char tmp[] = "/tmp/zk_garage_bench_XXXXXX";
     if (!mkdtemp(tmp) || chdir(tmp) != 0) return 1;  // no save file: a new game
+    // The game's save and settings folders in it too, never in the account's own home.
+    setenv("XDG_DATA_HOME", tmp, 1);
+    setenv("XDG_CONFIG_HOME", tmp, 1);
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0 || createFonts() != 0) return 1;
     fillCatalog();

@@ -282,6 +282,9 @@ int main(int argc, char** argv) {
     const std::string work = buildDir + "/soak-tmp";
     std::string mk = "mkdir -p " + work;
     if (std::system(mk.c_str()) != 0 || chdir(work.c_str()) != 0) return 1;  // the save file's folder
+    // The game's save and settings folders in it too, never in the account's own home.
+    setenv("XDG_DATA_HOME", work.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", work.c_str(), 1);
     const double rssBeforeStart = residentMb();
     if (!startGame(buildDir)) {
         std::fprintf(stderr, "soak: the game did not start on %s/data\n", buildDir.c_str());

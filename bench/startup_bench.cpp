@@ -52,6 +52,9 @@ int main() {
     const std::string work = std::string(ZK_BUILD_DIR) + "/bench-tmp";
     const std::string mk = "mkdir -p " + work;
     if (std::system(mk.c_str()) != 0 || chdir(work.c_str()) != 0) return 1;  // no save file there
+    // The game's save and settings folders in it too, never in the account's own home.
+    setenv("XDG_DATA_HOME", work.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", work.c_str(), 1);
     if (racestart::startGame(ZK_BUILD_DIR, headless) != 0) {
         std::printf("start-up: the game did not start\n");
         return 1;

@@ -21,7 +21,7 @@ protected:
         if (!std::filesystem::exists(build + "/data/model/course/1/track.sig")) GTEST_SKIP() << "the data is not built";
         // A working folder without a save file: the start-up reads one from there.
         const std::string dir = freshTempDir("career-run");
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(enterGameHome(dir), 0);
         ASSERT_EQ(career::startGame(build), "");
         ASSERT_TRUE(career::newGame(1));
     }

@@ -15,6 +15,7 @@ namespace {
 void readConfigText(const std::string& text) {
     std::memset(&game, 0, sizeof game);
     const std::string dir = freshTempDir("config");
+    ASSERT_EQ(enterGameHome(dir + "/player"), 0);  // no settings of the player's own yet
     ASSERT_TRUE(writeFile(dir + "/config.ini", text));
     std::snprintf(game.programDir, sizeof game.programDir, "%s/", dir.c_str());
     ASSERT_EQ(readConfig(), 1);
@@ -134,6 +135,7 @@ TEST(Config, VolumeScaling) {
 TEST(Config, MissingFileIsReported) {
     std::memset(&game, 0, sizeof game);
     const std::string dir = freshTempDir("config-missing");
+    ASSERT_EQ(enterGameHome(dir + "/player"), 0);
     std::snprintf(game.programDir, sizeof game.programDir, "%s/", dir.c_str());
     EXPECT_EQ(readConfig(), -1);
 }

@@ -39,13 +39,13 @@ void putFloat(std::string& bytes, size_t offset, float f) {
 void putValue(std::string& bytes, size_t offset, int32_t v) { putWord(bytes, offset, uint32_t(v)); }
 void putValue(std::string& bytes, size_t offset, float v) { putFloat(bytes, offset, v); }
 
-// Runs each test in its own working folder: the save file lies in the working directory.
+// Runs each test in a home of its own, inside the save file's folder (see enterGameHome).
 class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         dir = freshTempDir(std::string("save-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(enterGameHome(dir), 0);
         E3DUseHeadless(1);  // message boxes are recorded, never shown
         std::memset(&game, 0, sizeof game);
         game.carModelCount = DEFAULT_CAR_MODELS;

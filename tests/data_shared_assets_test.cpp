@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(soundtest::writeToneOgg(data + "bgm/1.ogg", 220, 0.2));
         writeAt("model/car/carnum.ini", "45\n7\n");
         writeAt("race/racenum.ini", "3\r\n");
-        ASSERT_EQ(chdir(root.c_str()), 0);  // the save file lies in the working directory
+        ASSERT_EQ(enterGameHome(root + "/player"), 0);  // a home of its own for the save file
 
         ASSERT_NE(startHeadlessEngine(), 0);
         std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", data.c_str());
@@ -287,7 +287,7 @@ TEST(GameStart, StartsOnTheBuiltDataFolder) {
     char oldDir[4096];
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     const std::string work = freshTempDir("game-start");
-    ASSERT_EQ(chdir(work.c_str()), 0);
+    ASSERT_EQ(enterGameHome(work), 0);
     EXPECT_EQ(startGameOnBuild(buildDir), "");
     EXPECT_GE(game.carModelCount, 1);
     EXPECT_GT(game.assets.bar2, 0);
@@ -302,6 +302,7 @@ TEST(GameStart, MissingConfigIsReported) {
     char exe[1024] = {};
     ASSERT_EQ(platformExecutablePath(exe, sizeof exe), 0);
     ASSERT_FALSE(fs::exists(fs::path(exe).parent_path() / "config.ini"));
+    ASSERT_EQ(enterGameHome(freshTempDir("game-start-no-config")), 0);  // no settings of the player's own
     E3DBye();
     std::memset(&game, 0, sizeof game);
     E3DUseHeadless(1);

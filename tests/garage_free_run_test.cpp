@@ -30,7 +30,7 @@ protected:
         game.bgmVolume = game.effectVolume = game.squealVolume = game.crashVolume = game.engineVolume = 0.5;
         dir = freshTempDir("garage_free_run");
         ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);  // no save file: the new game stays
+        ASSERT_EQ(enterGameHome(dir), 0);  // no save file: the new game stays
         ASSERT_EQ(loadSharedAssets(), 0);
         race = RaceState{};
         courseData = CourseData{};

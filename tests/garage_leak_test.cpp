@@ -127,7 +127,7 @@ protected:
         std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s", media.c_str());
         dir = freshTempDir("garage_leak_built");
         ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);  // no save file here: the new game stays
+        ASSERT_EQ(enterGameHome(dir), 0);  // no save file here: the new game stays
         ASSERT_EQ(loadSharedAssets(), 0);
     }
     void TearDown() override {

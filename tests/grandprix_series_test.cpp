@@ -127,7 +127,7 @@ protected:
             if (!fs::exists(build + "/data/model/course/" + std::to_string(course) + "/track.sig"))
                 GTEST_SKIP() << "course " << course << " is not built";
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(freshTempDir("grandprix-series").c_str()), 0);  // the save file lives here
+        ASSERT_EQ(enterGameHome(freshTempDir("grandprix-series")), 0);  // the save file lives here
         ASSERT_EQ(startGameOnBuild(build), "");
         race = RaceState{};
         raceObjects = RaceObjects{};

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/save_file.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
@@ -47,11 +48,12 @@ protected:
         makePictures();
         makeSounds();
         ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);  // the save file lives in the working directory
+        ASSERT_EQ(enterGameHome(dir), 0);  // a home of its own: the save file is ./savedata.zkf
         mainMenuAnimation = MainMenuAnimation{};
         platformFakePad(0, 0);
         for (int& m : game.progress.padButtons) m = DEFAULT_PAD_MASK;
         game.carModelCount = 41;
+        rememberProgressAsSaved();  // as the start-up does: nothing to lose yet
     }
     void TearDown() override {
         if (oldCwd[0]) {

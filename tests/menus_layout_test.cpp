@@ -132,7 +132,7 @@ protected:
             !fs::exists(build + "/data/race/racenum.ini"))
             GTEST_SKIP() << "the data folder is not built completely yet";
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(freshTempDir("menus-layout").c_str()), 0);  // no save file: a new game
+        ASSERT_EQ(enterGameHome(freshTempDir("menus-layout")), 0);  // no save file: a new game
         ASSERT_EQ(startGameOnBuild(build), "");
         game.progress.ownedCars[1] = 1;
     }

@@ -37,7 +37,7 @@ TEST(WholeRace, ClassRaceOnTheBuiltCourseFromGridToBooking) {
         GTEST_SKIP() << "course 1 is not built";
     char oldDir[4096];
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-    ASSERT_EQ(chdir(freshTempDir("race-scene-whole").c_str()), 0);  // no save file: a new game
+    ASSERT_EQ(enterGameHome(freshTempDir("race-scene-whole")), 0);  // no save file: a new game
     ASSERT_NE(startHeadlessEngine(), 0);
     ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
     ASSERT_EQ(readConfig(), 1);

@@ -35,7 +35,7 @@ protected:
             !fs::exists(data + "race/racenum.ini"))
             GTEST_SKIP() << "the data folder is not built completely yet";
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(freshTempDir("racemenus-built").c_str()), 0);  // no save file: a new game
+        ASSERT_EQ(enterGameHome(freshTempDir("racemenus-built")), 0);  // no save file: a new game
         ASSERT_EQ(startGameOnBuild(build), "");
     }
     void TearDown() override {

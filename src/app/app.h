@@ -23,8 +23,14 @@ int readInput();
 int dispatchScene();
 // Appends the frame to the file ZK_SCENE_LOG names, when it names one (a test aid; see scene_log.cpp).
 void writeSceneLog();
+// The scene code the scene log gives the frames of the quit question.
+constexpr int QUIT_QUESTION_LOG_CODE = -1;
 // 1 when sceneCode names a scene that exists.
 int sceneExists(int code);
+
+// One turn of the message loop: a waiting window event, else one scene frame (after the quit
+// question when the player closed the window with progress unsaved).
+void mainLoopStep();
 
 // The whole program: start-up, shared assets, the message loop and shut-down. Returns the exit code.
 int runGame();

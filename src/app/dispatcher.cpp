@@ -56,6 +56,12 @@ int sceneExists(int code) {
 
 int dispatchScene() {
     readInput();
+    if (game.quitQuestion) {
+        // The scene waits under the question until it is answered.
+        quitQuestionFrame();
+        writeSceneLog();
+        return 0;
+    }
     if (game.sceneCode == 100) {
         // Race set-up to completion, then the race starts on the next call with the BGM stopped.
         setUpRace();

@@ -4,6 +4,7 @@
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
+#include "menus/menus.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ void shutDown() {
 
 }  // namespace
 
+void mainLoopStep() {
+    if (platformPeekMessage()) return;
+    // Closing the window quits at once when nothing would be lost, else asks first.
+    if (platformTakeCloseAsk()) askBeforeQuitting();
+    if (dispatchScene() != 0) platformCloseWindow();
+}
+
 int runGame() {
     if (!startUp()) {
         shutDown();
@@ -25,10 +33,7 @@ int runGame() {
         shutDown();
         return 0;
     }
-    while (!platformQuitReceived()) {
-        if (platformPeekMessage()) continue;
-        if (dispatchScene() != 0) platformCloseWindow();
-    }
+    while (!platformQuitReceived()) mainLoopStep();
     shutDown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "data/user_folders.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
 
@@ -198,6 +199,11 @@ int loadSharedAssets() {
     if (loadShowrooms() != 0) return 1;
     if (loadPartHeadings() != 0) return 1;
     if (loadSounds() != 0) return 1;
-    loadProgress();  // a missing save leaves the new game
+    char savePath[1024] = "";
+    userSavePath(savePath, sizeof savePath);
+    std::printf("save file: %s\n", savePath[0] ? savePath : "(none: no home folder)");
+    if (loadProgress() != 1) std::fputs("no save yet: starting a new game\n", stdout);
+    // What quitting compares with: the loaded save, or the new game nobody has played yet.
+    rememberProgressAsSaved();
     return 0;
 }

@@ -54,6 +54,7 @@ int setMediaDirFromPath(const char* exePath) {
     char line[400];
     std::snprintf(line, sizeof line, "SetMediaDir : %s\n", game.mediaDir);
     E3DDbgOut(line);
+    std::printf("game data: %s\n", game.mediaDir);
     return 0;
 }
 

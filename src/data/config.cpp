@@ -1,11 +1,14 @@
 #include "data/config.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "data/game_state.h"
+#include "data/user_folders.h"
+#include "engine/platform.h"
 
 namespace {
 
@@ -88,10 +91,58 @@ int readConfigFile(const char* path) {
     return 1;
 }
 
+namespace {
+
+// Makes the player's own settings file from the program folder's: the folder first, then the
+// copy, written beside and renamed into place so a half copy never stands as the settings. 0 when
+// the copy was made.
+int copySettings(const char* from, const char* to) {
+    char folder[1024];
+    if (userConfigFolder(folder, sizeof folder) != 0 || platformMakeFolders(folder) != 0) return 1;
+    FILE* in = std::fopen(from, "rb");
+    if (!in) return 1;
+    char temp[1100];
+    std::snprintf(temp, sizeof temp, "%s.tmp", to);
+    FILE* out = std::fopen(temp, "wb");
+    bool ok = out != nullptr;
+    char buf[4096];
+    size_t n;
+    // The nine lines are short; a longer file is copied as it is, up to a bound.
+    for (int blocks = 0; ok && blocks < 16 && (n = std::fread(buf, 1, sizeof buf, in)) > 0; ++blocks)
+        ok = std::fwrite(buf, 1, n, out) == n;
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    if (out) ok = std::fclose(out) == 0 && ok;
+    if (ok) ok = platformReplaceFile(temp, to) == 0;
+    if (!ok && out) std::remove(temp);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int readConfig() {
-    char path[260];
-    std::snprintf(path, sizeof path, "%sconfig.ini", game.programDir);
-    return readConfigFile(path);
+    char programConfig[300], own[1024];
+    std::snprintf(programConfig, sizeof programConfig, "%sconfig.ini", game.programDir);
+    if (userConfigPath(own, sizeof own) != 0) {
+        std::printf("settings: no home folder (HOME and XDG_CONFIG_HOME are unset), reading %s\n", programConfig);
+        return readConfigFile(programConfig);
+    }
+    if (readConfigFile(own) == 1) {
+        std::printf("settings: %s\n", own);
+        return 1;
+    }
+    if (errno != ENOENT) {
+        std::printf("settings: cannot read %s (%s), reading %s\n", own, std::strerror(errno), programConfig);
+        return readConfigFile(programConfig);
+    }
+    // First start: the player's settings begin as the program folder's defaults.
+    if (copySettings(programConfig, own) == 0 && readConfigFile(own) == 1) {
+        std::printf("settings: %s (new, copied from %s)\n", own, programConfig);
+        return 1;
+    }
+    const int r = readConfigFile(programConfig);
+    if (r == 1) std::printf("settings: %s (could not make %s)\n", programConfig, own);
+    return r;
 }
 
 void scaleConfigVolumes() {

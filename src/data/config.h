@@ -1,10 +1,14 @@
-// config.ini: nine positional lines in the program folder, read once at start-up.
+// config.ini: nine positional lines, read once at start-up. The player's own file lies in the
+// config folder (data/user_folders.h); the program folder's config.ini holds the defaults it
+// starts from.
 #pragma once
 
 #include <cstdio>
 
-// Reads programDir/config.ini into the game state's configuration values. Returns 1 on success,
-// -1 when the file cannot be opened (the caller reports it).
+// Reads the player's config.ini into the game state's configuration values. When the player has
+// none yet it is made as a copy of programDir/config.ini; when it cannot be made (or no home
+// folder is known), programDir/config.ini itself is read. A line on standard output says which
+// file was read. Returns 1 on success, -1 when no file can be opened (the caller reports it).
 int readConfig();
 // The same, from a file path.
 int readConfigFile(const char* path);

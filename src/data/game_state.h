@@ -155,6 +155,8 @@ struct GameState {
     int drawPlaceWindow;  // cars within this many places of the viewed car are drawn in full
 
     // Program frame.
+    int quitQuestion;        // 1 while the question before a quit that would lose progress is shown
+    int quitQuestionFrames;  // frames the question has been shown
     char programDir[260];
     char mediaDir[260];
     int swapChain;

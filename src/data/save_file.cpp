@@ -1,5 +1,6 @@
 #include "data/save_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "data/catalog.h"
 #include "data/race_state.h"
+#include "data/user_folders.h"
 #include "engine/platform.h"
 
 namespace {
@@ -203,26 +205,106 @@ int decodeProgress(const unsigned char* data, int size, PlayerProgress& p, int* 
     return loaded;
 }
 
-int loadProgressStream(FILE* f) {
+int loadProgressStream(FILE* f) { return loadProgressStreamNamed(f, SAVE_FILE_NAME); }
+
+int loadProgressStreamNamed(FILE* f, const char* name) {
     unsigned char data[SAVE_FILE_BYTES];
     const size_t got = std::fread(data, 1, sizeof data, f);
     const bool longer = got == sizeof data && std::fgetc(f) != EOF;
     int repaired = 0;
     decodeProgress(data, int(got), game.progress, &repaired);
     if (got == sizeof data && !longer && repaired == 0) return 1;
-    std::printf("%s is damaged: %s%d of %d bytes, %d values out of range replaced\n", SAVE_FILE_NAME,
+    std::printf("%s is damaged: %s%d of %d bytes, %d values out of range replaced\n", name,
                 longer ? "more than " : "", int(got), SAVE_FILE_BYTES, repaired);
     return 0;
 }
 
-int loadProgress() {
-    FILE* f = std::fopen(SAVE_FILE_NAME, "rb");
-    if (!f) {
-        std::fputs("we can not open the file.\n", stdout);
+namespace {
+
+// What the save file holds, as far as the game knows: the image of the last save or load, or of
+// the progress at start-up when there was nothing to load.
+unsigned char g_savedImage[SAVE_FILE_BYTES];
+bool g_haveSavedImage = false;
+bool g_newGameUnsaved = false;
+
+void rememberSaved(const unsigned char* image) {
+    std::memcpy(g_savedImage, image, sizeof g_savedImage);
+    g_haveSavedImage = true;
+    g_newGameUnsaved = false;
+}
+
+// Copies the older version's save in the working directory into the data folder, where the game
+// reads it from now on. The old file is only read, never moved or deleted. 1 when the copy was
+// made, 0 when there is no old save, -1 when it could not be made (a line says why).
+int carryOverOldSave(const char* path) {
+    FILE* in = std::fopen(OLD_SAVE_NAME, "rb");
+    if (!in) return 0;
+    unsigned char data[SAVE_FILE_BYTES + 1];
+    const size_t got = std::fread(data, 1, sizeof data, in);
+    std::fclose(in);
+    char folder[1024], temp[1100];
+    if (userDataFolder(folder, sizeof folder) != 0) return -1;
+    std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    bool ok = platformMakeFolders(folder) == 0;
+    FILE* out = ok ? std::fopen(temp, "wb") : nullptr;
+    const int why = errno;
+    if (out) {
+        ok = std::fwrite(data, 1, got, out) == got;
+        ok = std::fclose(out) == 0 && ok;
+        ok = ok && platformReplaceFile(temp, path) == 0;
+        if (!ok) std::remove(temp);
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        std::printf("could not copy the old save %s into %s (%s): it is read from the working directory\n",
+                    OLD_SAVE_NAME, path, std::strerror(out ? errno : why));
         return -1;
     }
-    const int whole = loadProgressStream(f);
+    std::printf("carried the old save %s over from the working directory to %s (the old file is left in place)\n",
+                OLD_SAVE_NAME, path);
+    return 1;
+}
+
+}  // namespace
+
+void rememberProgressAsSaved() {
+    unsigned char image[SAVE_FILE_BYTES];
+    encodeProgress(game.progress, image);
+    rememberSaved(image);
+}
+
+void markNewGameUnsaved() { g_newGameUnsaved = true; }
+
+int progressUnsaved() {
+    if (g_newGameUnsaved) return 1;
+    if (!g_haveSavedImage) return 0;
+    unsigned char image[SAVE_FILE_BYTES];
+    encodeProgress(game.progress, image);
+    return std::memcmp(image, g_savedImage, sizeof image) != 0 ? 1 : 0;
+}
+
+int loadProgress() {
+    char path[1024];
+    if (userSavePath(path, sizeof path) != 0) {
+        std::fputs("no home folder (HOME and XDG_DATA_HOME are unset): there is no save file to read\n", stdout);
+        return -1;
+    }
+    const char* from = path;
+    FILE* f = std::fopen(path, "rb");
+    if (!f && errno == ENOENT) {
+        // No save in the data folder yet: an older version's save in the working directory is
+        // carried over once; after that the data folder's file is the one read.
+        if (carryOverOldSave(path) < 0) from = OLD_SAVE_NAME;
+        f = std::fopen(from, "rb");
+    }
+    if (!f) {
+        if (errno != ENOENT) std::printf("cannot read the save file %s: %s\n", from, std::strerror(errno));
+        return -1;  // no save yet: the caller decides what that means
+    }
+    const int whole = loadProgressStreamNamed(f, from);
     std::fclose(f);
+    rememberProgressAsSaved();
     // The player is told; the file itself stays as it is until the player saves over it.
     if (!whole)
         platformMessageBox("セーブデータ(savedata.zkf)が壊れていました。読めなかった所は今の値か初期値のままです。"
@@ -234,9 +316,17 @@ int loadProgress() {
 int saveProgress() {
     unsigned char data[SAVE_FILE_BYTES];
     encodeProgress(game.progress, data);
-    FILE* f = std::fopen(SAVE_TEMP_NAME, "wb");
+    char folder[1024], path[1024], temp[1100];
+    if (userDataFolder(folder, sizeof folder) != 0 || userSavePath(path, sizeof path) != 0) {
+        std::fputs("cannot save: no home folder (HOME and XDG_DATA_HOME are unset)\n", stdout);
+        platformMessageBox(SAVE_FAILED_TEXT, "");
+        return -1;
+    }
+    std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    FILE* f = platformMakeFolders(folder) == 0 ? std::fopen(temp, "wb") : nullptr;
     if (!f) {
-        std::fputs("can not open file.\n", stdout);
+        std::printf("can not open file: cannot save into %s (%s); the previous save is left as it was\n", folder,
+                    std::strerror(errno));
         platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
@@ -244,12 +334,15 @@ int saveProgress() {
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     // Only a complete new file replaces the old one; until the rename the old save stays whole.
-    if (ok) ok = platformReplaceFile(SAVE_TEMP_NAME, SAVE_FILE_NAME) == 0;
+    if (ok) ok = platformReplaceFile(temp, path) == 0;
     if (!ok) {
-        std::remove(SAVE_TEMP_NAME);
-        std::fputs("can not write file.\n", stdout);
+        const int why = errno;
+        std::remove(temp);
+        std::printf("can not write file: cannot save %s (%s); the previous save is left as it was\n", path,
+                    std::strerror(why));
         platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
+    rememberSaved(data);
     return 1;
 }

@@ -8,8 +8,13 @@ using PlatformWindow = void*;
 // clientHeight pixels, shown and centred on the desktop. Headless: no window; out gets a token.
 int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out);
 // Handles one waiting window event: returns 1 when an event was handled, 0 when none is waiting.
-// A close request (window closed, platformCloseWindow) posts the quit message.
+// A close request (platformCloseWindow, SIGINT or SIGTERM) posts the quit message. The player
+// closing the window only marks a close ask (platformTakeCloseAsk): the game decides.
 int platformPeekMessage();
+// 1 once for each time the player asked to close the window since the last call.
+int platformTakeCloseAsk();
+// Marks a close ask as the window's close button does (headless tests).
+void platformAskClose();
 // 1 once the quit message has been taken by platformPeekMessage.
 int platformQuitReceived();
 // Asks the window to close, as a close message would: destroys it and posts quit with code 0.
@@ -32,6 +37,13 @@ int platformExecutablePath(char* buf, int size);
 // either its old contents or the whole new file, never a part. 0 on success; on failure path is
 // untouched (tempPath may remain; the caller removes it).
 int platformReplaceFile(const char* tempPath, const char* path);
+
+// The user's home folder ($HOME, or the password database's entry when HOME is unset or not an
+// absolute path) into buf, without a trailing '/'. 0 on success.
+int platformHomeFolder(char* buf, int size);
+// Makes the folder path and any missing parents, new ones readable by the user only. A path ending
+// in '/' names the folder itself. 0 when the folder exists afterwards; otherwise errno tells why.
+int platformMakeFolders(const char* path);
 
 // The About box (Alt+? and Alt+/), with its version line.
 int platformShowAbout();

@@ -32,6 +32,7 @@ void confirmItem() {
     switch (game.menuSubCursor) {
     case ITEM_NEW_GAME:
         resetProgress();
+        markNewGameUnsaved();  // quitting before the first save asks first
         leaveTitleFor(SCENE_BODY_SELECTION);
         break;
     case ITEM_CONTINUE:
@@ -53,8 +54,16 @@ void confirmItem() {
 }
 
 void handleKeys() {
-    // Esc ends the game at once, but not in the first frames, so a key held from before cannot.
-    if (keyHeld(VK_ESCAPE) && game.sceneFrames > 20) platformExitNow(0);
+    // Esc ends the game, but not in the first frames, so a key held from before cannot. With
+    // progress unsaved it asks first, on a fresh press, so the Esc that was held while the player
+    // answered "back" does not ask again at once.
+    if (keyHeld(VK_ESCAPE) && game.sceneFrames > 20) {
+        if (!progressUnsaved()) platformExitNow(0);
+        if (keyPressed(VK_ESCAPE)) {
+            askBeforeQuitting();
+            return;
+        }
+    }
 
     // Another scene may have left its own cursor here; the menu has items 0..3 only.
     if (game.menuSubCursor < 0 || game.menuSubCursor > 3) game.menuSubCursor = 0;

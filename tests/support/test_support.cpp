@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,17 @@ std::string freshTempDir(const std::string& name) {
     fs::remove_all(p, ec);
     fs::create_directories(p);
     return p.string();
+}
+
+int enterGameHome(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(dir) / "data" / "zk", ec);
+    if (ec) return -1;
+    if (setenv("HOME", (dir + "/home").c_str(), 1) != 0 || setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1) != 0 ||
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1) != 0)
+        return -1;
+    return chdir((dir + "/data/zk").c_str());
 }
 
 bool writeSolidPng(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,

@@ -22,6 +22,12 @@ std::string startRaceRunsOnBuild(const std::string& buildDir);
 
 // A fresh empty folder under the build's test area, removed and made again on each call.
 std::string freshTempDir(const std::string& name);
+// Gives the game a home of its own under dir, as a player's account would be: HOME dir/home,
+// XDG_DATA_HOME dir/data and XDG_CONFIG_HOME dir/config, then makes the game's data folder
+// dir/data/zk and enters it, so the save file is "savedata.zkf" relative to the working directory
+// and no older save lies beside it to be carried over. 0 on success, like chdir.
+int enterGameHome(const std::string& dir);
+
 // Writes a w x h PNG filled with one RGBA colour.
 bool writeSolidPng(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
                    unsigned char a);

@@ -14,8 +14,10 @@ game_home() {
     XDG_CACHE_HOME=$1/home/.cache XDG_STATE_HOME=$1/home/.local/state
 }
 
-# save_file RUN_DIR: where the game started in RUN_DIR keeps its save file.
-save_file() { echo "$1/savedata.zkf"; }
+# save_file: where the game keeps its save file, in the data folder of the home game_home made
+# (the same from any working folder); settings_file: the player's own config.ini.
+save_file() { echo "$XDG_DATA_HOME/zk/savedata.zkf"; }
+settings_file() { echo "$XDG_CONFIG_HOME/zk/config.ini"; }
 
 # prepare_program BUILD WORK: a fresh WORK/prog holding a copy of the built game, a config.ini for
 # an 800 x 600 window with every volume at 250, and the built data folder beside it, as an
@@ -130,12 +132,13 @@ go() {
 enter() { step "$1" "\$2 == $2" "scene $2"; ready "${3:-31}"; }
 
 # quit_from_title: Esc on the title (it counts after the title's first 20 frames), pressed again
-# while the game keeps drawing; returns the game's exit code.
+# while the game keeps drawing; with progress unsaved Esc brings the quit question (scene -1),
+# which Enter answers, quitting without saving. Returns the game's exit code.
 quit_from_title() {
   wait_scene 0 21
   while kill -0 "$pid" 2>/dev/null; do
     local n; n=$(frames)
-    press Escape
+    if [ "$(at scene)" = -1 ]; then press Return; else press Escape; fi
     while kill -0 "$pid" 2>/dev/null && [ "$(frames)" -lt $((n + 60)) ]; do sleep 0.05; done
   done
   wait "$pid"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The front menus played as a new player would, in the real game under a virtual X server:
-# the title, Enter, the title menu, the settings, a save (the file appears in the working
-# directory, 3716 bytes), back to the title, "continue" into the main menu, the question back to
+# the title, Enter, the title menu, the settings, a save (the file appears in the player's data
+# folder, 3716 bytes, and none in the working directory), back to the title, "continue" into the main menu, the question back to
 # the title, a free run from the title (preset car, course, driven, retired from the pause
 # menu, back to the title), and Esc, which ends the game with exit code 0. Screenshots of each stop
 # are kept in the work folder.
@@ -34,6 +34,7 @@ pause_frames 10;                              shot 4-saved
 [ -f "$save" ] || fail "no save file $save"
 size=$(stat -c %s "$save")
 [ "$size" -eq 3716 ] || fail "the save file is $size bytes, not 3716"
+[ ! -e savedata.zkf ] || fail "a save file in the working directory"
 enter BackSpace 0                             # leaving the settings
 step Return '$7 == 1' "the title menu again"  # the title waits for Enter again
 go Down sub 1

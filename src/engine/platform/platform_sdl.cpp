@@ -1,5 +1,6 @@
 // The platform on SDL2: window, events, message boxes, executable path and gamepad.
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +18,8 @@ namespace {
 struct PlatformState {
     bool videoUp = false;
     SDL_Window* window = nullptr;
-    bool closeRequested = false;
+    bool closeRequested = false;  // ends the loop: platformCloseWindow or a termination signal
+    bool closeAsked = false;      // the player closed the window; the game decides what follows
     bool quitReceived = false;
     bool padsUp = false;
     SDL_GameController* controller = nullptr;
@@ -30,6 +32,18 @@ PlatformState g_pf;
 const char* kVersionLine = "ZK ver.1.04";
 
 bool headless() { return E3DIsHeadless() != 0; }
+
+// SIGINT and SIGTERM end the game at once, through the normal close sequence.
+volatile sig_atomic_t g_terminate = 0;
+void onTerminate(int) { g_terminate = 1; }
+
+void catchTerminationSignals() {
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
 
 // SDL key symbols to Windows virtual-key codes (the codes the game reads).
 int virtualKeyFor(SDL_Keycode sym) {
@@ -95,10 +109,10 @@ void closePads() {
 void handleEvent(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT:
-            g_pf.closeRequested = true;
+            g_pf.closeAsked = true;
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_pf.closeRequested = true;
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_pf.closeAsked = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -142,13 +156,18 @@ int axisBits(int x, int y) {
 
 int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out) {
     if (!out || clientWidth <= 0 || clientHeight <= 0) return 1;
-    g_pf.closeRequested = g_pf.quitReceived = false;
+    g_pf.closeRequested = g_pf.quitReceived = g_pf.closeAsked = false;
     if (headless()) {
         static int token;
         *out = &token;
         return 0;
     }
     if (!g_pf.videoUp) {
+        // The game handles the termination signals itself (SDL would make them a close request,
+        // which asks the player first), and closing the window is only a close request.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        catchTerminationSignals();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "platform: cannot start video: %s\n", SDL_GetError());
             return 1;
@@ -182,6 +201,7 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
 }
 
 int platformPeekMessage() {
+    if (g_terminate) g_pf.closeRequested = true;
     if (g_pf.closeRequested && !g_pf.quitReceived) {
         // Close: the window is destroyed and the quit message follows.
         g_pf.quitReceived = true;
@@ -200,6 +220,14 @@ int platformCloseWindow() {
     g_pf.closeRequested = true;
     return 0;
 }
+
+int platformTakeCloseAsk() {
+    const bool asked = g_pf.closeAsked;
+    g_pf.closeAsked = false;
+    return asked ? 1 : 0;
+}
+
+void platformAskClose() { g_pf.closeAsked = true; }
 
 void platformShutdown() {
     closePads();
