@@ -24,14 +24,16 @@ void mainLoopStep() {
 }
 
 int runGame() {
+    // A start that fails has said why (a message box or a line on standard error); the exit
+    // status tells a launcher or a script that the game did not run.
     if (!startUp()) {
         shutDown();
-        return 0;
+        return 1;
     }
     // Everything the scenes share, then the save file; without them the game cannot run.
     if (loadSharedAssets() != 0) {
         shutDown();
-        return 0;
+        return 1;
     }
     while (!platformQuitReceived()) mainLoopStep();
     shutDown();

@@ -20,7 +20,9 @@ for driver in "" offscreen dummy; do
   grep -q "no display" err.txt || { cat err.txt; fail "without a display (driver '${driver:-none}') no message says so"; }
 done
 
-# The X server goes away: its own virtual server on a free display number.
+# The X server goes away: its own virtual server on a free display number. The frame waits are
+# the drive scripts' (they judge each status themselves).
+set +e
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > xvfb.log 2>&1 & xvfb=$!

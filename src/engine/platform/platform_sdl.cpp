@@ -37,6 +37,16 @@ bool headless() { return E3DIsHeadless() != 0; }
 volatile sig_atomic_t g_terminate = 0;
 void onTerminate(int) { g_terminate = 1; }
 
+// Set once the platform shuts down in order; an exit without it came from elsewhere (the
+// windowing library ends the process when the display goes away).
+bool g_shutDownInOrder = false;
+void reportUnplannedExit() {
+    if (!g_shutDownInOrder)
+        std::fputs("zk: the connection to the display was lost; the game has ended (progress since the last save "
+                   "is not saved)\n",
+                   stderr);
+}
+
 void catchTerminationSignals() {
     struct sigaction sa = {};
     sa.sa_handler = onTerminate;
@@ -169,10 +179,25 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         catchTerminationSignals();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "platform: cannot start video: %s\n", SDL_GetError());
+            std::fprintf(stderr,
+                         "zk: no display to open the game's window on (%s).\n"
+                         "Start the game from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY.\n",
+                         SDL_GetError());
+            return 1;
+        }
+        // SDL falls back on drivers that draw nowhere; a game nobody can see is refused.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            std::fprintf(stderr,
+                         "zk: no display to open the game's window on (only SDL's \"%s\" video driver, which "
+                         "shows nothing).\nStart the game from a desktop session, or set DISPLAY (X11) or "
+                         "WAYLAND_DISPLAY.\n",
+                         driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
         g_pf.videoUp = true;
+        std::atexit(reportUnplannedExit);
     }
     std::string title = e3d::cp932ToUtf8(caption ? caption : "");
     // The client area is exactly the size asked for; the window manager adds its frame around it.
@@ -230,6 +255,7 @@ int platformTakeCloseAsk() {
 void platformAskClose() { g_pf.closeAsked = true; }
 
 void platformShutdown() {
+    g_shutDownInOrder = true;
     closePads();
     if (g_pf.window) SDL_DestroyWindow(g_pf.window);
     g_pf.window = nullptr;

@@ -43,6 +43,13 @@ struct Device {
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     std::thread streamThread;
     std::atomic<bool> running{false};
+
+    // A process that ends through exit() with the sound still open (a lost display ends it so,
+    // from inside the windowing library) stops the stream thread here instead of aborting.
+    ~Device() {
+        running = false;
+        if (streamThread.joinable()) streamThread.join();
+    }
 };
 
 Device& dev() {
