@@ -20,6 +20,31 @@ bool isBuildFolderName(const char* name, size_t len) {
     return false;
 }
 
+bool hasConfig(const char* folder) {
+    char file[1100];
+    std::snprintf(file, sizeof file, "%s/config.ini", folder);
+    FILE* f = std::fopen(file, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// An installed game keeps its executable in the binaries folder and its program folder (the
+// default config.ini and data/) in the shared data folder, at a path from the one to the other
+// fixed when it was built. When the executable's own folder is no program folder, that one is
+// used, when it is one.
+void installedProgramFolder(const char* exeFolder, char* base, size_t size) {
+#ifdef ZK_INSTALLED_PROGRAM_DIR
+    if (hasConfig(base)) return;
+    char candidate[1100], real[1024];
+    std::snprintf(candidate, sizeof candidate, "%s/%s", exeFolder, ZK_INSTALLED_PROGRAM_DIR);
+    if (platformRealPath(candidate, real, sizeof real) == 0 && hasConfig(real)) std::snprintf(base, size, "%s", real);
+#else
+    (void)exeFolder;
+    (void)base;
+    (void)size;
+#endif
+}
+
 }  // namespace
 
 int setMediaDirFromPath(const char* exePath) {
@@ -49,6 +74,7 @@ int setMediaDirFromPath(const char* exePath) {
     std::memset(game.mediaDir, 0, sizeof game.mediaDir);
     char base[1024] = {};
     std::memcpy(base, path, baseLen);
+    installedProgramFolder(path, base, sizeof base);
     std::snprintf(game.programDir, sizeof game.programDir, "%s/", base);
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%sdata/", game.programDir);
     char line[400];

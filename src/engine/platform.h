@@ -41,6 +41,9 @@ int platformReplaceFile(const char* tempPath, const char* path);
 // The user's home folder ($HOME, or the password database's entry when HOME is unset or not an
 // absolute path) into buf, without a trailing '/'. 0 on success.
 int platformHomeFolder(char* buf, int size);
+// The absolute path of path with every link, "." and ".." resolved, into out. 0 on success (the
+// path exists).
+int platformRealPath(const char* path, char* out, int size);
 // Makes the folder path and any missing parents, new ones readable by the user only. A path ending
 // in '/' names the folder itself. 0 when the folder exists afterwards; otherwise errno tells why.
 int platformMakeFolders(const char* path);

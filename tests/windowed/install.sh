@@ -1,19 +1,60 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix puts the game, its data and its configuration where the
-# program-folder rule finds them, with a desktop entry and icon; the installed game, started
-# through bin/zk from another folder, opens its window and ends on Esc with exit code 0.
+# `cmake --install` lays the game out as a distribution package does. The test build installed
+# into a fresh prefix puts every piece under its install folder: the executable (stripped) in bin,
+# the program folder (config.ini and data/) in share/zk, the desktop entry with its AppStream
+# metainfo (validated when appstreamcli is there) and the icon in each hicolor size. Then the game
+# configured as a package would be, with its own binaries and data folders (games, share/games)
+# and no build type (a Release build), is built, installed and started from another folder with a
+# home of its own: it finds its data, makes the player's settings from its default config.ini and
+# ends on Esc with exit code 0.
 set -euo pipefail
 build=$1
-lib=$2/tests/windowed/lib.sh
+src=$2
+lib=$src/tests/windowed/lib.sh
 source "$lib"
+fail() { echo "install: $*"; exit 1; }
+
+# 1. The test build, default folders.
 prefix=$build/test-tmp/install-prefix
 rm -rf "$prefix" && mkdir -p "$prefix"
 cmake --install "$build" --prefix "$prefix" > /dev/null
-
-for f in bin/zk share/zk/zk share/zk/config.ini share/zk/data/image/back.png \
-         share/applications/zk.desktop share/icons/hicolor/128x128/apps/zk.png; do
-  [ -e "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
+for f in bin/zk share/zk/config.ini share/zk/data/image/back.png share/applications/org.zkracing.ZK.desktop \
+         share/metainfo/org.zkracing.ZK.metainfo.xml; do
+  [ -e "$prefix/$f" ] || fail "missing after install: $f"
 done
+[ ! -e "$prefix/share/zk/zk" ] || fail "an executable in the data folder"
+for n in 16 24 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${n}x$n/apps/zk.png
+  [ -f "$icon" ] || fail "no ${n}x$n icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${n}x$n" ] || fail "the ${n}x$n icon is $(identify -format '%wx%h' "$icon")"
+done
+readelf -S "$prefix/bin/zk" | grep -q '\.symtab' && fail "the installed executable is not stripped"
+readelf -S "$build/zk" | grep -q '\.symtab' || fail "the build's own executable lost its symbols"
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.zkracing.ZK.metainfo.xml" || fail "the metainfo does not validate"
+else
+  echo "note: no appstreamcli, the metainfo is not validated"
+fi
+grep -q '^Exec=zk$' "$prefix/share/applications/org.zkracing.ZK.desktop" || fail "the desktop entry does not start zk"
+
+# 2. A package's configure: other folders, no build type. Its build folder is kept between runs,
+# so only the first run builds everything.
+pkg=$build/test-tmp/install-package-build
+if [ ! -f "$pkg/build.ninja" ]; then
+  cmake -S "$src" -B "$pkg" -G Ninja -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games > /dev/null
+fi
+grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$pkg/CMakeCache.txt" || fail "a configure without a build type is not Release"
+cmake --build "$pkg" --target zk gamedata > "$build/test-tmp/install-package-build.log" 2>&1 ||
+  { tail -n 30 "$build/test-tmp/install-package-build.log"; fail "the package build failed"; }
+prefix=$build/test-tmp/install-prefix-games
+rm -rf "$prefix" && mkdir -p "$prefix"
+DESTDIR=$build/test-tmp/install-destdir cmake --install "$pkg" --prefix /usr > /dev/null
+rm -rf "$prefix" && mv "$build/test-tmp/install-destdir/usr" "$prefix" && rm -rf "$build/test-tmp/install-destdir"
+for f in games/zk share/games/zk/config.ini share/games/zk/data/image/back.png \
+         share/applications/org.zkracing.ZK.desktop share/icons/hicolor/48x48/apps/zk.png; do
+  [ -e "$prefix/$f" ] || fail "missing after the package install: $f"
+done
+[ ! -e "$prefix/share/zk" ] && [ ! -e "$prefix/bin" ] || fail "pieces installed outside the folders asked for"
 
 run=$build/test-tmp/install-run
 rm -rf "$run" && mkdir -p "$run"
@@ -24,13 +65,14 @@ set -u
 zk=$1
 source "$2"
 scenes=$PWD/scenes.log
-fail() { echo "$*"; kill $pid 2>/dev/null; exit 1; }
+fail() { echo "install: $*"; kill $pid 2>/dev/null; exit 1; }
 start_game
 quit_from_title
 DRIVE
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh "$prefix/bin/zk" "$lib" || status=$?
-grep -q "SetMediaDir : $prefix/share/zk/data/" zk.log || grep -q "SetMediaDir : $(readlink -f "$prefix")/share/zk/data/" zk.log || {
-  echo "the installed game did not find its data folder:"; cat zk.log; exit 1; }
-[ "$status" -eq 0 ] || { echo "installed zk exited with $status"; cat zk.log; exit 1; }
-echo "installed game ran and exited with 0"
+xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh "$prefix/games/zk" "$lib" || status=$?
+[ "$status" -eq 0 ] || { cat zk.log; fail "the installed game exited with $status"; }
+real=$(readlink -f "$prefix")
+grep -q "game data: $real/share/games/zk/data/" zk.log || { cat zk.log; fail "the installed game did not find its data folder"; }
+cmp -s "$(settings_file)" "$prefix/share/games/zk/config.ini" || fail "the player's settings were not made from the installed config.ini"
+echo "installed (bin, share/zk; games, share/games), stripped, metainfo valid; the package's game found its data and ended with 0"

@@ -75,3 +75,12 @@ int platformMakeFolders(const char* path) {
     }
     return 0;
 }
+
+int platformRealPath(const char* path, char* out, int size) {
+    if (!path || !out || size <= 1) return 1;
+    char* resolved = ::realpath(path, nullptr);
+    if (!resolved) return 1;
+    const int n = std::snprintf(out, size_t(size), "%s", resolved);
+    std::free(resolved);
+    return n > 0 && n < size ? 0 : 1;
+}
