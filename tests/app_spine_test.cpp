@@ -74,30 +74,29 @@ TEST_F(Spine, CodesWithoutASceneReturnOneAndInputIsStillRead) {
     }
 }
 
-// With the default masks of 999, the pad bits 0, 1, 2, 5, 6, 7, 8 and 9 trigger every function.
-TEST_F(Spine, PadFoldsIntoKeysWithDefaultMasksAndHeldButtons) {
-    game.joypadCount = 1;
+// With the slots unassigned (999) the standard layout acts: B is cancel alone; held, it is no new
+// press; switched off the pad is not read.
+TEST_F(Spine, PadFoldsIntoKeysWithTheStandardLayoutAndHeldButtons) {
     game.progress.useGamepad = 1;
     for (int& m : game.progress.padButtons) m = DEFAULT_PAD_MASK;
     game.sceneCode = 1;  // a menu
     platformFakePad(1, 1 << 5);
     readInput();
-    for (int k : {13, 8, 37, 39, 38, 40, 80}) {
-        EXPECT_EQ(game.keyState[k], 1) << k;
-        EXPECT_LT(game.keyCount[k], 2) << k;  // first frame: a press
-    }
-    EXPECT_EQ(game.keyState['C'], 0);
+    EXPECT_EQ(game.keyState[8], 1);
+    EXPECT_LT(game.keyCount[8], 2);  // first frame: a press
+    for (int k : {13, 37, 39, 38, 40, 80, int('C')}) EXPECT_EQ(game.keyState[k], 0) << k;
     readInput();  // still held: down but not a new press
-    for (int k : {13, 8, 37, 39, 80}) EXPECT_EQ(game.keyCount[k], 3) << k;
+    EXPECT_EQ(game.keyCount[8], 3);
 
-    platformFakePad(1, 1 << 3);  // bit 3 is not in 999
+    platformFakePad(1, 1 << 3);  // the D-pad's up: the cursor, not confirm
     readInput();
     EXPECT_EQ(game.keyState[13], 0);
+    EXPECT_EQ(game.keyState[38], 1);
 
     game.progress.useGamepad = 0;  // never read when switched off
     platformFakePad(1, 1 << 5);
     readInput();
-    EXPECT_EQ(game.keyState[13], 0);
+    EXPECT_EQ(game.keyState[8], 0);
 }
 
 TEST_F(Spine, PadInRaceAcceleratesAndConfirmsOnlyAfterTheFinish) {

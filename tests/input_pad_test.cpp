@@ -108,18 +108,40 @@ TEST_F(Pad, ButtonsByScene) {
     raceCars[0].finished = 0;
 }
 
-// With the masks of 999 (bits 0, 1, 2, 5, 6, 7, 8, 9) each of those bits fires every function.
-TEST_F(Pad, DefaultMasksFireEverythingAtOnce) {
+// Slots the player has not assigned (999) act on the standard layout's buttons, one function per
+// button; the assigned ones act on the player's own. The old fault: 999 read as a mask made most
+// buttons fire every function and A none.
+TEST_F(Pad, UnassignedSlotsUseTheStandardLayout) {
     for (int& m : game.progress.padButtons) m = DEFAULT_PAD_MASK;
-    game.sceneCode = 1;
-    for (int bit = 0; bit < 16; ++bit) {
+    struct Case {
+        int pad;
+        const char* menu;
+        const char* race;
+    };
+    const Case cases[] = {
+        {A, "E", "C"},          {1 << 15, "E", "C"},  // A or RT: confirm, accelerate
+        {B, "B", "X"},          {1 << 14, "B", "X"},  // B or LT: cancel, brake
+        {PAD_LEFT, "<", "<"},   {PAD_RIGHT, ">", ">"}, {PAD_UP, "^", ""}, {PAD_DOWN, "v", ""},
+        {RSHOULDER, "^", "^"},  {LSHOULDER, "v", "v"}, {START, "P", "P"},
+        {1 << 6, "", ""},       {1 << 7, "", ""},      {1 << 10, "", ""},  // X, Y, Back: free
+    };
+    for (const Case& c : cases) {
+        game.sceneCode = 1;
         game.padPrevious = 0;
-        const bool inMask = (DEFAULT_PAD_MASK >> bit) & 1;
-        EXPECT_EQ(down(1 << bit), inMask ? "EB<>^vP" : "") << bit;
+        EXPECT_EQ(down(c.pad), c.menu) << c.pad;
+        game.sceneCode = 101;
+        game.padPrevious = 0;
+        EXPECT_EQ(down(c.pad), c.race) << c.pad;
     }
-    game.sceneCode = 101;
+    // One slot assigned: its standard buttons stop, the player's act; the rest stay standard.
+    game.progress.padButtons[0] = 1 << 6;
+    game.sceneCode = 1;
     game.padPrevious = 0;
-    EXPECT_EQ(down(1 << 6), "<>^vCXP");
+    EXPECT_EQ(down(A), "");
+    game.padPrevious = 0;
+    EXPECT_EQ(down(1 << 6), "E");
+    game.padPrevious = 0;
+    EXPECT_EQ(down(B), "B");
 }
 
 // A mask of several bits fires when any one of them is down.
@@ -183,11 +205,13 @@ TEST_F(Pad, SwitchedOffOrAbsent) {
     game.progress.useGamepad = 2;    // only 1 switches it on
     EXPECT_EQ(down(B), "");
     game.progress.useGamepad = 1;
-    game.joypadCount = 0;
-    EXPECT_EQ(down(B), "");
+    platformFakePad(0, B);  // pulled out: counted every frame, and not read
+    readInput();
+    EXPECT_EQ(game.joypadCount, 0);
+    EXPECT_EQ(game.keyState[BACK], 0);
 
-    game.joypadCount = 1;
-    EXPECT_EQ(down(A), "E");
+    EXPECT_EQ(down(A), "E");  // plugged in again
+    EXPECT_EQ(game.joypadCount, 1);
     EXPECT_EQ(game.keyCount[ENTER], 3);  // still held from before it was switched off
 }
 

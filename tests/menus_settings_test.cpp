@@ -233,17 +233,19 @@ TEST_F(Settings, WithTheGamepadOffDownStaysOnTheSwitch) {
 
 TEST_F(Settings, PageShowsTheSlotsAndTheRawPadState) {
     openGamepadPage();
-    game.progress.padButtons[0] = 999;
-    game.progress.padButtons[8] = 2048;
+    game.progress.padButtons[0] = 999;                    // unassigned: the standard buttons, marked
+    game.progress.padButtons[8] = 2048;                   // Start
+    game.progress.padButtons[2] = (1 << 1) | (1 << 16);   // D-pad left and a button past the named ones
     padFrame(1 << 6);
-    const E3DDrawnText* first = text(u8s(u8"アクセル/決定　ボタン：ボタン(999) "));
+    const E3DDrawnText* first = text(u8s(u8"アクセル/決定　ボタン：A+RT（標準）"));
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->x, 250);
     EXPECT_FLOAT_EQ(first->y, 180);
-    const E3DDrawnText* last = text(u8s(u8"ポーズ　ボタン：ボタン(2048) "));
+    EXPECT_NE(text(u8s(u8"ハンドル,左　ボタン：十字←+ボタン17")), nullptr);
+    const E3DDrawnText* last = text(u8s(u8"ポーズ　ボタン：Start"));
     ASSERT_NE(last, nullptr);
     EXPECT_FLOAT_EQ(last->y, 420);
-    const E3DDrawnText* raw = text(u8s(u8"ゲームパッド入力状態：64"));
+    const E3DDrawnText* raw = text(u8s(u8"ゲームパッド入力状態：X"));
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->font, game.fonts.fontHelp);
     EXPECT_FLOAT_EQ(raw->x, 60);
@@ -282,7 +284,7 @@ TEST_F(Settings, SlotsTakeTheHeldButtonAndChords) {
     EXPECT_EQ(game.progress.padButtons[2], chord);
     EXPECT_EQ(game.progress.padAssignWaiting, 0);
     padFrame(0);
-    EXPECT_NE(text(u8s(u8"ハンドル,左　ボタン：ボタン(192) ")), nullptr);
+    EXPECT_NE(text(u8s(u8"ハンドル,左　ボタン：X+Y")), nullptr);
 
     // The pad's cancel button leaves the page as Backspace does.
     EXPECT_EQ(padFrame(masks[1]), se(7));

@@ -1,6 +1,7 @@
 // Keyboard and gamepad into the key arrays, once per frame before the scene runs.
 #include "app/app.h"
 #include "data/game_state.h"
+#include "data/pad_layout.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -22,11 +23,14 @@ bool playerCarFinished() {
 int readInput() {
     E3DGetKeyboardState(game.keyState);
     E3DGetKeyboardCnt(game.keyCount);
+    // Pads come and go while the game runs: the count is taken anew every frame.
+    game.joypadCount = platformPadCount();
     if (game.joypadCount == 0 || game.progress.useGamepad != 1) return 1;
 
     const int pad = platformPadState(1);
     const bool inRace = game.sceneCode == RACE_SCENE;
-    const int* masks = game.progress.padButtons;
+    int masks[PAD_BUTTON_SLOTS];  // unassigned slots act on the standard layout's buttons
+    for (int slot = 0; slot < PAD_BUTTON_SLOTS; ++slot) masks[slot] = padSlotMask(game.progress, slot);
     auto held = [pad](int mask) { return (pad & mask) != 0; };
     auto mapOnto = [](int mask, int key) {
         game.keyState[key] = 1;

@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "data/config.h"
 #include "data/game_state.h"
+#include "data/user_folders.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
 
@@ -123,6 +124,11 @@ int startUp() {
         }
     }
     if (platformPadStart() != 0) return 0;
+    char mappings[1024];
+    if (userConfigFolder(mappings, sizeof mappings) == 0) {
+        std::strncat(mappings, PAD_MAPPINGS_NAME, sizeof mappings - std::strlen(mappings) - 1);
+        platformPadAddMappings(mappings);
+    }
     game.joypadCount = platformPadCount();
     if (createFonts() != 0) return 0;
     fillCatalog();

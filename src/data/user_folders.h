@@ -16,3 +16,6 @@ int userConfigPath(char* buf, int size);
 
 // The name of the save file an older version wrote into the working directory.
 constexpr const char* OLD_SAVE_NAME = "savedata.zkf";
+
+// The player's own gamepad mappings (SDL's text format) in the config folder.
+constexpr const char* PAD_MAPPINGS_NAME = "gamecontrollerdb.txt";

@@ -58,7 +58,14 @@ int platformShowAbout();
 //   bit 14 left trigger, 15 right trigger (past half way).
 // A controller the game-controller database knows uses that layout; any other joystick gives its
 // hat as bits 0..3, its first axis pair as bits 0..3 too, and its buttons 0..11 as bits 4..15.
+// platformPadCount and platformPadState follow pads plugged in and pulled out as the game runs.
+// SDL's controller database and SDL_GAMECONTROLLERCONFIG give the layouts of known controllers;
+// platformPadAddMappings adds those of a mapping file in SDL's text format (returns how many, -1
+// when there is no such file).
 int platformPadStart();
+int platformPadAddMappings(const char* path);
+// Tests: the headless back end reads SDL's pads (virtual joysticks) instead of the fake pad.
+void platformPadUseDevicesWhenHeadless(int on);
 int platformPadEnd();
 int platformPadCount();
 int platformPadState(int pad);  // pad is 1-based; 0 when it is not connected

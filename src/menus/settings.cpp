@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/game_state.h"
+#include "data/pad_layout.h"
 #include "data/save_file.h"
 #include "data/text_helpers.h"
 #include "engine/platform.h"
@@ -18,10 +19,12 @@ constexpr int ITEM_SAVE = 0, ITEM_LOAD = 1, ITEM_GAMEPAD = 2, ITEM_BACK = 3;
 constexpr int ITEM_SWITCH = 0, ITEM_DONE = 10;  // items 1..9 are the button slots
 constexpr int STAMP_FRAMES = 60;                 // "完了！" stays this many frames
 
+// Each slot shows the buttons it acts on by name (data/pad_layout.h), the standard ones marked
+// while the player has not assigned the slot.
 const char* const SLOT_LABELS[PAD_BUTTON_SLOTS] = {
-    "アクセル/決定　ボタン：ボタン(%d) ", "ブレーキ/取消　ボタン：ボタン(%d) ", "ハンドル,左　ボタン：ボタン(%d) ",
-    "ハンドル,右　ボタン：ボタン(%d) ",   "ハンドル,上　ボタン：ボタン(%d) ",   "ハンドル,下　ボタン：ボタン(%d) ",
-    "シフトアップ　ボタン：ボタン(%d) ",   "シフトダウン　ボタン：ボタン(%d) ",   "ポーズ　ボタン：ボタン(%d) ",
+    "アクセル/決定　ボタン：%s", "ブレーキ/取消　ボタン：%s", "ハンドル,左　ボタン：%s",
+    "ハンドル,右　ボタン：%s",   "ハンドル,上　ボタン：%s",   "ハンドル,下　ボタン：%s",
+    "シフトアップ　ボタン：%s",   "シフトダウン　ボタン：%s",   "ポーズ　ボタン：%s",
 };
 const char* const LIST_HELP[4] = {"データを保存します。", "データを読み込みます。", "ゲームパッドの設定",
                                   "メインメニューへ戻ります。"};
@@ -143,13 +146,15 @@ int drawGamepadTexts(int padState) {
     if (drawText(font, 200, 100, "ゲームパッド設定", WHITE)) return 1;
     const char* onOff = game.progress.useGamepad == 1 ? "ゲームパッド：使用する" : "ゲームパッド：使用しない";
     if (drawText(font, 250, 150, onOff, WHITE)) return 1;
-    char line[100];
+    char line[100], names[64];
     for (int slot = 0; slot < PAD_BUTTON_SLOTS; ++slot) {
-        formatText100(line, SLOT_LABELS[slot], game.progress.padButtons[slot]);
+        padSlotNames(game.progress, slot, names, sizeof names);
+        formatText100(line, SLOT_LABELS[slot], names);
         if (drawText(font, 250, 180.0f + 30.0f * static_cast<float>(slot), line, WHITE)) return 1;
     }
     if (drawText(font, 250, 450, "完了", WHITE)) return 1;
-    formatText100(line, "ゲームパッド入力状態：%d", padState);
+    padMaskNames(padState, names, sizeof names);
+    formatText100(line, "ゲームパッド入力状態：%s", names);
     return drawText(game.fonts.fontHelp, 60, 500, line, HELP_COLOUR);
 }
 

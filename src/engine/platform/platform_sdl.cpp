@@ -25,6 +25,7 @@ struct PlatformState {
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;  // used when the device is not a known game controller
     int fakePadCount = 0, fakePadState = 0;
+    bool devicesWhenHeadless = false;  // tests: the headless back end reads SDL's pads too
     std::vector<std::string> messages;
 };
 PlatformState g_pf;
@@ -32,6 +33,8 @@ PlatformState g_pf;
 const char* kVersionLine = "ZK ver.1.04";
 
 bool headless() { return E3DIsHeadless() != 0; }
+// The pad calls report the fake pad: headless, unless a test asked for SDL's devices.
+bool fakePads() { return headless() && !g_pf.devicesWhenHeadless; }
 
 // SIGINT and SIGTERM end the game at once, through the normal close sequence.
 volatile sig_atomic_t g_terminate = 0;
@@ -114,6 +117,16 @@ void closePads() {
     if (g_pf.joystick) SDL_JoystickClose(g_pf.joystick);
     g_pf.controller = nullptr;
     g_pf.joystick = nullptr;
+}
+
+// Follows pads plugged in and pulled out, whether or not their events were seen: a pad that went
+// away is closed, and with none open the first one there is opened.
+void followPlugging() {
+    SDL_JoystickUpdate();
+    const bool gone = (g_pf.controller && !SDL_GameControllerGetAttached(g_pf.controller)) ||
+                      (g_pf.joystick && !SDL_JoystickGetAttached(g_pf.joystick));
+    if (gone) closePads();
+    openFirstPad();
 }
 
 void handleEvent(const SDL_Event& ev) {
@@ -299,13 +312,34 @@ int platformShowAbout() {
 }
 
 int platformPadStart() {
-    if (headless()) return 0;
+    if (fakePads()) return 0;
     if (g_pf.padsUp) return 0;
+    // Pads are followed without a window too (a game started before its pad, or headless tests).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return 1;
     g_pf.padsUp = true;
     openFirstPad();
     return 0;
 }
+
+int platformPadAddMappings(const char* path) {
+    if (fakePads() || !g_pf.padsUp || !path) return -1;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return -1;  // no file of the player's own: SDL's database and SDL_GAMECONTROLLERCONFIG
+    std::fclose(f);
+    const int n = SDL_GameControllerAddMappingsFromFile(path);
+    if (n < 0) {
+        std::fprintf(stderr, "gamepad: cannot read the mappings in %s: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    std::printf("gamepad: %d mappings from %s\n", n, path);
+    // A pad already open with no mapping before may have one now.
+    closePads();
+    openFirstPad();
+    return n;
+}
+
+void platformPadUseDevicesWhenHeadless(int on) { g_pf.devicesWhenHeadless = on != 0; }
 
 int platformPadEnd() {
     if (!g_pf.padsUp) return 0;
@@ -316,16 +350,17 @@ int platformPadEnd() {
 }
 
 int platformPadCount() {
-    if (headless()) return g_pf.fakePadCount;
+    if (fakePads()) return g_pf.fakePadCount;
     if (!g_pf.padsUp) return 0;
-    return SDL_NumJoysticks();
+    followPlugging();
+    return g_pf.controller || g_pf.joystick ? SDL_NumJoysticks() : 0;
 }
 
 int platformPadState(int pad) {
     if (pad != 1) return 0;
-    if (headless()) return g_pf.fakePadCount > 0 ? g_pf.fakePadState : 0;
+    if (fakePads()) return g_pf.fakePadCount > 0 ? g_pf.fakePadState : 0;
     if (!g_pf.padsUp) return 0;
-    SDL_GameControllerUpdate();
+    followPlugging();
     int bits = 0;
     if (SDL_GameController* c = g_pf.controller) {
         auto b = [c](SDL_GameControllerButton btn) { return SDL_GameControllerGetButton(c, btn) != 0; };
