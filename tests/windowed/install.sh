@@ -4,7 +4,8 @@
 # the program folder (config.ini and data/) in share/zk, the desktop entry with its AppStream
 # metainfo (validated when appstreamcli is there) and the icon in each hicolor size. Then the game
 # configured as a package would be, with its own binaries and data folders (games, share/games)
-# and no build type (a Release build), is built, installed and started from another folder with a
+# and no build type (a Release build), is built, installed (the desktop's files still under
+# share/applications, share/metainfo and share/icons) and started from another folder with a
 # home of its own: it finds its data, makes the player's settings from its default config.ini and
 # ends on Esc with exit code 0.
 set -euo pipefail
@@ -51,7 +52,8 @@ rm -rf "$prefix" && mkdir -p "$prefix"
 DESTDIR=$build/test-tmp/install-destdir cmake --install "$pkg" --prefix /usr > /dev/null
 rm -rf "$prefix" && mv "$build/test-tmp/install-destdir/usr" "$prefix" && rm -rf "$build/test-tmp/install-destdir"
 for f in games/zk share/games/zk/config.ini share/games/zk/data/image/back.png \
-         share/applications/org.zkracing.ZK.desktop share/icons/hicolor/48x48/apps/zk.png; do
+         share/applications/org.zkracing.ZK.desktop share/metainfo/org.zkracing.ZK.metainfo.xml \
+         share/icons/hicolor/48x48/apps/zk.png; do
   [ -e "$prefix/$f" ] || fail "missing after the package install: $f"
 done
 [ ! -e "$prefix/share/zk" ] && [ ! -e "$prefix/bin" ] || fail "pieces installed outside the folders asked for"
