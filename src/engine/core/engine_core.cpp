@@ -8,11 +8,14 @@
 #include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/frame_record.h"
-#include "engine/gl/gl_renderer.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
 static bool g_wantHeadless = false;
+static const RenderDevice* g_renderer = &glRenderDevice;
+
+const RenderDevice& renderer() { return *g_renderer; }
 
 Core& core() {
     static Core c;
@@ -109,11 +112,12 @@ using namespace e3d;
 int E3DUseHeadless(int on) {
     if (core().initialised) return 1;
     g_wantHeadless = on != 0;
+    g_renderer = g_wantHeadless ? &nullRenderDevice : &glRenderDevice;
     core().headless = g_wantHeadless;
     return 0;
 }
 
-int E3DIsHeadless() { return core().headless ? 1 : 0; }
+int E3DIsHeadless() { return g_wantHeadless ? 1 : 0; }
 
 int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, int* swapChain) {
     if (!swapChain) return 1;
@@ -122,9 +126,7 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     c.headless = g_wantHeadless;
     c.window = window;
     c.screenMode = (screenMode >= 0 && screenMode <= 4) ? screenMode : 0;
-    if (!c.headless) {
-        if (!window || !glRendererInit(window, c.screenMode)) return 1;
-    }
+    if (!renderer().start(window, c.screenMode)) return 1;
     // Touch the tables so they exist before the screen scene's handle is taken.
     textures();
     sprites();
@@ -140,8 +142,8 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     tex->flipV = true;
     tex->name = "<screen>";
     screen->texture = texHandle;
-    if (!c.headless && !glMakeTarget(*screen, *tex)) {
-        glRendererShutdown();
+    if (!renderer().makeTarget(*screen, *tex)) {
+        renderer().stop();
         scenes().clearAll();
         textures().clearAll();
         return 1;
@@ -161,12 +163,12 @@ int E3DBye() {
     Core& c = core();
     if (!c.initialised) return 0;
     for (auto it = shutdownHooks().rbegin(); it != shutdownHooks().rend(); ++it) (*it)();
-    scenes().forEach([](int, Scene& s) { glFreeTarget(s); });
+    scenes().forEach([](int, Scene& s) { renderer().freeTarget(s); });
     textures().forEach([](int, Texture& t) {
-        if (t.glTexture && !t.ownedByTarget) glFreeTexture(t.glTexture);
+        if (t.glTexture && !t.ownedByTarget) renderer().freeTexture(t.glTexture);
     });
     for (auto& e : tableRegistry()) e.clear(e.table);
-    glRendererShutdown();
+    renderer().stop();
     keyReset();
     c = Core{};
     c.headless = g_wantHeadless;
@@ -221,7 +223,7 @@ int E3DPresent(int swapChain) {
     if (c.inSpriteBatch) E3DEndSprite();
     Scene* screen = scenes().get(swapChain);
     if (!screen) return 1;
-    if (!c.headless) glPresentScreen(*screen);
+    renderer().present(*screen);
     framePresented();
     return 0;
 }
@@ -253,7 +255,7 @@ int E3DBeginScene(int scene, int keepContents, int depthScene) {
     }
     if (c.inSpriteBatch) E3DEndSprite();
     c.currentScene = scene;
-    if (!c.headless) glBindScene(*s, keepContents != 0, depth);
+    renderer().bindScene(*s, keepContents != 0, depth);
     frameRecordCurrent().sceneBegins++;
     return 0;
 }
@@ -262,7 +264,7 @@ int E3DEndScene() {
     Core& c = core();
     if (!c.initialised) return 1;
     if (c.inSpriteBatch) E3DEndSprite();
-    if (!c.headless) glFlush2D();
+    renderer().endScene();
     c.currentScene = 0;
     return 0;
 }
