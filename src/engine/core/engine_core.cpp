@@ -1,21 +1,21 @@
 // The engine's start and stop, frame pacing, scenes and the per-frame draw record.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/frame_record.h"
+#include "engine/core/platform_device.h"
 #include "engine/core/render_device.h"
 
 namespace e3d {
 
 static bool g_wantHeadless = false;
 static const RenderDevice* g_renderer = &glRenderDevice;
+static const PlatformDevice* g_platform = &sdlPlatformDevice;
 
 const RenderDevice& renderer() { return *g_renderer; }
+const PlatformDevice& platformDevice() { return *g_platform; }
 
 Core& core() {
     static Core c;
@@ -101,10 +101,6 @@ int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const s
 
 int activeScene() { return core().currentScene ? core().currentScene : core().swapChain; }
 
-static double nowSeconds() {
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
-
 }  // namespace e3d
 
 using namespace e3d;
@@ -113,7 +109,7 @@ int E3DUseHeadless(int on) {
     if (core().initialised) return 1;
     g_wantHeadless = on != 0;
     g_renderer = g_wantHeadless ? &nullRenderDevice : &glRenderDevice;
-    core().headless = g_wantHeadless;
+    g_platform = g_wantHeadless ? &nullPlatformDevice : &sdlPlatformDevice;
     return 0;
 }
 
@@ -123,7 +119,6 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     if (!swapChain) return 1;
     Core& c = core();
     if (c.initialised) return 1;
-    c.headless = g_wantHeadless;
     c.window = window;
     c.screenMode = (screenMode >= 0 && screenMode <= 4) ? screenMode : 0;
     if (!renderer().start(window, c.screenMode)) return 1;
@@ -151,7 +146,7 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     c.swapChain = sceneHandle;
     c.currentScene = 0;
     c.frameCounter = 0;
-    c.lastFrameTime = nowSeconds();
+    platformDevice().startFrames();
     c.initialised = true;
     frameRecordReset();
     *swapChain = sceneHandle;
@@ -171,7 +166,6 @@ int E3DBye() {
     renderer().stop();
     keyReset();
     c = Core{};
-    c.headless = g_wantHeadless;
     return 0;
 }
 
@@ -188,31 +182,7 @@ int E3DWaitbyFPS(int fps, int* measuredFps) {
     if (!c.initialised) return 1;
     if (fps <= 0) fps = 60;
     c.frameCounter++;
-    if (c.headless) {
-        c.measuredFps = fps;
-    } else {
-        // Sleep most of the wait, then spin the last millisecond for an even frame rate.
-        const double period = 1.0 / fps;
-        double target = c.lastFrameTime + period;
-        double now = nowSeconds();
-        if (now < target) {
-            double remain = target - now;
-            if (remain > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(remain - 0.0015));
-            while (nowSeconds() < target) {
-            }
-            now = nowSeconds();
-        }
-        // A frame far behind (a load, a stall) restarts the schedule instead of racing to catch up.
-        c.lastFrameTime = (now - target > period) ? now : target;
-        static double windowStart = now;
-        static int framesInWindow = 0;
-        framesInWindow++;
-        if (now - windowStart >= 1.0) {
-            c.measuredFps = int(framesInWindow / (now - windowStart) + 0.5);
-            windowStart = now;
-            framesInWindow = 0;
-        }
-    }
+    c.measuredFps = platformDevice().paceFrame(fps);
     if (measuredFps) *measuredFps = c.measuredFps;
     return 0;
 }

@@ -1,6 +1,5 @@
-// The platform on SDL2: window, events, message boxes, executable path and gamepad.
+// The platform device on SDL2: window, events, message boxes, gamepad and the clock.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,28 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/platform_device.h"
 #include "engine/platform.h"
+#include "engine/platform/sdl_clock.h"
 
 namespace {
 
 struct PlatformState {
     bool videoUp = false;
     SDL_Window* window = nullptr;
-    bool closeRequested = false;
-    bool quitReceived = false;
     bool padsUp = false;
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;  // used when the device is not a known game controller
-    int fakePadCount = 0, fakePadState = 0;
-    std::vector<std::string> messages;
 };
 PlatformState g_pf;
-
-const char* kVersionLine = "ZK ver.1.04";
-
-bool headless() { return E3DIsHeadless() != 0; }
 
 // SDL key symbols to Windows virtual-key codes (the codes the game reads).
 int virtualKeyFor(SDL_Keycode sym) {
@@ -95,10 +87,10 @@ void closePads() {
 void handleEvent(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT:
-            g_pf.closeRequested = true;
+            platformCloseWindow();
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_pf.closeRequested = true;
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) platformCloseWindow();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -138,16 +130,7 @@ int axisBits(int x, int y) {
     return bits;
 }
 
-}  // namespace
-
-int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out) {
-    if (!out || clientWidth <= 0 || clientHeight <= 0) return 1;
-    g_pf.closeRequested = g_pf.quitReceived = false;
-    if (headless()) {
-        static int token;
-        *out = &token;
-        return 0;
-    }
+int createWindow(const char* title, int clientWidth, int clientHeight, PlatformWindow* out) {
     if (!g_pf.videoUp) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "platform: cannot start video: %s\n", SDL_GetError());
@@ -155,9 +138,8 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
         }
         g_pf.videoUp = true;
     }
-    std::string title = e3d::cp932ToUtf8(caption ? caption : "");
     // The client area is exactly the size asked for; the window manager adds its frame around it.
-    g_pf.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+    g_pf.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                    clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!g_pf.window) {
         std::fprintf(stderr, "platform: cannot create the window: %s\n", SDL_GetError());
@@ -181,27 +163,15 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
     return 0;
 }
 
-int platformPeekMessage() {
-    if (g_pf.closeRequested && !g_pf.quitReceived) {
-        // Close: the window is destroyed and the quit message follows.
-        g_pf.quitReceived = true;
-        return 1;
-    }
-    if (headless() || !g_pf.videoUp) return 0;
+int pollEvent() {
+    if (!g_pf.videoUp) return 0;
     SDL_Event ev;
     if (!SDL_PollEvent(&ev)) return 0;
     handleEvent(ev);
     return 1;
 }
 
-int platformQuitReceived() { return g_pf.quitReceived ? 1 : 0; }
-
-int platformCloseWindow() {
-    g_pf.closeRequested = true;
-    return 0;
-}
-
-void platformShutdown() {
+void shutdown() {
     closePads();
     if (g_pf.window) SDL_DestroyWindow(g_pf.window);
     g_pf.window = nullptr;
@@ -209,43 +179,19 @@ void platformShutdown() {
     g_pf.videoUp = false;
 }
 
-int platformMessageBox(const char* text, const char* caption) {
-    std::string t = e3d::cp932ToUtf8(text ? text : ""), c = e3d::cp932ToUtf8(caption ? caption : "");
-    std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
-    g_pf.messages.push_back(t);
-    if (headless()) return 0;
+void messageBox(const char* text, const char* caption) {
     // Without a display SDL refuses; the line on standard error is then the message.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), g_pf.window);
-    return 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g_pf.window);
 }
 
-int platformMessageCount() { return int(g_pf.messages.size()); }
-
-const char* platformMessageText(int index) {
-    if (index < 0 || index >= int(g_pf.messages.size())) return "";
-    return g_pf.messages[size_t(index)].c_str();
-}
-
-int platformExecutablePath(char* buf, int size) {
-    if (!buf || size <= 1) return 1;
-    ssize_t n = readlink("/proc/self/exe", buf, size_t(size - 1));
-    if (n <= 0 || n >= size - 1) return 1;
-    buf[n] = '\0';
-    return 0;
-}
-
-int platformShowAbout() {
-    std::string line = std::string(kVersionLine) + "\nA small-car racing game.";
-    std::fprintf(stderr, "About: %s\n", kVersionLine);
-    if (headless() || !g_pf.videoUp) return 0;
+void aboutBox(const char* text) {
+    if (!g_pf.videoUp) return;
     // SDL takes UTF-8; a u8 literal keeps the caption out of the CP932 execution charset.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, reinterpret_cast<const char*>(u8"バージョン情報"),
-                             line.c_str(), g_pf.window);
-    return 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, reinterpret_cast<const char*>(u8"バージョン情報"), text,
+                             g_pf.window);
 }
 
-int platformPadStart() {
-    if (headless()) return 0;
+int padStart() {
     if (g_pf.padsUp) return 0;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return 1;
     g_pf.padsUp = true;
@@ -253,7 +199,7 @@ int platformPadStart() {
     return 0;
 }
 
-int platformPadEnd() {
+int padEnd() {
     if (!g_pf.padsUp) return 0;
     closePads();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
@@ -261,15 +207,12 @@ int platformPadEnd() {
     return 0;
 }
 
-int platformPadCount() {
-    if (headless()) return g_pf.fakePadCount;
+int padCount() {
     if (!g_pf.padsUp) return 0;
     return SDL_NumJoysticks();
 }
 
-int platformPadState(int pad) {
-    if (pad != 1) return 0;
-    if (headless()) return g_pf.fakePadCount > 0 ? g_pf.fakePadState : 0;
+int padState() {
     if (!g_pf.padsUp) return 0;
     SDL_GameControllerUpdate();
     int bits = 0;
@@ -306,15 +249,24 @@ int platformPadState(int pad) {
     return bits;
 }
 
-void platformFakePad(int count, int state) {
-    g_pf.fakePadCount = count;
-    g_pf.fakePadState = state;
-}
+}  // namespace
 
-void platformExitNow(int code) {
-    platformPadEnd();
-    E3DBye();
-    platformShutdown();
-    std::fflush(nullptr);
-    std::exit(code);
-}
+namespace e3d {
+
+const PlatformDevice sdlPlatformDevice = {
+    .createWindow = createWindow,
+    .pollEvent = pollEvent,
+    .shutdown = shutdown,
+    .messageBox = messageBox,
+    .aboutBox = aboutBox,
+    .padStart = padStart,
+    .padEnd = padEnd,
+    .padCount = padCount,
+    .padState = padState,
+    .playClock = sdlSeconds,
+    .startFrames = sdlStartFrames,
+    .paceFrame = sdlPaceFrame,
+    .opensSoundDevice = true,
+};
+
+}  // namespace e3d
