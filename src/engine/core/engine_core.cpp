@@ -10,12 +10,18 @@
 
 namespace e3d {
 
-static bool g_wantHeadless = false;
 static const RenderDevice* g_renderer = &glRenderDevice;
 static const PlatformDevice* g_platform = &sdlPlatformDevice;
 
 const RenderDevice& renderer() { return *g_renderer; }
 const PlatformDevice& platformDevice() { return *g_platform; }
+
+int useDevices(const RenderDevice& render, const PlatformDevice& platform) {
+    if (core().initialised) return 1;
+    g_renderer = &render;
+    g_platform = &platform;
+    return 0;
+}
 
 Core& core() {
     static Core c;
@@ -104,16 +110,6 @@ int activeScene() { return core().currentScene ? core().currentScene : core().sw
 }  // namespace e3d
 
 using namespace e3d;
-
-int E3DUseHeadless(int on) {
-    if (core().initialised) return 1;
-    g_wantHeadless = on != 0;
-    g_renderer = g_wantHeadless ? &nullRenderDevice : &glRenderDevice;
-    g_platform = g_wantHeadless ? &nullPlatformDevice : &sdlPlatformDevice;
-    return 0;
-}
-
-int E3DIsHeadless() { return g_wantHeadless ? 1 : 0; }
 
 int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, int* swapChain) {
     if (!swapChain) return 1;

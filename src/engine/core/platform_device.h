@@ -40,4 +40,9 @@ extern const PlatformDevice nullPlatformDevice;
 // The device of the back end chosen for this run (E3DUseHeadless).
 const PlatformDevice& platformDevice();
 
+// Chooses the devices the next E3DInit starts on (SDL2 and OpenGL unless told otherwise).
+// 1 while the engine runs.
+struct RenderDevice;
+int useDevices(const RenderDevice& render, const PlatformDevice& platform);
+
 }  // namespace e3d

@@ -65,7 +65,7 @@ struct SoundSystem {
     Listener listener;
     E3DVec3 camPos{0, 0, 0}, camForward{0, 0, 1}, camUp{0, 1, 0};
     bool cameraSet = false;
-    bool deviceWhenHeadless = false;
+    bool deviceAlways = false;  // E3DSoundUseDeviceHeadless: the device opens even where the back end opens none
     bool hadDevice = false;
     int voiceOwner[MAX_VOICES] = {};
     std::map<std::string, std::weak_ptr<SoundData>> cache;
@@ -246,7 +246,7 @@ void soundInit() {
     y.cameraSet = false;
     std::fill(std::begin(y.voiceOwner), std::end(y.voiceOwner), 0);
     y.hadDevice = false;
-    if (platformDevice().opensSoundDevice || y.deviceWhenHeadless) y.hadDevice = devOpen();
+    if (platformDevice().opensSoundDevice || y.deviceAlways) y.hadDevice = devOpen();
 }
 
 void soundShutdown() {
@@ -559,7 +559,7 @@ int E3DGetSoundInfo(int sound, E3DSoundInfo* info) {
 
 int E3DSoundUseDeviceHeadless(int on) {
     if (core().initialised) return 1;
-    sys().deviceWhenHeadless = on != 0;
+    sys().deviceAlways = on != 0;
     return 0;
 }
 
