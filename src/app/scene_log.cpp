@@ -1,6 +1,6 @@
 // Developer aid: when the environment variable ZK_SCENE_LOG names a file, every dispatched frame
 // appends one line "<frame> <sceneCode> <sceneFrames> <menuCursor> <menuSubCursor> <menuConfirm>
-// <menuStamp>" to it (frame counts the dispatched frames from 1). A script driving the real window
+// <menuStamp> <held>" to it, held being the lowest key code the frame read as down (0: none) (frame counts the dispatched frames from 1). A script driving the real window
 // with key presses reads it to wait for a scene's frames rather than for wall time, so the game can
 // draw slowly or fast, and to see where each key took the menu before it confirms anything. Off when the variable is unset; a file that cannot be opened is reported
 // once and the log stays off.
@@ -26,7 +26,10 @@ void writeSceneLog() {
     }
     if (sceneLog == nullptr) return;
     loggedFrames += 1;
-    std::fprintf(sceneLog, "%ld %d %d %d %d %d %d\n", loggedFrames, game.sceneCode, game.sceneFrames, game.menuCursor,
-                 game.menuSubCursor, game.menuConfirm, game.menuStamp);
+    int held = 0;
+    for (int k = 1; k < 256 && held == 0; ++k)
+        if (game.keyState[k] == 1) held = k;
+    std::fprintf(sceneLog, "%ld %d %d %d %d %d %d %d\n", loggedFrames, game.sceneCode, game.sceneFrames, game.menuCursor,
+                 game.menuSubCursor, game.menuConfirm, game.menuStamp, held);
     std::fflush(sceneLog);
 }
