@@ -25,7 +25,7 @@ struct CliOption {
 };
 
 constexpr int CLI_OK = 0, CLI_HELP = 1, CLI_BAD = 2;
-constexpr int CLI_MAX_OPERANDS = 8;
+constexpr int CLI_MAX_OPERANDS = 32;
 
 struct Cli {
     const char* program;
