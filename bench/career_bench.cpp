@@ -30,6 +30,7 @@
 
 #include "../tests/windowed/career_run.h"
 #include "engine/core/engine_core.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -142,18 +143,23 @@ int courseOf(int cls, int position) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int latency = 0, jitter = 0, attempts = 4, series = 2, grind = 0, spare = 800;
-    unsigned seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--latency")) latency = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--grind")) grind = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--spare")) spare = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--value")) valueByLap = !std::strcmp(argv[i + 1], "lap");
-        if (!std::strcmp(argv[i], "--attempts")) attempts = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::atoi(argv[i + 1]));
-        if (!std::strcmp(argv[i], "--series")) series = std::atoi(argv[i + 1]);
-    }
+    int latency = 0, jitter = 0, attempts = 4, series = 2, grind = 0, spare = 800, seedArg = 1;
+    const char* value = "plain";
+    CliOption options[] = {
+        {"--latency", "L", "the pilot's keys reach the game L frames late (0)", &latency},
+        {"--jitter", "J", "and up to J frames later still (0)", &jitter},
+        {"--attempts", "N", "tries per race of a class (4)", &attempts},
+        {"--seed", "S", "seed of the first race (1)", &seedArg},
+        {"--series", "N", "Grand Prix series to race (2)", &series},
+        {"--grind", "N", "extra paid races between classes (0)", &grind},
+        {"--spare", "G", "Gold kept back when shopping (800)", &spare},
+        {"--value", "plain|lap", "how the shopper values parts (plain)", nullptr, &value},
+    };
+    Cli cli{"career_bench", "A whole career without a window, the line pilot driving, through the menus of the game.", "", options, int(sizeof options / sizeof options[0])};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (std::strcmp(value, "plain") != 0 && std::strcmp(value, "lap") != 0) return cliRefuse(cli, "--value is plain or lap");
+    valueByLap = std::strcmp(value, "lap") == 0;
+    unsigned seed = unsigned(seedArg);
     // A working folder of its own: the start-up reads a save file from it when there is one.
     char scratch[] = "/tmp/zk_career_XXXXXX";
     if (!mkdtemp(scratch) || chdir(scratch) != 0) return 1;

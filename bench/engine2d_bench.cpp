@@ -12,8 +12,11 @@
 #include "app/app.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
+#include "cli_args.h"
 
-int main() {
+int main(int argc, char** argv) {
+    Cli cli{"engine2d_bench", "Frames per second of the 2D path in the windowed back end; needs a display.", "", nullptr, 0};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     PlatformWindow window = nullptr;
     if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;
     int swapChain = 0;

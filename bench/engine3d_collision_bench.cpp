@@ -10,6 +10,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine3d_course.h"
+#include "cli_args.h"
 
 static double now() {
     timespec t;
@@ -17,7 +18,9 @@ static double now() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-int main() {
+int main(int argc, char** argv) {
+    Cli cli{"engine3d_collision_bench", "Ground and wall queries per second on a 100,000-triangle course, headless.", "", nullptr, 0};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     E3DUseHeadless(1);
     int swapChain = 0;
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &swapChain) != 0) return 1;

@@ -21,6 +21,7 @@
 #include "engine/platform.h"
 #include "engine3d_course.h"
 #include "race_org/car_assembly.h"
+#include "cli_args.h"
 
 static double now() {
     timespec t;
@@ -56,15 +57,20 @@ static void png(const std::string& path, unsigned char r, unsigned char g, unsig
 }
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    int frames = 120, courseNo = 1;
+    Cli cli{"engine3d_frame_bench", "One race frame in the GL back end, on the data of the game or synthetic; needs a display.",
+            "[FRAMES [DATA_DIR [COURSE]]]", nullptr, 0, 0, 3};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if ((cli.operandCount > 0 && (frames = std::atoi(cli.operand[0])) <= 0) ||
+        (cli.operandCount > 2 && (courseNo = std::atoi(cli.operand[2])) <= 0))
+        return cliRefuse(cli, "FRAMES and COURSE are positive numbers");
     PlatformWindow window = nullptr;
     if (platformCreateWindow("bench", 800, 600, &window) != 0) return 1;
     int swapChain = 0;
     if (E3DInit(nullptr, window, 0, 32, 0, 1, 1, 1, 0, &swapChain) != 0) return 1;
     std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     const std::string dir = std::string(ZK_BUILD_DIR) + "/bench-tmp";
-    const std::string data = argc > 2 ? argv[2] : "";
-    const int courseNo = argc > 3 ? std::atoi(argv[3]) : 1;
+    const std::string data = cli.operandCount > 1 ? cli.operand[1] : "";
     std::filesystem::create_directories(dir);
     png(dir + "/tex.png", 200, 200, 200, 255);
     png(dir + "/smoke.png", 220, 220, 220, 120);

@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ void timeFrames(const char* what, int n) {
 
 int main(int argc, char** argv) {
     char data[PATH_MAX];
-    if (!realpath(argc > 1 ? argv[1] : "build/data", data)) {
+    Cli cli{"garage_frame_bench", "Frame cost of the garage scenes, headless.", "[DATA_DIR]", nullptr, 0, 0, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (!realpath(cli.operandCount > 0 ? cli.operand[0] : "build/data", data)) {
         std::fprintf(stderr, "no data folder\n");
         return 1;
     }

@@ -27,27 +27,35 @@
 #include "race/race.h"
 #include "race_org/race_org.h"
 #include "../tests/windowed/line_pilot_race.h"
+#include "cli_args.h"
 
 int main(int argc, char** argv) {
     int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0, mode = 0;
     int parts[5] = {2, 1, 0, 0, 0};  // engine, tire, transmission, steering, brake
     std::vector<int> latencies = {0, 2, 4};
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--course")) course = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--seeds")) seeds = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--rain")) rain = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--trace")) trace = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--jitter")) jitter = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--mode")) mode = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--car"))
-            std::sscanf(argv[i + 1], "%d,%d,%d,%d,%d", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4]);
-        if (!std::strcmp(argv[i], "--latency")) {
-            latencies.clear();
-            for (const char* p = argv[i + 1]; *p;) {
-                latencies.push_back(std::atoi(p));
-                while (*p && *p != ',') ++p;
-                if (*p == ',') ++p;
-            }
+    const char* car = nullptr;
+    const char* latencyList = nullptr;
+    CliOption options[] = {
+        {"--course", "N", "the course (1)", &course},
+        {"--seeds", "N", "races per latency (5)", &seeds},
+        {"--latency", "L,L,...", "frames the keys come late, one run each (0,2,4)", nullptr, &latencyList},
+        {"--jitter", "J", "each frame's keys up to J frames earlier still (0)", &jitter},
+        {"--rain", "0|1", "rain from the start (0)", &rain},
+        {"--trace", "N", "the pilot's view every N frames (0: off)", &trace},
+        {"--mode", "0|1|2|3", "the field of class C, B, A or the Grand Prix (0)", &mode},
+        {"--car", "E,T,M,S,B", "the player's parts by catalog index (2,1,0,0,0)", nullptr, &car},
+    };
+    Cli cli{"line_pilot_bench", "The line pilot in whole class races without a window, against the computer field.", "", options, int(sizeof options / sizeof options[0])};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (car && std::sscanf(car, "%d,%d,%d,%d,%d", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4]) != 5)
+        return cliRefuse(cli, "--car wants five part numbers, E,T,M,S,B");
+    if (latencyList) {
+        latencies.clear();
+        for (const char* p = latencyList; *p;) {
+            char* end = nullptr;
+            latencies.push_back(int(std::strtol(p, &end, 10)));
+            if (end == p || (*end != ',' && *end != '\0')) return cliRefuse(cli, "--latency wants numbers like 0,2,4");
+            p = *end == ',' ? end + 1 : end;
         }
     }
     E3DUseHeadless(1);

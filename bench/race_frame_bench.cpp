@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../tests/windowed/race_start.h"
+#include "cli_args.h"
 
 // Every C++ heap allocation is counted; the frames read the count before and after.
 static std::atomic<long> g_allocations{0};
@@ -182,8 +183,12 @@ int run(bool headless, int frames, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int windowedFrames = argc > 1 ? std::atoi(argv[1]) : 600;
-    const int headlessFrames = argc > 2 ? std::atoi(argv[2]) : 3000;
+    Cli cli{"race_frame_bench", "The full race frame of a twelve-car class race, windowed (with a display) and headless.",
+            "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", nullptr, 0, 0, 2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    const int windowedFrames = cli.operandCount > 0 ? std::atoi(cli.operand[0]) : 600;
+    const int headlessFrames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 3000;
+    if (windowedFrames < 0 || headlessFrames <= 0) return cliRefuse(cli, "frame counts are positive numbers");
     std::printf("race frame, class C race 1, 12 cars, LP_NUM_THREADS=%s\n",
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
     int rc = 0;

@@ -14,6 +14,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "race_org/race_org.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ long residentKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* media = argc > 1 ? argv[1] : ZK_BUILD_DIR "/data/";
-    const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+    Cli cli{"race_setup_bench", "Race set-up and teardown time per course, headless.", "[DATA_DIR [REPEATS]]", nullptr, 0, 0,
+            2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    const char* media = cli.operandCount > 0 ? cli.operand[0] : ZK_BUILD_DIR "/data/";
+    const int repeats = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 5;
+    if (repeats <= 0) return cliRefuse(cli, "REPEATS is a positive number");
     E3DUseHeadless(1);
     int swapChain = 0;
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &swapChain) != 0) return 1;

@@ -11,6 +11,7 @@
 
 #include "../tests/windowed/race_start.h"
 #include "race_org/race_setup.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -57,12 +58,13 @@ int shoot(const Shot& s, int frames, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "usage: race_shots_bench OUTDIR [FRAMES] (needs a display)\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 180;
+    Cli cli{"race_shots_bench", "Screenshots of the race picture on five courses for comparing two builds; needs a display.",
+            "OUTDIR [FRAMES]", nullptr, 0, 1, 2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (!std::getenv("DISPLAY")) return cliRefuse(cli, "needs a display (DISPLAY is not set)");
+    const std::string dir = cli.operand[0];
+    const int frames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 180;
+    if (frames <= 0) return cliRefuse(cli, "FRAMES is a positive number");
     simOptions.seedClock = fixedSeed;
     if (racestart::startGame(ZK_BUILD_DIR, false) != 0) {
         std::printf("the game did not start\n");

@@ -10,14 +10,17 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "race/race.h"
+#include "cli_args.h"
 
 int main(int argc, char** argv) {
     int laps = 3, seeds = 3, courses = 14;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--laps")) laps = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--seeds")) seeds = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--courses")) courses = std::atoi(argv[i + 1]);
-    }
+    CliOption options[] = {
+        {"--laps", "N", "laps per race (3)", &laps},
+        {"--seeds", "N", "seeds per course (3)", &seeds},
+        {"--courses", "N", "the first N courses (14)", &courses},
+    };
+    Cli cli{"race_sim_bench", "Simulated car-seconds per CPU-second of whole class C races, without and with the presentation work.", "", options, int(sizeof options / sizeof options[0])};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);

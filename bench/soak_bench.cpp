@@ -16,7 +16,7 @@
 // as a player would.
 // The resident memory is measured once the first pass over every course and kind has warmed the
 // allocator; afterwards every sample must stay within --rss-slack MB (default 16) of that mark.
-// Exit code 0 when every check held, 1 otherwise.
+// Exit code 0 when every check held, 1 otherwise, 2 on bad arguments.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "cli_args.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
 #include "data/config.h"
@@ -259,25 +260,26 @@ struct Totals {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int races = 84, visits = 140;
+    int races = 84, visits = 140, seedArg = 1;
     long frames = 0;
-    unsigned seed = 1;
     double slack = 16;
-    std::string buildDir = ZK_BUILD_DIR;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        const long v = std::strtol(argv[i + 1], nullptr, 10);
-        if (a == "--races") races = int(v);
-        else if (a == "--visits") visits = int(v);
-        else if (a == "--frames") frames = v;
-        else if (a == "--seed") seed = unsigned(v);
-        else if (a == "--rss-slack") slack = double(v);
-        else if (a == "--build") buildDir = argv[i + 1];
-        else {
-            std::fprintf(stderr, "soak: unknown option %s\n", a.c_str());
-            return 1;
-        }
-    }
+    const char* buildArg = ZK_BUILD_DIR;
+    CliOption options[] = {
+        {"--races", "N", "headless races, cycling over every course and kind (84)", &races},
+        {"--visits", "N", "menu and garage visits (140)", &visits},
+        {"--frames", "N", "limit every race to N simulated frames (0: to the finish)", nullptr, nullptr, &frames},
+        {"--seed", "S", "seed of the random bodies and parts (1)", &seedArg},
+        {"--rss-slack", "MB", "resident memory allowed over the warmed mark (16)", nullptr, nullptr, nullptr, &slack},
+        {"--build", "DIR", "folder with zk's config.ini and data/ (this build)", nullptr, &buildArg},
+    };
+    Cli cli{"soak_bench",
+            "Many headless races and menu and garage visits in a row; after each, the engine's live objects\n"
+            "and the resident memory must be back where they were. Exit 0 when every check held, 1 otherwise.",
+            "", options, int(sizeof options / sizeof options[0])};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (races < 0 || visits < 0 || frames < 0) return cliRefuse(cli, "counts cannot be negative");
+    const unsigned seed = unsigned(seedArg);
+    const std::string buildDir = buildArg;
     rng = seed * 2654435761u + 1;
     const std::string work = buildDir + "/soak-tmp";
     std::string mk = "mkdir -p " + work;

@@ -16,6 +16,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/sound_headless.h"
 #include "engine/sound/sound_internal.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -173,7 +174,9 @@ void run(const std::string& dir, bool device, float radius) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Cli cli{"sound_update_bench", "Cost of one sound update with 100 positional sounds playing.", "", nullptr, 0};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     std::string dir = std::string(ZK_BUILD_DIR) + "/bench-tmp-sound";
     std::string mk = "mkdir -p '" + dir + "'";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../tests/windowed/race_start.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ double processAge() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Cli cli{"startup_bench", "Start-up to the first title frame on the built data folder.", "", nullptr, 0};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     const double toMain = processAge();
     const double t0 = monotonicNow();
     const bool headless = std::getenv("DISPLAY") == nullptr;

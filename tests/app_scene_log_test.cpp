@@ -18,12 +18,15 @@ namespace {
 
 struct Line {
     long frame;
-    int scene, sceneFrames, cursor, subCursor, confirm, stamp;
+    int scene, sceneFrames, cursor, subCursor, confirm, stamp, held;
 };
 
 Line now(size_t lines) {
+    int held = 0;
+    for (int k = 255; k >= 1; --k)
+        if (game.keyState[k] == 1) held = k;
     return {long(lines) + 1, game.sceneCode, game.sceneFrames, game.menuCursor, game.menuSubCursor, game.menuConfirm,
-            game.menuStamp};
+            game.menuStamp, held};
 }
 
 TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
@@ -54,7 +57,7 @@ TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
     std::ifstream in(path);
     std::vector<Line> got;
     Line l{};
-    while (in >> l.frame >> l.scene >> l.sceneFrames >> l.cursor >> l.subCursor >> l.confirm >> l.stamp) got.push_back(l);
+    while (in >> l.frame >> l.scene >> l.sceneFrames >> l.cursor >> l.subCursor >> l.confirm >> l.stamp >> l.held) got.push_back(l);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
@@ -65,12 +68,17 @@ TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
         EXPECT_EQ(got[i].subCursor, expected[i].subCursor);
         EXPECT_EQ(got[i].confirm, expected[i].confirm);
         EXPECT_EQ(got[i].stamp, expected[i].stamp);
+        EXPECT_EQ(got[i].held, expected[i].held);
     }
     // The keys show in the log: the title's menu opened (stamp 1) and its cursor moved down.
     EXPECT_EQ(got[29].stamp, 0);
     EXPECT_EQ(got[31].stamp, 1);
     EXPECT_EQ(got[31].subCursor, 0);
     EXPECT_EQ(got.back().subCursor, 1);
+    // The frame that read a key down names it: Enter (13), then Down (40).
+    EXPECT_EQ(got[30].held, 13);
+    EXPECT_EQ(got[34].held, 40);
+    EXPECT_EQ(got[35].held, 0);
     // The title counts its frames, so the log shows a scene's progress, not only that it ran.
     EXPECT_GT(got.back().sceneFrames, got.front().sceneFrames);
 }

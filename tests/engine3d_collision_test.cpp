@@ -194,7 +194,9 @@ TEST_F(CollisionTest, FastSegmentsNeverPassTheWall) {
         // Continuing from the answer keeps it there (no tunnelling on the next frame).
         E3DVec3 again{};
         ASSERT_EQ(E3DChkConfWallVec(adj, {adj.x + 5000, 50, adj.z}, wall, 100, &hit, &again), 0);
-        if (std::fabs(again.z) < 1000) EXPECT_LE(again.x, -99.9f);
+        if (std::fabs(again.z) < 1000) {
+            EXPECT_LE(again.x, -99.9f);
+        }
     }
     EXPECT_GT(hits, 1000);
 }

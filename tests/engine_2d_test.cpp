@@ -95,7 +95,9 @@ TEST_F(Engine2D, RecordsStayExactAcrossFramesThatReuseTheirStrings) {
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(E3DRenderSprite(fr.order[i] ? longSprite : shortSprite, 1, 1, {float(i), 0, 0.5f}), 0);
         for (const Text& t : fr.texts)
-            if (t.drawn) ASSERT_EQ(E3DDrawText({0, 0}, 1.0f, {255, 255, 255, 255}, t.drawn), 0);
+            if (t.drawn) {
+                ASSERT_EQ(E3DDrawText({0, 0}, 1.0f, {255, 255, 255, 255}, t.drawn), 0);
+            }
         ASSERT_EQ(E3DEndSprite(), 0);
         ASSERT_EQ(E3DEndScene(), 0);
         ASSERT_EQ(E3DPresent(swapChain), 0);

@@ -138,7 +138,9 @@ protected:
         if (raceObjects.gpMenuMusic) E3DDestroySound(raceObjects.gpMenuMusic);
         raceObjects.gpMenuMusic = 0;
         stopEngine();
-        if (oldDir[0]) EXPECT_EQ(chdir(oldDir), 0);
+        if (oldDir[0]) {
+            EXPECT_EQ(chdir(oldDir), 0);
+        }
     }
 
     // From the main menu: the race tab, the Grand Prix item of the class select, the standings.
@@ -189,7 +191,9 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
         EXPECT_EQ(game.courseNumber, GP_COURSES[round]);
         EXPECT_EQ(drewText("NAME"), round > 0) << "the table from race 2 on";
         EXPECT_TRUE(drewText(u8s(u8"第") + std::to_string(round + 1) + u8s(u8"戦　(全8戦)")));
-        if (round == 2) EXPECT_EQ(pr.gpRainRoll, 0);
+        if (round == 2) {
+            EXPECT_EQ(pr.gpRainRoll, 0);
+        }
         const int rain = pr.gpRainRoll;
         const std::vector<int> pointsBefore(pr.gpPoints, pr.gpPoints + 12);
         E3DFeedKey(ENTER, 1);  // held: the race starts from frame 21

@@ -28,7 +28,9 @@ TEST_F(RaceScene, CountdownCamerasLightsAndGo) {
         int beeping = 0;
         E3DIsSoundPlaying(game.assets.sig1, &beeping);
         if (beeping) ++beepFrames;
-        if (race.countdown > 0.0f) EXPECT_TRUE(spritesNamed("count0.png").empty());
+        if (race.countdown > 0.0f) {
+            EXPECT_TRUE(spritesNamed("count0.png").empty());
+        }
     }
     ASSERT_EQ(race.raceStarted, 1);
     EXPECT_EQ(game.sceneFrames, 0);

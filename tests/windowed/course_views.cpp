@@ -15,6 +15,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "shots.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -203,10 +204,10 @@ void garageView(int swapChain, int body, int design, bool special, float angle) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: course_views DATA_DIR OUT_DIR [course ...]\n");
-        return 2;
-    }
+    Cli cli{"course_views", "Pictures of the courses from their cameras in the real window.",
+            "DATA_DIR OUT_DIR [COURSE ...]", nullptr, 0, 2, 32};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     g_data = std::string(argv[1]) + "/";
     g_out = argv[2];
     std::vector<int> courses;

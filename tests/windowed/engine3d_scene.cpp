@@ -18,6 +18,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "engine/core/sig_writer.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ void finishFrame(int swapChain) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Cli cli{"engine3d_scene", "3D scenes in the real window with the GL back end, screenshots checked.",
+            "[OUT_DIR]", nullptr, 0, 0, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     g_dir = argc > 1 ? argv[1] : ".";
     PlatformWindow window = nullptr;
     if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;

@@ -21,6 +21,7 @@
 #include "engine/platform.h"
 #include "scene_window.h"
 #include "shots.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -148,10 +149,10 @@ std::string visitPaint(const char* name, int r, int g, int b, int start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: garage_scenes DATA_DIR OUT_DIR\n");
-        return 2;
-    }
+    Cli cli{"garage_scenes", "The five garage scenes in the real window, screenshots checked.",
+            "DATA_DIR OUT_DIR", nullptr, 0, 2, 2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     if (const int rc = scenewindow::open(argv[1], argv[2], g_out)) return rc;
     game.progress.currentCar = 1;
     game.progress.ownedCars[1] = 1;

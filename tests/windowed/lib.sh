@@ -38,7 +38,7 @@ find_game_window() {
 
 # Key driving by the game's own frames and state. The game started with ZK_SCENE_LOG=$scenes logs
 # one line per frame: frame, scene code, the scene's frames, menuCursor, menuSubCursor,
-# menuConfirm, menuStamp. Keys go through the X server's test extension to the focused game window,
+# menuConfirm, menuStamp and the lowest key code the frame read as down (0: none). Keys go through the X server's test extension to the focused game window,
 # stamped with the server's time as a keyboard's are. Every menu step names where it must arrive,
 # waits until the log shows it got there, presses the key again when it was not taken (the state did
 # not move in 60 frames), and fails when the menu went elsewhere, so a lost key can never confirm the
@@ -46,14 +46,16 @@ find_game_window() {
 alive() { kill -0 "$pid" 2>/dev/null || fail "the game ended $1"; }
 
 # log_line: the newest complete line of the scene log (the last one may still be written).
-log_line() { tail -n 2 "$scenes" 2>/dev/null | awk 'NF == 7 {l = $0} END {print l}'; }
+log_line() { tail -n 2 "$scenes" 2>/dev/null | awk 'NF == 8 {l = $0} END {print l}'; }
 frames() { log_line | awk '{n = $1} END {print n + 0}'; }
-# at NAME: one field of the newest line: scene, sframes, cursor, sub, confirm, stamp.
+# at NAME: one field of the newest line: scene, sframes, cursor, sub, confirm, stamp, held.
 field_no() {
   case $1 in scene) echo 2 ;; sframes) echo 3 ;; cursor) echo 4 ;; sub) echo 5 ;; confirm) echo 6 ;;
-    stamp) echo 7 ;; *) fail "no scene log field $1" ;; esac
+    stamp) echo 7 ;; held) echo 8 ;; *) fail "no scene log field $1" ;; esac
 }
 at() { log_line | awk -v i="$(field_no "$1")" '{v = $i} END {print v}'; }
+# held_since FRAME: the key codes the game read as down from that frame on ("none" when none).
+held_since() { awk -v f="$1" '$1 >= f && NF == 8 && $8 != 0 {h[$8] = 1} END {for (k in h) s = s k " "; print (s == "" ? "none" : s)}' "$scenes"; }
 # the menu state of a line without its frame counters: scene, cursor, sub, confirm, stamp
 menu_state() { awk '{print $2, $4, $5, $6, $7}' <<<"$1"; }
 
@@ -101,12 +103,16 @@ step() {
     before=$(menu_state "$line")
     [ "$tries" -lt 5 ] || fail "$1 was not taken five times for $3 (last: $line)"
     tries=$((tries + 1))
-    n=$(frames)
     press "$1"
+    # Counted from when the key reached the X server: under load, starting xdotool alone can take
+    # longer than the 60 frames.
+    n=$(frames)
     wait_until "\$1 >= $((n + 60)) || (\$2 \" \" \$4 \" \" \$5 \" \" \$6 \" \" \$7) != \"$before\"" \
       "$1 to be taken for $3"
     line=$(log_line)
-    [ "$(menu_state "$line")" = "$before" ] && { echo "note: $1 for $3 was not taken, pressed again"; continue; }
+    [ "$(menu_state "$line")" = "$before" ] &&
+      { echo "note: $1 for $3 was not taken in frames $n to $(frames) (keys read down: $(held_since "$n")), pressed again"
+        continue; }
     # Let the scene settle on its new state, then judge where it arrived.
     pause_frames 2
     line=$(log_line)

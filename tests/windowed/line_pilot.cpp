@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_args.h"
 #include "line_pilot.h"
 
 namespace {
@@ -111,12 +112,16 @@ struct Telemetry {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: line_pilot WINDOW_ID TELEMETRY_FILE SECONDS\n");
-        return 2;
-    }
-    const Window window = Window(std::strtoul(argv[1], nullptr, 0));
-    const double limit = std::atof(argv[3]);
+    Cli cli{"line_pilot",
+            "Drives the race in the game window WINDOW_ID with the race keys, steering by the telemetry file;\n"
+            "gives up when no telemetry frame came for SECONDS. Exit 0 when the car finished, 1 when it gave up.",
+            "WINDOW_ID TELEMETRY_FILE SECONDS", nullptr, 0, 3, 3};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    char* end = nullptr;
+    const Window window = Window(std::strtoul(cli.operand[0], &end, 0));
+    if (*end != '\0' || window == 0) return cliRefuse(cli, "WINDOW_ID is a window number");
+    const double limit = std::strtod(cli.operand[2], &end);
+    if (*end != '\0' || limit <= 0) return cliRefuse(cli, "SECONDS is a positive number");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "line_pilot: no X display\n");
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
     linepilot::Pilot pilot;
     pilot.tune = linepilot::tuningFromEnvironment();
     Telemetry tel;
-    tel.path = argv[2];
+    tel.path = cli.operand[1];
     const double t0 = now();
     size_t lineSize = 0;
     int lastReport = 0;

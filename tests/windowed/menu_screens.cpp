@@ -22,6 +22,7 @@
 #include "engine/platform.h"
 #include "scene_window.h"
 #include "shots.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ void shot(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: menu_screens DATA_DIR OUT_DIR\n");
-        return 2;
-    }
+    Cli cli{"menu_screens", "Every menu screen in the real window, screenshots checked.",
+            "DATA_DIR OUT_DIR", nullptr, 0, 2, 2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     if (const int rc = scenewindow::open(argv[1], argv[2], g_out)) return rc;  // no save file there
 
     enter(0);

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "race_start.h"
+#include "cli_args.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: race_drive BUILD_DIR [raceMode] [course] [screenshot.png]\n");
-        return 2;
-    }
+    Cli cli{"race_drive", "Drives a race in the real window.",
+            "BUILD_DIR [RACE_MODE [COURSE [SCREENSHOT]]]", nullptr, 0, 1, 4};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     const int mode = argc > 2 ? std::atoi(argv[2]) : 0;
     const int course = argc > 3 ? std::atoi(argv[3]) : 1;
     if (racestart::startGame(argv[1], false) != 0) return 1;

@@ -7,6 +7,7 @@
 
 #include "race_start.h"
 #include "shots.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ bool shot(const std::string& name, Picture& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return 2;
+    Cli cli{"race_views", "A class race in the real window: lights, cameras, rain, the result.",
+            "BUILD_DIR OUT_DIR", nullptr, 0, 2, 2};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     g_out = argv[2];
     const int started = racestart::startGame(argv[1], false);
     if (started != 0) {

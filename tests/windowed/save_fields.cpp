@@ -6,12 +6,12 @@
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "cli_args.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: save_fields FILE\n");
-        return 2;
-    }
+    Cli cli{"save_fields", "Prints the fields of a save file, one \"name value\" line each.", "FILE", nullptr, 0, 1, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     FILE* f = std::fopen(argv[1], "rb");
     if (!f) {
         std::fprintf(stderr, "save_fields: cannot open %s\n", argv[1]);

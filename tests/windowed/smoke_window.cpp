@@ -12,6 +12,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "cli_args.h"
 
 static int fail(const char* what) {
     std::fprintf(stderr, "smoke_window: %s\n", what);
@@ -19,6 +20,9 @@ static int fail(const char* what) {
 }
 
 int main(int argc, char** argv) {
+    Cli cli{"smoke_window", "The GL back end draws a checked frame in the real window.", "[OUT_DIR]", nullptr, 0, 0, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    // No options: the arguments are the operands, argv[1] on.
     const std::string dir = argc > 1 ? argv[1] : ".";
     PlatformWindow window = nullptr;
     if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return fail("window");

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli_args.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,13 +68,12 @@ void progress(const char* stage, const std::string& detail) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zk-databuild BUILD_DIR\n");
-        return 2;
-    }
+    Cli cli{"zk-databuild", "Builds the whole data folder of the game from code into BUILD_DIR/data/.", "BUILD_DIR", nullptr,
+            0, 1, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     const double start = monotonicSeconds();
     BuildContext ctx;
-    ctx.programDir = fs::path(argv[1]).string() + "/";
+    ctx.programDir = fs::path(cli.operand[0]).string() + "/";
     ctx.dataDir = ctx.programDir + "data/";
     std::error_code ec;
     fs::remove(fs::path(ctx.dataDir) / ".stamp", ec);

@@ -12,10 +12,11 @@
 // --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
 // (recorded by the headless engine), instead of its simulation part. --rain makes it rain from
 // the start on every course. The exit code is 0 when every car of every race
-// finished without a long stop or a long run backwards, 2 otherwise, 1 on bad arguments or a
-// failed set-up.
+// finished without a long stop or a long run backwards, 1 otherwise or on a failed set-up, 2 on bad
+// arguments.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "race/race.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -35,19 +37,40 @@ constexpr float REVERSE_LIMIT = 5.0f;  // seconds a car may drive away from its 
 
 const int ALL_MODES[] = {0, 1, 2, 3, 10, 100, 11};
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: zk-race --course N | --all [--mode M|all] [--laps N] [--seed S] [--seeds K]\n"
-                 "               [--frames N] [--data DIR] [--quiet] [--trace CAR] [--full-frame] [--rain]\n"
-                 "  modes: 0 class C, 1 class B, 2 class A, 3 Grand Prix, 10 time attack, 100 free run,\n"
-                 "         11 extra race (--extra K: race/exraceK.rdf; all of them by default)\n");
-}
+// What the repeatable options collect, one value per call.
+std::vector<int> courses, modes, extras;
 
-bool number(const char* s, long& out) {
-    if (!s || !*s) return false;
+bool inRange(const char* v, long lo, long hi, long& x) {
     char* end = nullptr;
-    out = std::strtol(s, &end, 10);
-    return end && *end == '\0';
+    x = std::strtol(v, &end, 10);
+    return end != v && *end == '\0' && x >= lo && x <= hi;
+}
+bool addCourse(const char* v) {
+    long x = 0;
+    if (!inRange(v, 1, 14, x)) return false;
+    courses.push_back(int(x));
+    return true;
+}
+bool addMode(const char* v) {
+    if (std::strcmp(v, "all") == 0) {
+        modes.assign(std::begin(ALL_MODES), std::end(ALL_MODES));
+        return true;
+    }
+    long x = 0;
+    if (!inRange(v, 0, 100, x) || std::find(std::begin(ALL_MODES), std::end(ALL_MODES), int(x)) == std::end(ALL_MODES))
+        return false;
+    modes.push_back(int(x));
+    return true;
+}
+bool addExtra(const char* v) {
+    long x = 0;
+    if (!inRange(v, 0, 1000000, x)) return false;
+    extras.push_back(int(x));
+    return true;
+}
+bool allCourses(const char*) {
+    for (int c = 1; c <= 14; ++c) courses.push_back(c);
+    return true;
 }
 
 std::string clock(double seconds) {
@@ -68,70 +91,53 @@ std::string exeDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> courses, modes, extras;
     RunnerOptions base;
     long seeds = 1;
-    bool quiet = false;
+    int quiet = 0, all = 0, lapsArg = base.laps, seed = int(base.seed), trace = base.traceCar,
+        traceEvery = base.traceEvery, rain = 0, fullFrame = 0;
+    long frameLimit = base.frameLimit;
     std::string data = exeDataDir();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        long x = 0;
-        if (a == "--all") {
-            for (int c = 1; c <= 14; ++c) courses.push_back(c);
-        } else if (a == "--course" && number(v, x) && x >= 1 && x <= 14) {
-            courses.push_back(int(x));
-            ++i;
-        } else if (a == "--mode" && v && std::string(v) == "all") {
-            modes.assign(std::begin(ALL_MODES), std::end(ALL_MODES));
-            ++i;
-        } else if (a == "--mode" && number(v, x) && (x == 0 || x == 1 || x == 2 || x == 3 || x == 10 || x == 11 || x == 100)) {
-            modes.push_back(int(x));
-            ++i;
-        } else if (a == "--extra" && number(v, x) && x >= 0) {
-            extras.push_back(int(x));
-            ++i;
-        } else if (a == "--laps" && number(v, x) && x >= 1 && x <= 20) {
-            base.laps = int(x);
-            ++i;
-        } else if (a == "--seed" && number(v, x) && x >= 0) {
-            base.seed = unsigned(x);
-            ++i;
-        } else if (a == "--seeds" && number(v, x) && x >= 1) {
-            seeds = x;
-            ++i;
-        } else if (a == "--frames" && number(v, x) && x >= 1) {
-            base.frameLimit = x;
-            ++i;
-        } else if (a == "--data" && v) {
-            data = v;
-            ++i;
-        } else if (a == "--trace" && number(v, x) && x >= 0) {
-            base.traceCar = int(x);
-            ++i;
-        } else if (a == "--trace-every" && number(v, x) && x >= 1) {
-            base.traceEvery = int(x);
-            ++i;
-        } else if (a == "--rain") {
-            base.rain = 1;
-        } else if (a == "--full-frame") {
-            base.fullFrame = 1;
-        } else if (a == "--quiet") {
-            quiet = true;
-        } else {
-            std::fprintf(stderr, "zk-race: bad argument %s%s%s\n", a.c_str(), v ? " " : "", v ? v : "");
-            usage();
-            return 1;
-        }
-    }
+    const char* dataArg = nullptr;
+    CliOption options[] = {
+        {"--course", "N", "a course, 1 to 14 (may come again)", nullptr, nullptr, nullptr, nullptr, addCourse},
+        {"--all", nullptr, "every course", &all, nullptr, nullptr, nullptr, allCourses},
+        {"--mode", "M|all", "race kind: 0 class C (default), 1 B, 2 A, 3 Grand Prix, 10 time attack, 100 free run, "
+                            "11 extra race; all: each",
+         nullptr, nullptr, nullptr, nullptr, addMode},
+        {"--extra", "K", "extra race K (race/exraceK.rdf) for mode 11; all of them by default", nullptr, nullptr, nullptr,
+         nullptr, addExtra},
+        {"--laps", "N", "laps, 1 to 20", &lapsArg},
+        {"--seed", "S", "the first seed", &seed},
+        {"--seeds", "K", "run seeds S .. S+K-1 (1)", nullptr, nullptr, &seeds},
+        {"--frames", "N", "limit every race to N frames", nullptr, nullptr, &frameLimit},
+        {"--data", "DIR", "the data folder (the one beside this program)", nullptr, &dataArg},
+        {"--trace", "CAR", "print one car's state every --trace-every frames", &trace},
+        {"--trace-every", "N", "frames between trace lines (30)", &traceEvery},
+        {"--rain", nullptr, "rain from the start on every course", &rain},
+        {"--full-frame", nullptr, "the race scene's whole frame, drawing included", &fullFrame},
+        {"--quiet", nullptr, "only the summary", &quiet},
+    };
+    Cli cli{"zk-race",
+            "Whole races without a window on the built data, every car driven by the computer. Exit 0 when every car\n"
+            "of every race finished without a long stop or a long run backwards, 1 otherwise or on a failed set-up.",
+            "", options, int(sizeof options / sizeof options[0])};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (lapsArg != 0 && (lapsArg < 1 || lapsArg > 20)) return cliRefuse(cli, "--laps is 1 to 20");
+    if (seed < 0 || seeds < 1 || frameLimit < 0 || trace < -1 || traceEvery < 1)
+        return cliRefuse(cli, "--seed, --trace are 0 or more; --seeds, --trace-every, --frames 1 or more");
+    if (dataArg) data = dataArg;
+    base.laps = lapsArg;
+    base.seed = unsigned(seed);
+    base.frameLimit = frameLimit;
+    base.traceCar = trace;
+    base.traceEvery = traceEvery;
+    base.rain = rain;
+    base.fullFrame = fullFrame;
     if (modes.empty()) modes.push_back(0);
     bool onlyExtra = true;
     for (int m : modes)
         if (m != 11) onlyExtra = false;
-    if (courses.empty() && !onlyExtra) {
-        usage();
-        return 1;
-    }
+    if (courses.empty() && !onlyExtra) return cliRefuse(cli, "no course: --course N or --all");
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data.c_str());
@@ -237,5 +243,5 @@ int main(int argc, char** argv) {
     std::printf("throughput: %.0f simulated car-seconds per CPU-second (%.0f car-seconds in %.2f CPU-seconds)\n",
                 cpu > 0 ? carSeconds / cpu : 0.0, carSeconds, cpu);
     if (failedSetUps) return 1;
-    return problems ? 2 : 0;
+    return problems ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/core/model_internal.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
@@ -433,7 +434,7 @@ int loadGroundModel(const char* path, bool mqo, bool walls, float scale, bool fl
     finishModel(*m, true);
     buildTriGrid(*m);
     if (walls) buildWalls(*m);
-    glUploadModel(*m);
+    renderer().uploadModel(*m);
     *out = h;
     return 0;
 }

@@ -1,18 +1,27 @@
 // The engine's start and stop, frame pacing, scenes and the per-frame draw record.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/frame_record.h"
-#include "engine/gl/gl_renderer.h"
+#include "engine/core/platform_device.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
-static bool g_wantHeadless = false;
+static const RenderDevice* g_renderer = &glRenderDevice;
+static const PlatformDevice* g_platform = &sdlPlatformDevice;
+
+const RenderDevice& renderer() { return *g_renderer; }
+const PlatformDevice& platformDevice() { return *g_platform; }
+
+int useDevices(const RenderDevice& render, const PlatformDevice& platform) {
+    if (core().initialised) return 1;
+    g_renderer = &render;
+    g_platform = &platform;
+    return 0;
+}
 
 Core& core() {
     static Core c;
@@ -98,33 +107,17 @@ int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const s
 
 int activeScene() { return core().currentScene ? core().currentScene : core().swapChain; }
 
-static double nowSeconds() {
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
-
 }  // namespace e3d
 
 using namespace e3d;
-
-int E3DUseHeadless(int on) {
-    if (core().initialised) return 1;
-    g_wantHeadless = on != 0;
-    core().headless = g_wantHeadless;
-    return 0;
-}
-
-int E3DIsHeadless() { return core().headless ? 1 : 0; }
 
 int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, int* swapChain) {
     if (!swapChain) return 1;
     Core& c = core();
     if (c.initialised) return 1;
-    c.headless = g_wantHeadless;
     c.window = window;
     c.screenMode = (screenMode >= 0 && screenMode <= 4) ? screenMode : 0;
-    if (!c.headless) {
-        if (!window || !glRendererInit(window, c.screenMode)) return 1;
-    }
+    if (!renderer().start(window, c.screenMode)) return 1;
     // Touch the tables so they exist before the screen scene's handle is taken.
     textures();
     sprites();
@@ -140,8 +133,8 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     tex->flipV = true;
     tex->name = "<screen>";
     screen->texture = texHandle;
-    if (!c.headless && !glMakeTarget(*screen, *tex)) {
-        glRendererShutdown();
+    if (!renderer().makeTarget(*screen, *tex)) {
+        renderer().stop();
         scenes().clearAll();
         textures().clearAll();
         return 1;
@@ -149,7 +142,7 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     c.swapChain = sceneHandle;
     c.currentScene = 0;
     c.frameCounter = 0;
-    c.lastFrameTime = nowSeconds();
+    platformDevice().startFrames();
     c.initialised = true;
     frameRecordReset();
     *swapChain = sceneHandle;
@@ -161,15 +154,14 @@ int E3DBye() {
     Core& c = core();
     if (!c.initialised) return 0;
     for (auto it = shutdownHooks().rbegin(); it != shutdownHooks().rend(); ++it) (*it)();
-    scenes().forEach([](int, Scene& s) { glFreeTarget(s); });
+    scenes().forEach([](int, Scene& s) { renderer().freeTarget(s); });
     textures().forEach([](int, Texture& t) {
-        if (t.glTexture && !t.ownedByTarget) glFreeTexture(t.glTexture);
+        if (t.glTexture && !t.ownedByTarget) renderer().freeTexture(t.glTexture);
     });
     for (auto& e : tableRegistry()) e.clear(e.table);
-    glRendererShutdown();
+    renderer().stop();
     keyReset();
     c = Core{};
-    c.headless = g_wantHeadless;
     return 0;
 }
 
@@ -186,31 +178,7 @@ int E3DWaitbyFPS(int fps, int* measuredFps) {
     if (!c.initialised) return 1;
     if (fps <= 0) fps = 60;
     c.frameCounter++;
-    if (c.headless) {
-        c.measuredFps = fps;
-    } else {
-        // Sleep most of the wait, then spin the last millisecond for an even frame rate.
-        const double period = 1.0 / fps;
-        double target = c.lastFrameTime + period;
-        double now = nowSeconds();
-        if (now < target) {
-            double remain = target - now;
-            if (remain > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(remain - 0.0015));
-            while (nowSeconds() < target) {
-            }
-            now = nowSeconds();
-        }
-        // A frame far behind (a load, a stall) restarts the schedule instead of racing to catch up.
-        c.lastFrameTime = (now - target > period) ? now : target;
-        static double windowStart = now;
-        static int framesInWindow = 0;
-        framesInWindow++;
-        if (now - windowStart >= 1.0) {
-            c.measuredFps = int(framesInWindow / (now - windowStart) + 0.5);
-            windowStart = now;
-            framesInWindow = 0;
-        }
-    }
+    c.measuredFps = platformDevice().paceFrame(fps);
     if (measuredFps) *measuredFps = c.measuredFps;
     return 0;
 }
@@ -221,7 +189,7 @@ int E3DPresent(int swapChain) {
     if (c.inSpriteBatch) E3DEndSprite();
     Scene* screen = scenes().get(swapChain);
     if (!screen) return 1;
-    if (!c.headless) glPresentScreen(*screen);
+    renderer().present(*screen);
     framePresented();
     return 0;
 }
@@ -253,7 +221,7 @@ int E3DBeginScene(int scene, int keepContents, int depthScene) {
     }
     if (c.inSpriteBatch) E3DEndSprite();
     c.currentScene = scene;
-    if (!c.headless) glBindScene(*s, keepContents != 0, depth);
+    renderer().bindScene(*s, keepContents != 0, depth);
     frameRecordCurrent().sceneBegins++;
     return 0;
 }
@@ -262,7 +230,7 @@ int E3DEndScene() {
     Core& c = core();
     if (!c.initialised) return 1;
     if (c.inSpriteBatch) E3DEndSprite();
-    if (!c.headless) glFlush2D();
+    renderer().endScene();
     c.currentScene = 0;
     return 0;
 }

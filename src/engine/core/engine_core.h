@@ -113,7 +113,6 @@ struct Scene {
 };
 
 struct Core {
-    bool headless = false;
     bool initialised = false;
     void* window = nullptr;
     int screenMode = 0;
@@ -122,7 +121,6 @@ struct Core {
     bool inSpriteBatch = false;
     float nearPlane = 10.0f, farPlane = 60000.0f, fovDegrees = 60.0f;
     uint64_t frameCounter = 0;  // advanced by E3DWaitbyFPS
-    double lastFrameTime = 0;   // seconds, windowed pacing
     int measuredFps = 60;
 };
 

@@ -196,8 +196,9 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
 bool readMqo(Model& m, const std::string& path, float scale, bool flip, std::string& error);
 void releaseModelTextures(Model& m);
 
-// A texture handle for decoded pixels (with its GL texture when windowed).
-int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name);
+// A texture handle for decoded pixels, handed to the drawing device; taken tells whether the device
+// took them.
+int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken = nullptr);
 
 // The six planes of a view volume; a sphere is outside when it lies wholly behind one plane.
 struct Frustum {
@@ -234,7 +235,8 @@ void settleViewTest(Model& m);
 // inside the view volume of the current camera for the scene.
 void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vector<int>& out);
 
-// GL side of 3D drawing (gl_3d.cpp, postfx.cpp); every call is a no-op headless.
+// The OpenGL device's 3D drawing (gl_3d.cpp, gl_post.cpp); the core reaches it through the
+// render device (render_device.h).
 void glUploadModel(Model& m);
 void glFreeModel(Model& m);
 struct DrawParams {

@@ -1,6 +1,5 @@
 // Reading .sig (GLB) models with tinygltf, the body-file encoding, and the model, part and
 // material calls.
-#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <tiny_gltf.h>
 
@@ -16,9 +15,9 @@
 
 #include <sys/stat.h>
 
-#include "engine/gl/gl_renderer.h"
 #include "engine/core/model_internal.h"
 #include "engine/core/postfx_internal.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
@@ -215,7 +214,7 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
             if (src >= 0 && src < int(g.images.size())) {
                 const auto& img = g.images[size_t(src)];
                 if (img.width > 0 && img.height > 0 && img.image.size() == size_t(img.width) * size_t(img.height) * 4) {
-                    mat.ownTexture = glUploadPicture(img.width, img.height, img.image, img.uri.empty() ? img.name : img.uri);
+                    mat.ownTexture = uploadPicture(img.width, img.height, img.image, img.uri.empty() ? img.name : img.uri);
                 } else {
                     std::fprintf(stderr, "model: picture '%s' of material '%s' is missing\n", img.uri.c_str(),
                                  gm.name.c_str());
@@ -356,25 +355,16 @@ void releaseModelTextures(Model& m) {
     for (auto& mat : m.materials) {
         if (!mat.ownTexture) continue;
         Texture* t = textures().get(mat.ownTexture);
-        if (t && t->glTexture) glFreeTexture(t->glTexture);
+        if (t && t->glTexture) renderer().freeTexture(t->glTexture);
         textures().destroy(mat.ownTexture);
         mat.ownTexture = 0;
     }
 }
 
-int glUploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name) {
+int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken) {
     const int th = createPictureTexture(w, h, rgba, name);
-    Texture* t = textures().get(th);
-    if (!core().headless) {
-        t->glTexture = glMakeTexture(w, h, rgba.data());
-        // Models sample with one mip level per fragment: software GL pays twice for trilinear.
-        if (t->glTexture) {
-            glBindTexture(GL_TEXTURE_2D, t->glTexture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        }
-    }
+    const bool ok = renderer().makeModelTexture(*textures().get(th), rgba.data());
+    if (taken) *taken = ok;
     return th;
 }
 
@@ -467,7 +457,7 @@ int loadModel(const unsigned char* bytes, size_t size, const std::string& folder
     }
     m->path = what;
     finishModel(*m, false);
-    glUploadModel(*m);
+    renderer().uploadModel(*m);
     *out = h;
     return 0;
 }
@@ -491,7 +481,7 @@ std::set<int>& createdTextures() {
 }
 
 void freeModel(Model& m) {
-    glFreeModel(m);
+    renderer().freeModel(m);
     releaseModelTextures(m);
 }
 
@@ -649,9 +639,9 @@ int E3DCreateTexture(const char* path, int, int, int* texture) {
         std::fprintf(stderr, "E3DCreateTexture: cannot read %s\n", path);
         return 1;
     }
-    int th = glUploadPicture(w, h, rgba, path);
-    Texture* t = textures().get(th);
-    if (!core().headless && !t->glTexture) {
+    bool taken = false;
+    int th = uploadPicture(w, h, rgba, path, &taken);
+    if (!taken) {
         textures().destroy(th);
         return 1;
     }
@@ -669,7 +659,7 @@ int E3DDestroyTexture(int texture) {
     sprites().forEach([texture](int, Sprite& sp) {
         if (sp.texture == texture) sp.texture = sp.ownTexture;
     });
-    if (t->glTexture) glFreeTexture(t->glTexture);
+    if (t->glTexture) renderer().freeTexture(t->glTexture);
     textures().destroy(texture);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/model_internal.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
@@ -141,7 +142,7 @@ int E3DRenderParticle(int scene, int particle, int fps, int noAdvance) {
     if (!noAdvance) advance(*e, 1.0f / float(fps > 0 ? fps : 60));
     const int n = int(e->alive.size());
     frameRecordCurrent().models.push_back({scene, 2, particle, 0, n, n * 2});
-    if (!c.headless && n > 0) glDrawParticles(scene, *e);
+    if (n > 0) renderer().drawParticles(scene, *e);
     return 0;
 }
 

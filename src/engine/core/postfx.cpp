@@ -5,6 +5,7 @@
 #include "engine/core/frame_record.h"
 #include "engine/core/model_internal.h"
 #include "engine/core/postfx_internal.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
@@ -54,12 +55,10 @@ int E3DCallUserShader(int shader, int, int scene) {
     for (int k = 0; k < 3; ++k)
         if (!textureOk(u.tex[k])) return 1;
     record(scene, 3, shader);
-    if (!core().headless) {
-        glm::vec4 consts[4];
-        for (int k = 0; k < 4; ++k) consts[k] = u.constant[k];
-        if (!u.constantSet[0]) consts[0] = glm::vec4(1, 0, 0, 0);
-        if (!glRunUserShader0(scene, u.tex, consts)) return 1;
-    }
+    glm::vec4 consts[4];
+    for (int k = 0; k < 4; ++k) consts[k] = u.constant[k];
+    if (!u.constantSet[0]) consts[0] = glm::vec4(1, 0, 0, 0);
+    if (!renderer().runUserShader0(scene, u.tex, consts)) return 1;
     return 0;
 }
 
@@ -69,7 +68,7 @@ int E3DCreateToneMapTexture(int levels, int scene, int* toneMap, int* status) {
     int h = toneMaps().create();
     ToneMap* t = toneMaps().get(h);
     t->levels = levels;
-    if (!core().headless && !glMakeToneMap(*t)) {
+    if (!renderer().makeToneMap(*t)) {
         toneMaps().destroy(h);
         return 1;
     }
@@ -81,7 +80,7 @@ int E3DCreateToneMapTexture(int levels, int scene, int* toneMap, int* status) {
 int E3DDestroyToneMapTexture(int toneMap) {
     ToneMap* t = toneMaps().get(toneMap);
     if (!t) return 1;
-    glFreeToneMap(*t);
+    renderer().freeToneMap(*t);
     toneMaps().destroy(toneMap);
     return 0;
 }
@@ -90,21 +89,21 @@ int E3DRenderToneMap(int toneMap, int srcTexture) {
     ToneMap* t = toneMaps().get(toneMap);
     if (!t || !textureOk(srcTexture)) return 1;
     record(0, 4, toneMap);
-    if (!core().headless) glMeasureToneMap(*t, srcTexture);
+    renderer().measureToneMap(*t, srcTexture);
     return 0;
 }
 
 int E3DDownScaleRTTexture4x4(int dstScene, int srcTexture) {
     if (!targetOk(dstScene) || !textureOk(srcTexture)) return 1;
     record(dstScene, 4, 0);
-    if (!core().headless) glPostPass(PostOp::Down4, dstScene, srcTexture, 0, 0, glm::vec4(0));
+    renderer().postPass(PostOp::Down4, dstScene, srcTexture, 0, 0, glm::vec4(0));
     return 0;
 }
 
 int E3DDownScaleRTTexture2x2(int dstScene, int srcTexture) {
     if (!targetOk(dstScene) || !textureOk(srcTexture)) return 1;
     record(dstScene, 4, 0);
-    if (!core().headless) glPostPass(PostOp::Down2, dstScene, srcTexture, 0, 0, glm::vec4(0));
+    renderer().postPass(PostOp::Down2, dstScene, srcTexture, 0, 0, glm::vec4(0));
     return 0;
 }
 
@@ -115,15 +114,14 @@ int E3DBrightPassRTTextureHDR(int dstScene, int srcTexture, float middleGrey, fl
         !std::isfinite(offset))
         return 1;
     record(dstScene, 4, 0);
-    if (!core().headless) glPostPass(PostOp::Bright, dstScene, srcTexture, 0, t, glm::vec4(middleGrey, threshold, offset, 0));
+    renderer().postPass(PostOp::Bright, dstScene, srcTexture, 0, t, glm::vec4(middleGrey, threshold, offset, 0));
     return 0;
 }
 
 int E3DBlurTextureGauss5x5(int dstScene, int srcTexture, float deviation, int add) {
     if (!targetOk(dstScene) || !textureOk(srcTexture) || !std::isfinite(deviation)) return 1;
     record(dstScene, 4, 0);
-    if (!core().headless)
-        glPostPass(PostOp::Gauss5, dstScene, srcTexture, 0, 0, glm::vec4(deviation > 0.01f ? deviation : 0.01f, add ? 1 : 0, 0, 0));
+    renderer().postPass(PostOp::Gauss5, dstScene, srcTexture, 0, 0, glm::vec4(deviation > 0.01f ? deviation : 0.01f, add ? 1 : 0, 0, 0));
     return 0;
 }
 
@@ -134,10 +132,8 @@ int E3DBlurTextureGauss(int dstScene, int workScene, int srcTexture, float sprea
     Scene* work = scenes().get(workScene);
     if (work->texture == srcTexture) return 1;
     record(dstScene, 4, 0);
-    if (!core().headless) {
-        glPostPass(PostOp::GaussH, workScene, srcTexture, 0, 0, glm::vec4(spread, 0, 0, 0));
-        glPostPass(PostOp::GaussV, dstScene, work->texture, 0, 0, glm::vec4(spread, add ? 1 : 0, 0, 0));
-    }
+    renderer().postPass(PostOp::GaussH, workScene, srcTexture, 0, 0, glm::vec4(spread, 0, 0, 0));
+    renderer().postPass(PostOp::GaussV, dstScene, work->texture, 0, 0, glm::vec4(spread, add ? 1 : 0, 0, 0));
     return 0;
 }
 
@@ -146,6 +142,6 @@ int E3DRenderHDRFinal(int dstScene, int srcTexture, int bloomTexture, int toneMa
     if (!t || !targetOk(dstScene) || !textureOk(srcTexture) || !textureOk(bloomTexture) || !std::isfinite(middleGrey))
         return 1;
     record(dstScene, 4, 0);
-    if (!core().headless) glPostPass(PostOp::Final, dstScene, srcTexture, bloomTexture, t, glm::vec4(middleGrey, 0, 0, 0));
+    renderer().postPass(PostOp::Final, dstScene, srcTexture, bloomTexture, t, glm::vec4(middleGrey, 0, 0, 0));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/model_internal.h"
+#include "engine/core/render_device.h"
 
 namespace e3d {
 
@@ -64,14 +65,14 @@ int E3DRender(int scene, int model, int transparentPass, int lighting, int noDep
     auto& list = pieceScratch();
     piecesToDraw(*m, scene, pass, false, list);
     frameRecordCurrent().models.push_back({scene, 0, model, pass, int(list.size()), trianglesOf(*m, list)});
-    if (!c.headless && !list.empty()) {
+    if (!list.empty()) {
         DrawParams p;
         p.scene = scene;
         p.pass = pass;
         p.lighting = lighting != 0;
         p.depthWrite = pass == 0 && noDepthWrite == 0;
         p.fog = noFog == 0;
-        glDrawModelPieces(*m, list, p);
+        renderer().drawModel(*m, list, p);
     }
     return 0;
 }
@@ -93,6 +94,6 @@ int E3DRenderZandN(int depthScene, int normalScene, int model, int depthRange, i
     const bool clearFirst = g_zandnClearedAt != E3DPresentCount();
     g_zandnClearedAt = E3DPresentCount();
     frameRecordCurrent().models.push_back({ref, 1, model, 0, int(list.size()), trianglesOf(*m, list)});
-    if (!c.headless) glDrawZandN(depthScene, normalScene, *m, list, float(depthRange) * 1000.0f, flags, clearFirst);
+    renderer().drawZandN(depthScene, normalScene, *m, list, float(depthRange) * 1000.0f, flags, clearFirst);
     return 0;
 }

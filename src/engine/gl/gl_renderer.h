@@ -1,10 +1,12 @@
 // The OpenGL side of the windowed back end. Only engine modules include this; every function is
-// a no-op (or reports failure) until glRendererInit succeeded, so headless runs never touch GL.
+// a no-op (or reports failure) until glRendererInit succeeded. The core reaches it through the
+// render device (gl_device.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
 
 namespace e3d {
@@ -61,5 +63,10 @@ bool glReadScreen(const Scene& screen, std::string& rgbaTopDown);
 // Single-channel texture for glyph atlases.
 unsigned glMakeAlphaTexture(int width, int height);
 void glUpdateAlphaTexture(unsigned tex, int x, int y, int w, int h, const uint8_t* data);
+
+// Text through the glyph atlases (gl_text.cpp), sprites as quads (gl_sprite.cpp).
+struct TextRun;
+void glDrawTextRun(const TextRun& text);
+void glDrawSprite(const E3DDrawnSprite& sprite);
 
 }  // namespace e3d

@@ -1,7 +1,5 @@
-// The platform on SDL2: window, events, message boxes, executable path and gamepad.
+// The platform device on SDL2: window, events, message boxes, gamepad and the clock.
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,36 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/platform_device.h"
 #include "engine/platform.h"
+#include "engine/platform/sdl_clock.h"
 
 namespace {
 
 struct PlatformState {
     bool videoUp = false;
     SDL_Window* window = nullptr;
-    bool closeRequested = false;  // ends the loop: platformCloseWindow or a termination signal
-    bool closeAsked = false;      // the player closed the window; the game decides what follows
-    bool quitReceived = false;
     bool padsUp = false;
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;  // used when the device is not a known game controller
-    int fakePadCount = 0, fakePadState = 0;
-    bool devicesWhenHeadless = false;  // tests: the headless back end reads SDL's pads too
-    std::vector<std::string> messages;
 };
 PlatformState g_pf;
-
-const char* kVersionLine = "ZK ver.1.04";
-
-bool headless() { return E3DIsHeadless() != 0; }
-// The pad calls report the fake pad: headless, unless a test asked for SDL's devices.
-bool fakePads() { return headless() && !g_pf.devicesWhenHeadless; }
-
-// SIGINT and SIGTERM end the game at once, through the normal close sequence.
-volatile sig_atomic_t g_terminate = 0;
-void onTerminate(int) { g_terminate = 1; }
 
 // Set once the platform shuts down in order; an exit without it came from elsewhere (the
 // windowing library ends the process when the display goes away).
@@ -48,14 +31,6 @@ void reportUnplannedExit() {
         std::fputs("zk: the connection to the display was lost; the game has ended (progress since the last save "
                    "is not saved)\n",
                    stderr);
-}
-
-void catchTerminationSignals() {
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
 }
 
 // SDL key symbols to Windows virtual-key codes (the codes the game reads).
@@ -132,10 +107,10 @@ void followPlugging() {
 void handleEvent(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT:
-            g_pf.closeAsked = true;
+            platformAskClose();
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_pf.closeAsked = true;
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) platformAskClose();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -175,22 +150,12 @@ int axisBits(int x, int y) {
     return bits;
 }
 
-}  // namespace
-
-int platformCreateWindow(const char* caption, int clientWidth, int clientHeight, PlatformWindow* out) {
-    if (!out || clientWidth <= 0 || clientHeight <= 0) return 1;
-    g_pf.closeRequested = g_pf.quitReceived = g_pf.closeAsked = false;
-    if (headless()) {
-        static int token;
-        *out = &token;
-        return 0;
-    }
+int createWindow(const char* title, int clientWidth, int clientHeight, PlatformWindow* out) {
     if (!g_pf.videoUp) {
         // The game handles the termination signals itself (SDL would make them a close request,
         // which asks the player first), and closing the window is only a close request.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        catchTerminationSignals();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr,
                          "zk: no display to open the game's window on (%s).\n"
@@ -212,9 +177,8 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
         g_pf.videoUp = true;
         std::atexit(reportUnplannedExit);
     }
-    std::string title = e3d::cp932ToUtf8(caption ? caption : "");
     // The client area is exactly the size asked for; the window manager adds its frame around it.
-    g_pf.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+    g_pf.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                    clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!g_pf.window) {
         std::fprintf(stderr, "platform: cannot create the window: %s\n", SDL_GetError());
@@ -238,36 +202,15 @@ int platformCreateWindow(const char* caption, int clientWidth, int clientHeight,
     return 0;
 }
 
-int platformPeekMessage() {
-    if (g_terminate) g_pf.closeRequested = true;
-    if (g_pf.closeRequested && !g_pf.quitReceived) {
-        // Close: the window is destroyed and the quit message follows.
-        g_pf.quitReceived = true;
-        return 1;
-    }
-    if (headless() || !g_pf.videoUp) return 0;
+int pollEvent() {
+    if (!g_pf.videoUp) return 0;
     SDL_Event ev;
     if (!SDL_PollEvent(&ev)) return 0;
     handleEvent(ev);
     return 1;
 }
 
-int platformQuitReceived() { return g_pf.quitReceived ? 1 : 0; }
-
-int platformCloseWindow() {
-    g_pf.closeRequested = true;
-    return 0;
-}
-
-int platformTakeCloseAsk() {
-    const bool asked = g_pf.closeAsked;
-    g_pf.closeAsked = false;
-    return asked ? 1 : 0;
-}
-
-void platformAskClose() { g_pf.closeAsked = true; }
-
-void platformShutdown() {
+void shutdown() {
     g_shutDownInOrder = true;
     closePads();
     if (g_pf.window) SDL_DestroyWindow(g_pf.window);
@@ -276,43 +219,19 @@ void platformShutdown() {
     g_pf.videoUp = false;
 }
 
-int platformMessageBox(const char* text, const char* caption) {
-    std::string t = e3d::cp932ToUtf8(text ? text : ""), c = e3d::cp932ToUtf8(caption ? caption : "");
-    std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
-    g_pf.messages.push_back(t);
-    if (headless()) return 0;
+void messageBox(const char* text, const char* caption) {
     // Without a display SDL refuses; the line on standard error is then the message.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), g_pf.window);
-    return 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g_pf.window);
 }
 
-int platformMessageCount() { return int(g_pf.messages.size()); }
-
-const char* platformMessageText(int index) {
-    if (index < 0 || index >= int(g_pf.messages.size())) return "";
-    return g_pf.messages[size_t(index)].c_str();
-}
-
-int platformExecutablePath(char* buf, int size) {
-    if (!buf || size <= 1) return 1;
-    ssize_t n = readlink("/proc/self/exe", buf, size_t(size - 1));
-    if (n <= 0 || n >= size - 1) return 1;
-    buf[n] = '\0';
-    return 0;
-}
-
-int platformShowAbout() {
-    std::string line = std::string(kVersionLine) + "\nA small-car racing game.";
-    std::fprintf(stderr, "About: %s\n", kVersionLine);
-    if (headless() || !g_pf.videoUp) return 0;
+void aboutBox(const char* text) {
+    if (!g_pf.videoUp) return;
     // SDL takes UTF-8; a u8 literal keeps the caption out of the CP932 execution charset.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, reinterpret_cast<const char*>(u8"バージョン情報"),
-                             line.c_str(), g_pf.window);
-    return 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, reinterpret_cast<const char*>(u8"バージョン情報"), text,
+                             g_pf.window);
 }
 
-int platformPadStart() {
-    if (fakePads()) return 0;
+int padStart() {
     if (g_pf.padsUp) return 0;
     // Pads are followed without a window too (a game started before its pad, or headless tests).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -322,26 +241,7 @@ int platformPadStart() {
     return 0;
 }
 
-int platformPadAddMappings(const char* path) {
-    if (fakePads() || !g_pf.padsUp || !path) return -1;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;  // no file of the player's own: SDL's database and SDL_GAMECONTROLLERCONFIG
-    std::fclose(f);
-    const int n = SDL_GameControllerAddMappingsFromFile(path);
-    if (n < 0) {
-        std::fprintf(stderr, "gamepad: cannot read the mappings in %s: %s\n", path, SDL_GetError());
-        return -1;
-    }
-    std::printf("gamepad: %d mappings from %s\n", n, path);
-    // A pad already open with no mapping before may have one now.
-    closePads();
-    openFirstPad();
-    return n;
-}
-
-void platformPadUseDevicesWhenHeadless(int on) { g_pf.devicesWhenHeadless = on != 0; }
-
-int platformPadEnd() {
+int padEnd() {
     if (!g_pf.padsUp) return 0;
     closePads();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
@@ -349,16 +249,13 @@ int platformPadEnd() {
     return 0;
 }
 
-int platformPadCount() {
-    if (fakePads()) return g_pf.fakePadCount;
+int padCount() {
     if (!g_pf.padsUp) return 0;
     followPlugging();
     return g_pf.controller || g_pf.joystick ? SDL_NumJoysticks() : 0;
 }
 
-int platformPadState(int pad) {
-    if (pad != 1) return 0;
-    if (fakePads()) return g_pf.fakePadCount > 0 ? g_pf.fakePadState : 0;
+int padState() {
     if (!g_pf.padsUp) return 0;
     followPlugging();
     int bits = 0;
@@ -395,15 +292,41 @@ int platformPadState(int pad) {
     return bits;
 }
 
-void platformFakePad(int count, int state) {
-    g_pf.fakePadCount = count;
-    g_pf.fakePadState = state;
+}  // namespace
+
+namespace e3d {
+
+int sdlPadAddMappings(const char* path) {
+    if (!g_pf.padsUp || !path) return -1;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return -1;  // no file of the player's own: SDL's database and SDL_GAMECONTROLLERCONFIG
+    std::fclose(f);
+    const int n = SDL_GameControllerAddMappingsFromFile(path);
+    if (n < 0) {
+        std::fprintf(stderr, "gamepad: cannot read the mappings in %s: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    std::printf("gamepad: %d mappings from %s\n", n, path);
+    // A pad already open with no mapping before may have one now.
+    closePads();
+    openFirstPad();
+    return n;
 }
 
-void platformExitNow(int code) {
-    platformPadEnd();
-    E3DBye();
-    platformShutdown();
-    std::fflush(nullptr);
-    std::exit(code);
-}
+const PlatformDevice sdlPlatformDevice = {
+    .createWindow = createWindow,
+    .pollEvent = pollEvent,
+    .shutdown = shutdown,
+    .messageBox = messageBox,
+    .aboutBox = aboutBox,
+    .padStart = padStart,
+    .padEnd = padEnd,
+    .padCount = padCount,
+    .padState = padState,
+    .playClock = sdlSeconds,
+    .startFrames = sdlStartFrames,
+    .paceFrame = sdlPaceFrame,
+    .opensSoundDevice = true,
+};
+
+}  // namespace e3d

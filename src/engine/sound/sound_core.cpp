@@ -1,7 +1,6 @@
 // The sound calls. Every sound's state (playing, how far in, volume, rate, place) lives here and
 // follows the play clock; the device, when there is one, only mirrors it. That keeps the
 // headless back end, a machine without a device and a device that goes away all behaving alike.
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "engine/e3d_headless.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/platform_device.h"
 #include "engine/sound/sound_decode.h"
 #include "engine/sound/sound_device.h"
 #include "engine/sound_headless.h"
@@ -22,7 +22,6 @@ namespace e3d {
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr float SPEED_OF_SOUND = 760.0f;  // world units per frame
 constexpr float AUDIBLE_GAIN = 0.001f;    // -60 dB: below this a sound is not worth mixing
 constexpr float MIN_RATE = 1.0f / 64.0f;
@@ -66,7 +65,7 @@ struct SoundSystem {
     Listener listener;
     E3DVec3 camPos{0, 0, 0}, camForward{0, 0, 1}, camUp{0, 1, 0};
     bool cameraSet = false;
-    bool deviceWhenHeadless = false;
+    bool deviceAlways = false;  // E3DSoundUseDeviceHeadless: the device opens even where the back end opens none
     bool hadDevice = false;
     int voiceOwner[MAX_VOICES] = {};
     std::map<std::string, std::weak_ptr<SoundData>> cache;
@@ -89,10 +88,7 @@ float length(E3DVec3 a) { return std::sqrt(dot(a, a)); }
 E3DVec3 scale(E3DVec3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 bool finite(E3DVec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-double clockNow() {
-    if (core().headless) return double(core().frameCounter) * FRAME_SECONDS;
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
+double clockNow() { return platformDevice().playClock(); }
 
 // Distance fade: full volume within an eighth of the emission distance, inverse distance beyond,
 // and over the second half a linear fade that reaches silence at the emission distance.
@@ -250,7 +246,7 @@ void soundInit() {
     y.cameraSet = false;
     std::fill(std::begin(y.voiceOwner), std::end(y.voiceOwner), 0);
     y.hadDevice = false;
-    if (!core().headless || y.deviceWhenHeadless) y.hadDevice = devOpen();
+    if (platformDevice().opensSoundDevice || y.deviceAlways) y.hadDevice = devOpen();
 }
 
 void soundShutdown() {
@@ -563,7 +559,7 @@ int E3DGetSoundInfo(int sound, E3DSoundInfo* info) {
 
 int E3DSoundUseDeviceHeadless(int on) {
     if (core().initialised) return 1;
-    sys().deviceWhenHeadless = on != 0;
+    sys().deviceAlways = on != 0;
     return 0;
 }
 

@@ -1,0 +1,58 @@
+// The OpenGL renderer as the core's drawing device: the table the windowed back end runs on, and
+// the small translations it needs (a picture into a sprite's or a model's texture).
+#include <epoxy/gl.h>
+
+#include "engine/core/render_device.h"
+#include "engine/gl/gl_renderer.h"
+
+namespace e3d {
+
+namespace {
+
+bool start(void* window, int screenMode) { return window && glRendererInit(window, screenMode); }
+
+bool makeTexture(Texture& t, const uint8_t* rgba) {
+    t.glTexture = glMakeTexture(t.width, t.height, rgba);
+    return t.glTexture != 0;
+}
+
+bool makeModelTexture(Texture& t, const uint8_t* rgba) {
+    t.glTexture = glMakeTexture(t.width, t.height, rgba);
+    if (!t.glTexture) return false;
+    // Models sample with one mip level per fragment: software GL pays twice for trilinear.
+    glBindTexture(GL_TEXTURE_2D, t.glTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return true;
+}
+
+}  // namespace
+
+const RenderDevice glRenderDevice = {
+    .start = start,
+    .stop = glRendererShutdown,
+    .makeTexture = makeTexture,
+    .makeModelTexture = makeModelTexture,
+    .freeTexture = glFreeTexture,
+    .makeTarget = glMakeTarget,
+    .freeTarget = glFreeTarget,
+    .bindScene = glBindScene,
+    .endScene = glFlush2D,
+    .present = glPresentScreen,
+    .readScreen = glReadScreen,
+    .drawSprite = glDrawSprite,
+    .drawText = glDrawTextRun,
+    .uploadModel = glUploadModel,
+    .freeModel = glFreeModel,
+    .drawModel = glDrawModelPieces,
+    .drawZandN = glDrawZandN,
+    .drawParticles = glDrawParticles,
+    .runUserShader0 = glRunUserShader0,
+    .makeToneMap = glMakeToneMap,
+    .freeToneMap = glFreeToneMap,
+    .measureToneMap = glMeasureToneMap,
+    .postPass = glPostPass,
+};
+
+}  // namespace e3d
