@@ -775,7 +775,7 @@ Model courseSkyModel(const CourseLayout& c, std::vector<NamedImage>& textures) {
         for (int i = 0; i <= seg; ++i) {
             const float th = 3.14159265f * float(j) / rings, ph = 6.2831853f * float(i) / seg;
             const V3 p{std::sin(th) * std::cos(ph) * R, std::cos(th) * R, std::sin(th) * std::sin(ph) * R};
-            pr.vert(p, normalized(p) * -1.0f, {float(i) / seg * 2, std::min(float(j) / rings, 0.998f)});
+            pr.vert(p, normalized(p) * -1.0f, {float(i) / seg, std::min(float(j) / rings, 0.998f)});
         }
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < seg; ++i) {
