@@ -2,6 +2,7 @@
 // refusing damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "engine/core/model_internal.h"
 #include "engine3d_fixtures.h"
 
 namespace {
@@ -234,6 +236,68 @@ TEST_F(ModelTest, PicturesAreReadOnlyFromTheModelsFolder) {
         E3DGetLiveObjectCount(&after);
         EXPECT_EQ(after - before, c.pictureLoads ? 2 : 1);  // the model, and its picture when read
         EXPECT_EQ(E3DDestroyHandlerSet(model), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The emissive factor and picture of a material are read as the file gives them: a factor alone
+// glows flat, a picture shared with the base colour is read once for both, a picture of its own
+// is a texture of the model's (freed with it), a factor out of 0..1 is clamped, and an emissive
+// picture that is missing leaves the material without a glow.
+TEST_F(ModelTest, EmissiveFactorAndPictureAreRead) {
+    ASSERT_TRUE(writeSolidPng(dir + "/base.png", 4, 4, 200, 200, 200, 255));
+    ASSERT_TRUE(writeSolidPng(dir + "/glow.png", 4, 4, 255, 240, 160, 255));
+    struct Case {
+        const char* what;
+        float factor[3];
+        const char* emissiveUri;
+        glm::vec3 emissive;
+        bool fromBase, ownPicture;
+        int textures;  // live pictures the model holds
+    } cases[] = {
+        {"a factor alone", {1, 0.5f, 0.25f}, "", {1, 0.5f, 0.25f}, false, false, 1},
+        {"the base picture", {1, 1, 1}, "base.png", {1, 1, 1}, true, false, 1},
+        {"a picture of its own", {0.8f, 0.8f, 0.8f}, "glow.png", {0.8f, 0.8f, 0.8f}, false, true, 2},
+        {"a factor out of range", {2, -1, 0.5f}, "", {1, 0, 0.5f}, false, false, 1},
+        {"a missing picture", {1, 1, 1}, "missing.png", {0, 0, 0}, false, false, 1},
+        {"no factor, a picture", {0, 0, 0}, "glow.png", {0, 0, 0}, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e3d::SigMaterialDesc mat;
+        mat.name = "lamp";
+        mat.textureUri = "base.png";
+        std::copy(c.factor, c.factor + 3, mat.emissive);
+        mat.emissiveUri = c.emissiveUri;
+        e3d::SigPartDesc part;
+        part.name = "tri";
+        part.positions = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+        part.uvs = {0, 0, 1, 0, 0, 1};
+        part.indices = {0, 1, 2};
+        part.faceMaterials = {0};
+        std::vector<unsigned char> bytes;
+        std::string error;
+        ASSERT_TRUE(e3d::buildSig({mat}, {part}, bytes, error)) << error;
+        ASSERT_TRUE(writeFile(dir + "/lamp.sig", std::string(bytes.begin(), bytes.end())));
+        int before = 0, loaded = 0, after = 0;
+        ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);
+        int model = 0;
+        ASSERT_EQ(E3DSigLoad((dir + "/lamp.sig").c_str(), 0, 1.0f, &model), 0);
+        E3DGetLiveObjectCount(&loaded);
+        EXPECT_EQ(loaded - before, 1 + c.textures);
+        const e3d::Model* m = e3d::models().get(model);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->materials.size(), 1u);
+        const e3d::Material& got = m->materials[0];
+        for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(got.emissive[k], c.emissive[k]);
+        EXPECT_EQ(got.emissiveFromBase, c.fromBase);
+        EXPECT_EQ(got.ownEmissiveTexture != 0, c.ownPicture);
+        EXPECT_EQ(E3DDestroyHandlerSet(model), 0);
+        E3DGetLiveObjectCount(&after);
+        EXPECT_EQ(after, before);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
+#include "cli_args.h"
 
 namespace {
 
@@ -82,7 +83,10 @@ void finishFrame(int swapChain) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : ".";
+    Cli cli{"engine2d_draw", "The 2D drawing of the GL back end in the real window, screenshots checked pixel by pixel.",
+            "[OUT_DIR]", nullptr, 0, 0, 1};
+    if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    const std::string dir = cli.operandCount > 0 ? cli.operand[0] : ".";
     PlatformWindow window = nullptr;
     if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &window) != 0) return 1;
     int swapChain = 0;

@@ -4,4 +4,6 @@ set -euo pipefail
 build=$1
 work=$build/test-tmp/windowed-engine2d
 rm -rf "$work" && mkdir -p "$work"
+source "$2/tests/windowed/lib.sh"
+game_home "$work"  # the program gets a home of its own
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/engine2d_draw" "$work"

@@ -154,6 +154,19 @@ float rightWallAt(const CourseLayout& c, const CentreSample& cs);
 constexpr float RUNOFF_BEYOND_WALL = 900.0f;
 constexpr float SAFETY_FENCE = 800.0f;
 
+// Scenery clearance: the road corridor reaches CORRIDOR_MARGIN beyond each barrier and up to
+// CHASE_CLEARANCE above the road (the chase camera rides 450 above a car, itself about 100 above
+// the road, and its view reaches a little higher over crests); no scenery may stand closer than
+// CAMERA_CLEARANCE to a replay camera's two viewpoints (500 and 1000 above its point).
+constexpr float CORRIDOR_MARGIN = 300.0f;
+constexpr float CHASE_CLEARANCE = 1000.0f;
+constexpr float REPLAY_CAMERA_LOW = 500.0f, REPLAY_CAMERA_HIGH = 1000.0f;
+constexpr float CAMERA_CLEARANCE = 600.0f;
+// Empty when no face of the track model's scenery parts (every part but the road, verges,
+// barriers, tunnels, marks, terrain and water) enters the road corridor or a replay camera's
+// clearance; otherwise which part, where and why.
+std::string sceneryClearance(const CourseLayout& c, const Model& track);
+
 // The seven course files as text.
 std::string lsetText(const CourseLayout& c);
 std::string ssetText(const CourseLayout& c);

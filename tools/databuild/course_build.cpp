@@ -54,6 +54,11 @@ CourseOutput buildCourse(const CourseDesc& d) {
     const std::string dir = "model/course/" + std::to_string(d.number) + "/";
     std::vector<NamedImage> textures;
     const Model track = courseTrackModel(c, textures);
+    const std::string blocked = sceneryClearance(c, track);
+    if (!blocked.empty()) {
+        std::fprintf(stderr, "databuild: course %d: %s\n", d.number, blocked.c_str());
+        return out;
+    }
     out.triangles = track.triangleCount();
     out.files.push_back({dir + "track.sig", glbBytes(track, COURSE_LOAD_SCALE)});
     out.files.push_back({dir + "road.mqo", mqoBytes(courseRoadModel(c), COURSE_LOAD_SCALE)});

@@ -11,6 +11,12 @@ namespace {
 
 constexpr float KERB = 260.0f;
 constexpr float ROOF = 950.0f;  // tunnel roof above the road
+// World units per repeat of a scenery picture on boxes: a 64-texel picture covers a texel every
+// 12 units (about 10 cm), whatever the size of the box.
+constexpr float TILE = 800.0f;
+// Grandstands stand this far behind the barrier: beyond its run-off ground and behind the replay
+// cameras, which stand 1200 behind it.
+constexpr float STAND_GAP = 2000.0f;
 
 struct Frame {
     V3 c, r;  // centre on the road surface, unit vector to the right
@@ -95,6 +101,29 @@ Palette paletteOf(Theme t) {
     return p;
 }
 
+// Spectators seen from the road: a row of heads over shirts of many colours, in front of the
+// seat backs. One picture is a metre or so of a row; it repeats along the stand.
+Image crowdTexture(uint32_t seed) {
+    Image img(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) setPixel(img, x, y, y < 20 ? rgb(40, 44, 58) : rgb(70, 76, 92));
+    static const Rgb shirts[] = {{220, 40, 40}, {240, 240, 240}, {40, 90, 200}, {250, 200, 40}, {60, 160, 70}, {30, 30, 36},
+                                 {240, 120, 30}, {150, 60, 160}};
+    static const Rgb skins[] = {{236, 196, 160}, {200, 150, 110}, {140, 96, 64}, {250, 214, 180}};
+    for (int k = 0; k < 8; ++k) {
+        const int cx = k * 8 + 4 + int(hash01(seed, uint32_t(k)) * 3) - 1;
+        const int top = 3 + int(hash01(seed, uint32_t(k), 1) * 4);
+        const Rgb shirt = shirts[int(hash01(seed, uint32_t(k), 2) * 7.99f)];
+        const Rgb skin = skins[int(hash01(seed, uint32_t(k), 3) * 3.99f)];
+        for (int y = top + 6; y < 32; ++y)
+            for (int x = cx - 3; x <= cx + 3; ++x) setPixel(img, x, y, y > 26 ? rgb(shirt.r * 0.6f, shirt.g * 0.6f, shirt.b * 0.6f) : shirt);
+        for (int y = top; y < top + 6; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                if ((x - cx) * (x - cx) + (y - top - 3) * (y - top - 3) <= 7) setPixel(img, x, y, skin);
+    }
+    return img;
+}
+
 struct Materials {
     Model* model;
     std::vector<NamedImage>* textures;
@@ -161,6 +190,7 @@ struct Materials {
         else if (n == "facade2") tex([=] { return facadeTexture(rgb(190, 175, 150), rgb(110, 150, 190), night, sd + 9); });
         else if (n == "roof") l.colour = night ? rgb(40, 40, 48) : rgb(110, 60, 50);
         else if (n == "stand") tex([=] { return stripeTexture(rgb(60, 90, 170), rgb(200, 200, 210), 8, sd); });
+        else if (n == "crowd") tex([=] { return crowdTexture(sd); });
         else if (n == "steel") l.colour = rgb(150, 155, 165);
         else if (n == "lamp") l.colour = rgb(255, 236, 170), l.emissive = 1;
         else if (n == "startline") {
@@ -200,25 +230,29 @@ struct Placer {
         return std::max(-leftWallAt(*c, cs), rightWallAt(*c, cs)) + RUNOFF_BEYOND_WALL;
     }
     // True when something of radius r at (x, z) keeps clear of the road and its run-off.
+    // and keeps out of the replay cameras' views.
     bool clear(float x, float z, float r, float gap = 800) const {
         const CentreSample* n = nullptr;
         const float d = distance(x, z, &n);
-        return d > extent(*n) + r + gap;
+        if (d <= extent(*n) + r + gap) return false;
+        for (const LinePoint& cam : c->cameras)
+            if (std::hypot(cam.x - x, cam.z - z) < r + CAMERA_CLEARANCE + 200) return false;
+        return true;
     }
 };
 
 void tree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
     trunk.orientedBox(base + V3{0, h * 0.15f, 0}, {h * 0.04f, h * 0.15f, h * 0.04f}, float(seed % 90));
-    Pen leaves(m.prim("scenery", mt.get("foliage")));
+    Pen leaves(m.prim("scenery", mt.get("foliage")), TILE);
     leaves.cone(base + V3{0, h * 0.22f, 0}, h * 0.28f, h * 0.5f, 6);
     leaves.cone(base + V3{0, h * 0.5f, 0}, h * 0.2f, h * 0.5f, 6);
 }
 
 void roundTree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
     trunk.orientedBox(base + V3{0, h * 0.25f, 0}, {h * 0.05f, h * 0.25f, h * 0.05f}, float(seed % 90));
-    Pen leaves(m.prim("scenery", mt.get("foliage")));
+    Pen leaves(m.prim("scenery", mt.get("foliage")), TILE);
     const V3 c = base + V3{0, h * 0.65f, 0};
     const float r = h * 0.32f;
     // An octahedron, a cheap round crown.
@@ -233,7 +267,7 @@ void roundTree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
 }
 
 void palm(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen trunk(m.prim("scenery", mt.get("trunk")));
+    Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
     const float lean = (hash01(seed) - 0.5f) * 0.5f, yaw = hash01(seed, 1) * 360;
     const V3 dir = headingDir(yaw);
     V3 p = base;
@@ -242,7 +276,7 @@ void palm(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
         trunk.orientedBox((p + q) * 0.5f, {h * 0.035f, h * 0.13f, h * 0.035f}, yaw);
         p = q;
     }
-    Pen leaves(m.prim("scenery", mt.get("palm")));
+    Pen leaves(m.prim("scenery", mt.get("palm")), TILE);
     for (int k = 0; k < 6; ++k) {
         const V3 d = headingDir(yaw + float(k) * 60);
         const V3 tip = p + d * (h * 0.45f) - V3{0, h * 0.18f, 0}, side = rightOf(d) * (h * 0.08f);
@@ -252,7 +286,7 @@ void palm(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
 }
 
 void cactus(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen p(m.prim("scenery", mt.get("cactus")));
+    Pen p(m.prim("scenery", mt.get("cactus")), TILE);
     p.cylinder(base, {0, 1, 0}, h * 0.07f, h, 6, true, true);
     const V3 d = headingDir(hash01(seed) * 360);
     p.cylinder(base + V3{0, h * 0.45f, 0}, d, h * 0.05f, h * 0.18f, 5, true, false);
@@ -260,7 +294,7 @@ void cactus(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
 }
 
 void rockBlock(Model& m, Materials& mt, V3 base, float r, float h, uint32_t seed) {
-    Pen p(m.prim("scenery", mt.get("rock")));
+    Pen p(m.prim("scenery", mt.get("rock")), TILE);
     const int n = 7;
     V3 lo[n], hi[n];
     for (int i = 0; i < n; ++i) {
@@ -281,7 +315,7 @@ void rockBlock(Model& m, Materials& mt, V3 base, float r, float h, uint32_t seed
 
 void building(Model& m, Materials& mt, const char* facade, V3 base, float w, float d, float h, float yaw) {
     const int f = mt.get(facade);
-    Pen p(m.prim("scenery", f));
+    Pen p(m.prim("scenery", f), TILE);
     const V3 fw = headingDir(yaw), rt = rightOf(fw);
     const V3 c[4] = {base - rt * (w / 2) - fw * (d / 2), base + rt * (w / 2) - fw * (d / 2), base + rt * (w / 2) + fw * (d / 2),
                      base - rt * (w / 2) + fw * (d / 2)};
@@ -293,31 +327,56 @@ void building(Model& m, Materials& mt, const char* facade, V3 base, float w, flo
         p.quad(a - V3{0, 300, 0}, b - V3{0, 300, 0}, b + V3{0, h, 0}, a + V3{0, h, 0}, {0, (h + 300) * tv}, {len * tu, (h + 300) * tv},
                {len * tu, 0}, {0, 0}, out);
     }
-    Pen r(m.prim("scenery", mt.get("roof")));
+    Pen r(m.prim("scenery", mt.get("roof")), TILE);
     r.quad(c[0] + V3{0, h, 0}, c[1] + V3{0, h, 0}, c[2] + V3{0, h, 0}, c[3] + V3{0, h, 0}, {0, 1, 0});
 }
 
+// A stand along the road: six steps rising away from it (each a riser with the crowd on it and a
+// tread with the seat rows), a back wall, the two end walls, and a canopy on pillars behind the
+// top step. The steps are one stepped outline drawn once, so no two faces lie in the same place.
+// base is the front bottom edge's middle; the stand runs len along headingDir(yaw) and rises
+// towards rightOf of it.
 void grandstand(Model& m, Materials& mt, V3 base, float len, float yaw) {
-    const V3 fw = headingDir(yaw), rt = rightOf(fw);  // the stand faces -rt (towards the road)
-    Pen p(m.prim("scenery", mt.get("stand")));
-    const int steps = 6;
-    for (int k = 0; k < steps; ++k) {
-        const V3 c = base + rt * (float(k) * 500 + 250) + V3{0, float(k) * 280 + 140, 0};
-        p.orientedBox(c, {250, 140 + float(k) * 140, len / 2}, yaw + 90);
+    const V3 fw = headingDir(yaw), rt = rightOf(fw), up{0, 1, 0};
+    constexpr int STEPS = 6;
+    constexpr float DEPTH = 500, RISE = 300, BELOW = 150;  // BELOW: sunk into the ground
+    const float half = len / 2, uLen = len / TILE;
+    auto P = [&](float across, float height, float along) { return base + rt * across + up * height + fw * along; };
+    Pen seats(m.prim("scenery", mt.get("stand")));
+    Pen crowd(m.prim("scenery", mt.get("crowd")));
+    Pen wall(m.prim("scenery", mt.get("wallc")));
+    for (int k = 0; k < STEPS; ++k) {
+        const float x0 = float(k) * DEPTH, x1 = x0 + DEPTH;
+        const float y0 = k == 0 ? -BELOW : float(k) * RISE, y1 = float(k + 1) * RISE;
+        const float vb = (y1 - y0) / RISE;
+        crowd.quad(P(x0, y0, -half), P(x0, y0, half), P(x0, y1, half), P(x0, y1, -half), {0, vb}, {len / 1000, vb}, {len / 1000, 0},
+                   {0, 0}, rt * -1.0f);
+        seats.quad(P(x0, y1, -half), P(x0, y1, half), P(x1, y1, half), P(x1, y1, -half), {0, 0}, {uLen, 0}, {uLen, DEPTH / TILE},
+                   {0, DEPTH / TILE}, up);
+        // The end walls: this step's column of the outline at each end.
+        for (float e : {-half, half})
+            wall.quad(P(x0, -BELOW, e), P(x1, -BELOW, e), P(x1, y1, e), P(x0, y1, e), {0, (y1 + BELOW) / TILE},
+                      {DEPTH / TILE, (y1 + BELOW) / TILE}, {DEPTH / TILE, 0}, {0, 0}, fw * (e < 0 ? -1.0f : 1.0f));
     }
-    Pen s(m.prim("scenery", mt.get("steel")));
-    const V3 top = base + rt * 1500 + V3{0, 2600, 0};
-    s.orientedBox(top, {1700, 40, len / 2 + 200}, yaw + 90);
-    for (float z = -len / 2; z <= len / 2; z += len / 4) s.orientedBox(base + rt * 2900 + fw * z + V3{0, 1300, 0}, {50, 1300, 50}, yaw);
+    const float back = STEPS * DEPTH, top = STEPS * RISE;
+    wall.quad(P(back, -BELOW, -half), P(back, -BELOW, half), P(back, top, half), P(back, top, -half), {0, (top + BELOW) / TILE},
+              {uLen, (top + BELOW) / TILE}, {uLen, 0}, {0, 0}, rt);
+    // The canopy over the steps, on pillars a little behind the back wall whose tops go into it.
+    Pen s(m.prim("scenery", mt.get("steel")), TILE);
+    const float roofY = top + 900;
+    s.orientedBox(base + rt * (back / 2 + 150) + up * (roofY + 40), {back / 2 + 250, 40, half + 200}, yaw);
+    for (float z = -half; z <= half + 1; z += len / 4)
+        s.orientedBox(P(back + 150, (roofY - BELOW + 20) / 2, std::clamp(z, -half + 60, half - 60)), {50, (roofY + BELOW + 20) / 2, 50},
+                      yaw);
 }
 
 void streetLight(Model& m, Materials& mt, V3 base, V3 towards) {
-    Pen s(m.prim("scenery", mt.get("steel")));
+    Pen s(m.prim("scenery", mt.get("steel")), TILE);
     s.orientedBox(base + V3{0, 700, 0}, {25, 700, 25}, 0);
-    const V3 arm = base + towards * 250 + V3{0, 1400, 0};
-    s.orientedBox(arm, {20, 20, 250}, std::atan2(towards.x, towards.z) * 57.29578f);
-    Pen l(m.prim("scenery", mt.get("lamp")));
-    l.orientedBox(base + towards * 480 + V3{0, 1380, 0}, {70, 18, 40}, std::atan2(towards.x, towards.z) * 57.29578f);
+    const V3 arm = base + towards * 400 + V3{0, 1400, 0};
+    s.orientedBox(arm, {20, 20, 400}, std::atan2(towards.x, towards.z) * 57.29578f);
+    Pen l(m.prim("scenery", mt.get("lamp")), TILE);
+    l.orientedBox(base + towards * 740 + V3{0, 1380, 0}, {70, 18, 40}, std::atan2(towards.x, towards.z) * 57.29578f);
 }
 
 // ---- Terrain ---------------------------------------------------------------------------------
@@ -403,7 +462,7 @@ void terrain(Model& m, Materials& mt, const CourseLayout& c, float& cx, float& c
 // ---- Scenery by theme ------------------------------------------------------------------------
 
 void scatter(Model& m, Materials& mt, const CourseLayout& c, int count, float nearBand, float farBand,
-             const std::function<void(V3, uint32_t)>& put, uint32_t salt) {
+             const std::function<void(V3, uint32_t)>& put, uint32_t salt, float radius = 400) {
     Placer pl{&c};
     const auto& S = c.samples;
     int placed = 0;
@@ -415,7 +474,7 @@ void scatter(Model& m, Materials& mt, const CourseLayout& c, int count, float ne
         const V3 r = rightOf(headingDir(cs.heading));
         const float x = cs.x + r.x * off * side + (hash01(sd, 4) - 0.5f) * 2000;
         const float z = cs.z + r.z * off * side + (hash01(sd, 5) - 0.5f) * 2000;
-        if (!pl.clear(x, z, 400, nearBand * 0.6f)) continue;
+        if (!pl.clear(x, z, radius, nearBand * 0.6f)) continue;
         put(V3{x, cs.y - 90, z}, sd);
         ++placed;
     }
@@ -466,14 +525,15 @@ void startLine(Model& m, Materials& mt, const CourseLayout& c) {
     const V3 fw = headingDir(cs.heading);
     const V3 a = at(f, -w, 4), b = at(f, cs.right, 4);
     p.quad(a, b, b + fw * 400, a + fw * 400, {0, 0}, {(cs.right + w) / 400, 0}, {(cs.right + w) / 400, 1}, {0, 1}, {0, 1, 0});
-    // Gantry over the line.
-    Pen g(m.prim("scenery", mt.get("steel")));
-    const float lw = leftWallAt(c, cs) - 200, rw = rightWallAt(c, cs) + 200;
-    // High enough that the chase camera on the grid looks under it.
-    g.orientedBox(at(f, lw, 1400), {60, 1400, 60}, cs.heading);
-    g.orientedBox(at(f, rw, 1400), {60, 1400, 60}, cs.heading);
-    Pen board(m.prim("scenery", mt.get("board")));
-    board.orientedBox(at(f, (lw + rw) / 2, 2750), {(rw - lw) / 2, 150, 40}, cs.heading);
+    // Banners behind the barriers on both sides of the line, low enough that the view over the
+    // road stays open sky.
+    Pen board(m.prim("scenery", mt.get("board")), TILE);
+    Pen post(m.prim("scenery", mt.get("steel")), TILE);
+    for (float side : {-1.0f, 1.0f}) {
+        const float off = side < 0 ? leftWallAt(c, cs) - 600 : rightWallAt(c, cs) + 600;
+        board.orientedBox(at(f, off, 550), {20, 250, 2000}, cs.heading);
+        for (float z : {-1800.0f, 0.0f, 1800.0f}) post.orientedBox(at(f, off + side * 60, 350) + fw * z, {30, 450, 30}, cs.heading);
+    }
 }
 
 void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
@@ -482,7 +542,10 @@ void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
     for (float s = -13000; s <= 7000; s += 4000) {
         const CentreSample cs = sampleAt(c, s);
         const Frame f = frameOf(cs);
-        const float off = rightWallAt(c, cs) + 1400;
+        // The apron widens along the straight: from the barrier's furthest point by the garage.
+        float wall = 0;
+        for (float t = s - 2000; t <= s + 2000; t += 250) wall = std::max(wall, rightWallAt(c, sampleAt(c, t)));
+        const float off = wall + 2900;  // behind the replay cameras by the pits
         building(m, mt, "facade2", at(f, off, -90), 3800, 2200, 1200, cs.heading + 90);
     }
 }
@@ -490,6 +553,29 @@ void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
 void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, float cz, float radius) {
     const CourseDesc& d = *c.desc;
     const Theme t = d.theme;
+    // A stand of length len beside the road at s on one side (-1 left, 1 right), its front a
+    // little beyond the furthest barrier point along its length, where it fits: no bend along it
+    // turns towards it (the road would come round into its ends) and no replay camera stands in
+    // its way.
+    auto stand = [&](float s, float len, float side) {
+        for (float t = s - len / 2 - 3000; t <= s + len / 2 + 3000; t += 250)
+            if (sampleAt(c, t).curvature * side > 0) return;
+        const CentreSample cs = sampleAt(c, s);
+        const V3 fw = headingDir(cs.heading), out = rightOf(fw) * side;
+        float front = 0;
+        for (float t = s - len / 2; t <= s + len / 2; t += 250) {
+            const CentreSample ts = sampleAt(c, t);
+            const V3 w = at(frameOf(ts), side < 0 ? leftWallAt(c, ts) : rightWallAt(c, ts));
+            front = std::max(front, (w.x - cs.x) * out.x + (w.z - cs.z) * out.z);
+        }
+        const V3 base = V3{cs.x, cs.y - 90, cs.z} + out * (front + STAND_GAP);
+        for (const LinePoint& cam : c.cameras) {
+            const V3 d{cam.x - base.x, 0, cam.z - base.z};
+            const float along = dot(d, fw), across = dot(d, out);
+            if (std::fabs(along) < len / 2 + 1000 && across > -CAMERA_CLEARANCE && across < 4500) return;
+        }
+        grandstand(m, mt, base, len, cs.heading + (side < 0 ? 180.0f : 0.0f));
+    };
     auto trees = [&](int n, float nearB, float farB, bool round, uint32_t salt) {
         scatter(m, mt, c, n, nearB, farB, [&](V3 p, uint32_t sd) {
             const float h = 1400 + hash01(sd, 7) * 1600;
@@ -500,31 +586,19 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
     switch (t) {
         case Theme::Circuit: {
             trees(140, 1500, 16000, true, 1);
-            for (float s : {0.25f, 0.5f, 0.75f}) {
-                const CentreSample cs = sampleAt(c, c.length * s);
-                const Frame f = frameOf(cs);
-                const Placer pl{&c};
-                const V3 p = at(f, leftWallAt(c, cs) - 1800, -90);
-                if (pl.clear(p.x, p.z, 2500, 300)) grandstand(m, mt, p, 6000, cs.heading + 180);
-            }
-            {
-                const CentreSample cs = sampleAt(c, -6000);
-                const Frame f = frameOf(cs);
-                grandstand(m, mt, at(f, leftWallAt(c, cs) - 900, -90), 14000, cs.heading + 180);
-            }
+            for (float f : {0.25f, 0.5f, 0.75f}) stand(c.length * f, 6000, -1);
+            // The main stand along the start straight, opposite the pits.
+            stand(-6000, 14000, -1);
             break;
         }
         case Theme::Oval: {
             trees(60, 6000, 20000, true, 2);
             for (int k = 0; k < 10; ++k) {
-                const CentreSample cs = sampleAt(c, c.length * (float(k) + 0.5f) / 10);
-                const Frame f = frameOf(cs);
-                const Placer pl{&c};
+                const float s = c.length * (float(k) + 0.5f) / 10;
+                const CentreSample cs = sampleAt(c, s);
+                const V3 r = rightOf(headingDir(cs.heading));
                 // Stands on the outside of the oval.
-                const float side = cs.x * f.r.x + cs.z * f.r.z - (cx * f.r.x + cz * f.r.z) > 0 ? 1.0f : -1.0f;
-                const float off = side > 0 ? rightWallAt(c, cs) + 900 : leftWallAt(c, cs) - 900;
-                const V3 p = at(f, off, -90);
-                if (pl.clear(p.x, p.z, 2000, 100)) grandstand(m, mt, p, 9000, cs.heading + (side > 0 ? 0.0f : 180.0f));
+                stand(s, 9000, (cs.x - cx) * r.x + (cs.z - cz) * r.z > 0 ? 1.0f : -1.0f);
             }
             break;
         }
@@ -533,20 +607,20 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
             scatter(m, mt, c, 150, 900, 9000, [&](V3 p, uint32_t sd) { palm(m, mt, p, 1500 + hash01(sd, 8) * 1200, sd); }, 4);
             scatter(m, mt, c, 10, 2500, 8000, [&](V3 p, uint32_t sd) {
                 building(m, mt, "hut", p, 1600, 1600, 900, hash01(sd, 9) * 90);
-            }, 5);
+            }, 5, 1200);
             break;
         case Theme::NightHighway: {
             scatter(m, mt, c, 70, 2500, 22000, [&](V3 p, uint32_t sd) {
                 building(m, mt, hash01(sd, 3) < 0.5f ? "facade" : "facade2", p, 2500 + hash01(sd, 1) * 3000, 2500 + hash01(sd, 2) * 3000,
                          3000 + hash01(sd, 4) * 9000, hash01(sd, 5) * 90);
-            }, 6);
+            }, 6, 4000);
             // Lamps along both barriers.
             for (float s = 0; s < c.length; s += 7000) {
                 const CentreSample cs = sampleAt(c, s);
                 if (inTunnel(d, s / c.length)) continue;
                 const Frame f = frameOf(cs);
                 const bool left = int(s / 7000) % 2 == 0;
-                const float off = left ? leftWallAt(c, cs) - 150 : rightWallAt(c, cs) + 150;
+                const float off = left ? leftWallAt(c, cs) - 450 : rightWallAt(c, cs) + 450;
                 streetLight(m, mt, at(f, off, 0), f.r * (left ? 1.0f : -1.0f));
             }
             break;
@@ -569,7 +643,7 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
                 for (float g : {-190.0f, 190.0f})
                     Pen(m.prim("railway", rail)).quad(at(f0, o0 + g - 15, 10), at(f0, o0 + g + 15, 10), at(f1, o1 + g + 15, 10),
                                                       at(f1, o1 + g - 15, 10), {0, 1, 0});
-                Pen(m.prim("railway", sleeper)).orientedBox(at(f0, o0, -20), {300, 20, 60}, S[i].heading);
+                Pen(m.prim("railway", sleeper), TILE).orientedBox(at(f0, o0, -20), {300, 20, 60}, S[i].heading);
             }
             {
                 const CentreSample cs = sampleAt(c, c.length * 0.3f);
@@ -579,7 +653,7 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
                 if (pl.clear(p.x, p.z, 400, 100)) {
                     const V3 fw = headingDir(cs.heading);
                     for (int k = 0; k < 4; ++k)
-                        Pen(m.prim("scenery", mt.get("train"))).orientedBox(p + fw * (float(k) * 2300) + V3{0, 420, 0}, {300, 380, 1100}, cs.heading);
+                        Pen(m.prim("scenery", mt.get("train")), TILE).orientedBox(p + fw * (float(k) * 2300) + V3{0, 420, 0}, {300, 380, 1100}, cs.heading);
                 }
             }
             break;
@@ -588,7 +662,7 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
             scatter(m, mt, c, 90, 1200, 12000, [&](V3 p, uint32_t sd) { cactus(m, mt, p, 700 + hash01(sd, 1) * 900, sd); }, 8);
             scatter(m, mt, c, 40, 3000, 26000, [&](V3 p, uint32_t sd) {
                 rockBlock(m, mt, p, 1500 + hash01(sd, 2) * 3500, 1500 + hash01(sd, 3) * 4500, sd);
-            }, 9);
+            }, 9, 6000);
             break;
     }
 }
@@ -701,7 +775,7 @@ Model courseSkyModel(const CourseLayout& c, std::vector<NamedImage>& textures) {
         for (int i = 0; i <= seg; ++i) {
             const float th = 3.14159265f * float(j) / rings, ph = 6.2831853f * float(i) / seg;
             const V3 p{std::sin(th) * std::cos(ph) * R, std::cos(th) * R, std::sin(th) * std::sin(ph) * R};
-            pr.vert(p, normalized(p) * -1.0f, {float(i) / seg * 2, std::min(float(j) / rings, 0.998f)});
+            pr.vert(p, normalized(p) * -1.0f, {float(i) / seg, std::min(float(j) / rings, 0.998f)});
         }
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < seg; ++i) {

@@ -59,16 +59,28 @@ void Pen::quad(V3 a, V3 b, V3 c, V3 d, UV ta, UV tb, UV tc, UV td, V3 outward) {
     tri(a, c, d, ta, tc, td, outward);
 }
 
+namespace {
+// Corner UVs of a face u units wide and v high (t0 bottom-left, then round its edge).
+void faceUVs(float tile, float u, float v, UV t[4]) {
+    const float su = tile > 0 ? u / tile : 1, sv = tile > 0 ? v / tile : 1;
+    t[0] = {0, sv}, t[1] = {su, sv}, t[2] = {su, 0}, t[3] = {0, 0};
+}
+}  // namespace
+
 void Pen::box(V3 lo, V3 hi) {
     const V3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                      {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const UV t0{0, 1}, t1{1, 1}, t2{1, 0}, t3{0, 0};
-    quad(c[0], c[1], c[2], c[3], t0, t1, t2, t3, {0, 0, -1});
-    quad(c[5], c[4], c[7], c[6], t0, t1, t2, t3, {0, 0, 1});
-    quad(c[4], c[0], c[3], c[7], t0, t1, t2, t3, {-1, 0, 0});
-    quad(c[1], c[5], c[6], c[2], t0, t1, t2, t3, {1, 0, 0});
-    quad(c[3], c[2], c[6], c[7], t0, t1, t2, t3, {0, 1, 0});
-    quad(c[4], c[5], c[1], c[0], t0, t1, t2, t3, {0, -1, 0});
+    const float sx = hi.x - lo.x, sy = hi.y - lo.y, sz = hi.z - lo.z;
+    UV t[4];
+    faceUVs(tile, sx, sy, t);
+    quad(c[0], c[1], c[2], c[3], t[0], t[1], t[2], t[3], {0, 0, -1});
+    quad(c[5], c[4], c[7], c[6], t[0], t[1], t[2], t[3], {0, 0, 1});
+    faceUVs(tile, sz, sy, t);
+    quad(c[4], c[0], c[3], c[7], t[0], t[1], t[2], t[3], {-1, 0, 0});
+    quad(c[1], c[5], c[6], c[2], t[0], t[1], t[2], t[3], {1, 0, 0});
+    faceUVs(tile, sx, sz, t);
+    quad(c[3], c[2], c[6], c[7], t[0], t[1], t[2], t[3], {0, 1, 0});
+    quad(c[4], c[5], c[1], c[0], t[0], t[1], t[2], t[3], {0, -1, 0});
 }
 
 void Pen::orientedBox(V3 c, V3 h, float yawDeg) {
@@ -76,13 +88,16 @@ void Pen::orientedBox(V3 c, V3 h, float yawDeg) {
     auto at = [&](float sx, float sy, float sz) { return c + r * (sx * h.x) + u * (sy * h.y) + f * (sz * h.z); };
     const V3 p[8] = {at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1),
                      at(-1, -1, 1),  at(1, -1, 1),  at(1, 1, 1),  at(-1, 1, 1)};
-    const UV t0{0, 1}, t1{1, 1}, t2{1, 0}, t3{0, 0};
-    quad(p[0], p[1], p[2], p[3], t0, t1, t2, t3, f * -1.0f);
-    quad(p[5], p[4], p[7], p[6], t0, t1, t2, t3, f);
-    quad(p[4], p[0], p[3], p[7], t0, t1, t2, t3, r * -1.0f);
-    quad(p[1], p[5], p[6], p[2], t0, t1, t2, t3, r);
-    quad(p[3], p[2], p[6], p[7], t0, t1, t2, t3, u);
-    quad(p[4], p[5], p[1], p[0], t0, t1, t2, t3, u * -1.0f);
+    UV t[4];
+    faceUVs(tile, 2 * h.x, 2 * h.y, t);
+    quad(p[0], p[1], p[2], p[3], t[0], t[1], t[2], t[3], f * -1.0f);
+    quad(p[5], p[4], p[7], p[6], t[0], t[1], t[2], t[3], f);
+    faceUVs(tile, 2 * h.z, 2 * h.y, t);
+    quad(p[4], p[0], p[3], p[7], t[0], t[1], t[2], t[3], r * -1.0f);
+    quad(p[1], p[5], p[6], p[2], t[0], t[1], t[2], t[3], r);
+    faceUVs(tile, 2 * h.x, 2 * h.z, t);
+    quad(p[3], p[2], p[6], p[7], t[0], t[1], t[2], t[3], u);
+    quad(p[4], p[5], p[1], p[0], t[0], t[1], t[2], t[3], u * -1.0f);
 }
 
 void Pen::cylinder(V3 base, V3 axis, float r, float len, int sides, bool smooth, bool caps) {

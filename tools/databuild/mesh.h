@@ -77,7 +77,10 @@ struct Model {
 // normal only decides the lighting).
 struct Pen {
     Prim* p;
-    explicit Pen(Prim& prim) : p(&prim) {}
+    // World units per repeat of the picture on the faces of boxes: the texture keeps its size
+    // whatever the box's. 0 stretches the picture once over each face.
+    float tile = 0;
+    explicit Pen(Prim& prim, float tileUnits = 0) : p(&prim), tile(tileUnits) {}
     void tri(V3 a, V3 b, V3 c, UV ta, UV tb, UV tc, V3 outward = {0, 0, 0});
     void tri(V3 a, V3 b, V3 c, V3 outward = {0, 0, 0}) { tri(a, b, c, {}, {}, {}, outward); }
     // Quad a b c d (in order around its edge), split along a-c.

@@ -1,5 +1,6 @@
 #include "model_writers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
@@ -94,8 +95,10 @@ std::string glbBytes(const Model& model, float loadScale) {
     int texCount = 0;
     for (const Material& m : model.materials) {
         if (!materials.empty()) materials += ",";
-        materials += "{\"name\":" + quoted(m.name) + ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" + num(m.r) +
-                     "," + num(m.g) + "," + num(m.b) + "," + num(m.a) + "]";
+        // The emissive share of the colour glows unlit; the rest is lit as usual.
+        const float lit = 1 - std::clamp(m.emissive, 0.0f, 1.0f);
+        materials += "{\"name\":" + quoted(m.name) + ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" + num(m.r * lit) +
+                     "," + num(m.g * lit) + "," + num(m.b * lit) + "," + num(m.a) + "]";
         int tex = -1;
         if (!m.texture.empty()) {
             tex = texCount++;

@@ -189,17 +189,22 @@ Image foliageTexture(Rgb base, uint32_t seed) {
 }
 
 Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed) {
-    const int w = 128, h = 256;
+    // Once round the horizon: 512 texels over 360 degrees.
+    const int w = 512, h = 256;
     return paintEach(w, h, [&](int x, int y) {
         const float v = float(y) / float(h - 1);  // 0 zenith, 0.5 horizon, 1 nadir
         if (v >= 0.5f) return mix(horizon, ground, std::clamp((v - 0.5f) * 8, 0.0f, 1.0f));
         const float t = std::pow(v / 0.5f, 2.2f);
         Rgb c = mix(zenith, horizon, t);
         if (clouds > 0) {
-            const float n = tileFbm(float(x) / 16, v * 10, 8, 5, seed);
-            const float band = std::clamp((v - 0.12f) * 4, 0.0f, 1.0f) * std::clamp((0.5f - v) * 6, 0.0f, 1.0f);
-            const float cl = std::clamp((n - 0.55f) * 4 * clouds, 0.0f, 1.0f) * band;
-            c = mix(c, mix(rgb(255, 255, 255), horizon, 0.25f), cl);
+            // Clouds in the part of the sky a driver sees, from high up down to the horizon,
+            // flattened towards it; their undersides a little grey.
+            const float n = tileFbm(float(x) / 64, v * v * 28, 8, 5, seed);
+            const float band = std::clamp((v - 0.14f) * 6, 0.0f, 1.0f) * std::clamp((0.5f - v) * 14, 0.0f, 1.0f);
+            const float cl = std::clamp((n - 0.5f) * 3.5f * clouds, 0.0f, 1.0f) * band;
+            const float under = tileFbm(float(x) / 64, v * v * 28 + 0.35f, 8, 5, seed);
+            const Rgb white = mix(rgb(255, 255, 255), rgb(180, 186, 200), std::clamp((under - n) * 3 + 0.2f, 0.0f, 0.7f));
+            c = mix(c, mix(white, horizon, 0.15f), cl);
         }
         if (stars && hash01(uint32_t(x), uint32_t(y), seed) > 0.992f && v < 0.45f) c = rgb(230, 235, 255);
         return c;

@@ -24,6 +24,11 @@ struct Material {
     bool mask = false;
     float cutoff = 0.5f;
     float alpha = 1.0f;           // E3DSetMaterialAlpha
+    // Light of its own, added unlit: the emissive factor, times the emissive picture's texel.
+    // emissiveFromBase: that picture is the base colour's (one texture read serves both).
+    glm::vec3 emissive{0, 0, 0};
+    bool emissiveFromBase = false;
+    int ownEmissiveTexture = 0;   // an emissive picture of its own (destroyed with the model)
     int texture() const { return setTexture ? setTexture : ownTexture; }
 };
 

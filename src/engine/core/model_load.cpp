@@ -208,17 +208,31 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
         mat.blend = gm.alphaMode == "BLEND";
         mat.mask = gm.alphaMode == "MASK";
         mat.cutoff = float(gm.alphaCutoff);
-        int ti = gm.pbrMetallicRoughness.baseColorTexture.index;
-        if (ti >= 0 && ti < int(g.textures.size())) {
-            int src = g.textures[size_t(ti)].source;
-            if (src >= 0 && src < int(g.images.size())) {
-                const auto& img = g.images[size_t(src)];
-                if (img.width > 0 && img.height > 0 && img.image.size() == size_t(img.width) * size_t(img.height) * 4) {
-                    mat.ownTexture = uploadPicture(img.width, img.height, img.image, img.uri.empty() ? img.name : img.uri);
-                } else {
-                    std::fprintf(stderr, "model: picture '%s' of material '%s' is missing\n", img.uri.c_str(),
-                                 gm.name.c_str());
-                }
+        // The picture of a texture index as an engine texture (0 without one).
+        auto picture = [&](int ti) {
+            if (ti < 0 || ti >= int(g.textures.size())) return 0;
+            const int src = g.textures[size_t(ti)].source;
+            if (src < 0 || src >= int(g.images.size())) return 0;
+            const auto& img = g.images[size_t(src)];
+            if (img.width > 0 && img.height > 0 && img.image.size() == size_t(img.width) * size_t(img.height) * 4)
+                return uploadPicture(img.width, img.height, img.image, img.uri.empty() ? img.name : img.uri);
+            std::fprintf(stderr, "model: picture '%s' of material '%s' is missing\n", img.uri.c_str(), gm.name.c_str());
+            return 0;
+        };
+        const int ti = gm.pbrMetallicRoughness.baseColorTexture.index;
+        mat.ownTexture = picture(ti);
+        const auto& e = gm.emissiveFactor;
+        if (e.size() == 3 && std::isfinite(e[0]) && std::isfinite(e[1]) && std::isfinite(e[2]))
+            mat.emissive = glm::clamp(glm::vec3(float(e[0]), float(e[1]), float(e[2])), 0.0f, 1.0f);
+        const int ei = gm.emissiveTexture.index;
+        if (ei >= 0 && ei < int(g.textures.size()) && mat.emissive != glm::vec3(0)) {
+            const int tb = ti >= 0 && ti < int(g.textures.size()) ? g.textures[size_t(ti)].source : -1;
+            if (ei == ti || (tb >= 0 && g.textures[size_t(ei)].source == tb)) {
+                mat.emissiveFromBase = mat.ownTexture != 0;
+                if (!mat.ownTexture) mat.emissive = glm::vec3(0);  // its picture is missing: no glow of flat colour
+            } else {
+                mat.ownEmissiveTexture = picture(ei);
+                if (!mat.ownEmissiveTexture) mat.emissive = glm::vec3(0);
             }
         }
         m.materials.push_back(mat);
@@ -352,13 +366,14 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
 }
 
 void releaseModelTextures(Model& m) {
-    for (auto& mat : m.materials) {
-        if (!mat.ownTexture) continue;
-        Texture* t = textures().get(mat.ownTexture);
-        if (t && t->glTexture) renderer().freeTexture(t->glTexture);
-        textures().destroy(mat.ownTexture);
-        mat.ownTexture = 0;
-    }
+    for (auto& mat : m.materials)
+        for (int* own : {&mat.ownTexture, &mat.ownEmissiveTexture}) {
+            if (!*own) continue;
+            Texture* t = textures().get(*own);
+            if (t && t->glTexture) renderer().freeTexture(t->glTexture);
+            textures().destroy(*own);
+            *own = 0;
+        }
 }
 
 int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken) {

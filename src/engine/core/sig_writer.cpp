@@ -58,20 +58,25 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
         gm.pbrMetallicRoughness.roughnessFactor = 1;
         gm.alphaMode = m.blend ? "BLEND" : "OPAQUE";
         gm.doubleSided = true;
-        if (!m.textureUri.empty()) {
-            auto it = imageOf.find(m.textureUri);
+        // The texture of a picture file, one per file however many materials name it.
+        auto textureOf = [&](const std::string& uri) {
+            auto it = imageOf.find(uri);
             if (it == imageOf.end()) {
                 tinygltf::Image img;
-                img.uri = m.textureUri;
+                img.uri = uri;
                 img.mimeType = "image/png";
                 g.images.push_back(img);
                 tinygltf::Texture tex;
                 tex.source = int(g.images.size()) - 1;
                 g.textures.push_back(tex);
-                it = imageOf.emplace(m.textureUri, int(g.textures.size()) - 1).first;
+                it = imageOf.emplace(uri, int(g.textures.size()) - 1).first;
             }
-            gm.pbrMetallicRoughness.baseColorTexture.index = it->second;
-        }
+            return it->second;
+        };
+        if (!m.textureUri.empty()) gm.pbrMetallicRoughness.baseColorTexture.index = textureOf(m.textureUri);
+        if (m.emissive[0] != 0 || m.emissive[1] != 0 || m.emissive[2] != 0)
+            gm.emissiveFactor = {m.emissive[0], m.emissive[1], m.emissive[2]};
+        if (!m.emissiveUri.empty()) gm.emissiveTexture.index = textureOf(m.emissiveUri);
         g.materials.push_back(gm);
     }
     tinygltf::Scene scene;

@@ -13,6 +13,8 @@ struct SigMaterialDesc {
     float rgba[4] = {1, 1, 1, 1};
     std::string textureUri;  // picture file beside the model; "" for none
     bool blend = false;      // transparent pass
+    float emissive[3] = {0, 0, 0};  // emissive factor (written when not all zero)
+    std::string emissiveUri;        // emissive picture beside the model; "" for none
 };
 
 // One part (node). Triangles index its own vertices; faceMaterials gives each triangle's

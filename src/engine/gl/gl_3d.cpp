@@ -93,6 +93,7 @@ in vec3 vLight;
 in vec3 vSpec;
 in float vFog;
 uniform sampler2D uTex;
+uniform sampler2D uEmissiveTex;
 uniform vec4 uColour;
 uniform float uCutoff;
 uniform vec3 uFogColour;
@@ -102,13 +103,19 @@ in vec3 vViewNrm;
 uniform sampler2D uSphere;
 uniform float uRange;
 #endif
+uniform vec3 uEmissive;
+uniform float uEmissiveFromBase;  // 1: the glow is the factor times the base picture's texel
+uniform int uGlowPicture;         // 1: times a glow picture of its own
 out vec4 fragColour;
 void main() {
-    vec4 base = uColour * texture(uTex, vUv);
+    vec4 texel = texture(uTex, vUv);
+    vec4 base = uColour * texel;
 #if USE_CUTOFF
     if (base.a < uCutoff) discard;
 #endif
-    vec3 c = mix(base.rgb * vLight + vSpec, uFogColour, vFog);
+    vec3 glow = uEmissive * mix(vec3(1.0), texel.rgb, uEmissiveFromBase);
+    if (uGlowPicture == 1) glow *= texture(uEmissiveTex, vUv).rgb;
+    vec3 c = mix(base.rgb * vLight + vSpec + glow, uFogColour, vFog);
 #if USE_FOLD
     float d = clamp(vViewPos.z / uRange, 0.0, 0.99998);
     if (floor(d * 65535.0 + 0.5) < 0.9999 * 65535.0) {
@@ -230,7 +237,7 @@ void main() {
 struct ModelProgram {
     GLuint prog = 0;
     GLint model, viewProj, normalMat, tex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
-        ambient, camPos, fog, fogColour, fogRange, view, sphere, range;
+        ambient, camPos, fog, fogColour, fogRange, view, sphere, range, emissive, emissiveFromBase, glowPicture, emissiveTex;
 };
 
 // One depth-and-normal draw, worked out when it was called and drawn into its targets only when
@@ -298,6 +305,9 @@ struct DrawRun {
     bool flipV, blend;
     glm::vec4 colour;
     float cutoff;
+    glm::vec3 emissive;
+    bool emissiveFromBase;
+    GLuint emissiveTex;  // a glow picture of its own, or 0
     uint32_t first, count;
 };
 struct DrawList {
@@ -387,6 +397,10 @@ bool ready() {
         m.view = u(m.prog, "uView");
         m.sphere = u(m.prog, "uSphere");
         m.range = u(m.prog, "uRange");
+        m.emissive = u(m.prog, "uEmissive");
+        m.emissiveFromBase = u(m.prog, "uEmissiveFromBase");
+        m.glowPicture = u(m.prog, "uGlowPicture");
+        m.emissiveTex = u(m.prog, "uEmissiveTex");
     }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -668,6 +682,9 @@ void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams&
         r.blend = opacity < 1.0f || mat.blend || mat.mask || (tx && tx->hasAlpha);
         r.colour = glm::vec4(mat.colour.r, mat.colour.g, mat.colour.b, opacity);
         r.cutoff = mat.mask ? mat.cutoff * mat.alpha : 0.0f;
+        r.emissive = mat.emissive;
+        r.emissiveFromBase = mat.emissiveFromBase && tex;
+        r.emissiveTex = mat.ownEmissiveTexture ? glTextureOf(mat.ownEmissiveTexture, nullptr) : 0;
         r.first = pc.first;
         r.count = count;
         d.runs.push_back(r);
@@ -732,6 +749,7 @@ void issueRuns(const DrawList& d, bool held) {
                 glUniform3fv(mp.fogColour, 1, glm::value_ptr(d.fogColour));
                 glUniform2f(mp.fogRange, d.fogStart, d.fogEnd);
                 glUniform1i(mp.tex, 0);
+                glUniform1i(mp.emissiveTex, 2);  // unit 1 is the paint reflection's sphere map
             }
         }
         if (r.part != lastPart) {
@@ -745,6 +763,14 @@ void issueRuns(const DrawList& d, bool held) {
             glUniform1i(mp.flipV, r.flipV ? 1 : 0);
             glUniform4fv(mp.colour, 1, glm::value_ptr(r.colour));
             glUniform1f(mp.cutoff, r.cutoff);
+            glUniform3fv(mp.emissive, 1, glm::value_ptr(r.emissive));
+            glUniform1f(mp.emissiveFromBase, r.emissiveFromBase ? 1.0f : 0.0f);
+            glUniform1i(mp.glowPicture, r.emissiveTex ? 1 : 0);
+            if (r.emissiveTex) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_2D, r.emissiveTex);
+                glActiveTexture(GL_TEXTURE0);
+            }
             if (r.blend)
                 glEnable(GL_BLEND);
             else
