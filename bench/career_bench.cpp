@@ -28,7 +28,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "../tests/windowed/career_run.h"
+#include "../tests/support/career_run.h"
 #include "engine/core/engine_core.h"
 #include "cli_args.h"
 

@@ -26,7 +26,7 @@
 #include "engine/e3d_headless.h"
 #include "race/race.h"
 #include "race_org/race_org.h"
-#include "../tests/windowed/line_pilot_race.h"
+#include "../tests/support/line_pilot_race.h"
 #include "cli_args.h"
 
 int main(int argc, char** argv) {

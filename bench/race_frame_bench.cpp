@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/windowed/race_start.h"
+#include "../tests/support/race_start.h"
 #include "cli_args.h"
 
 // Every C++ heap allocation is counted; the frames read the count before and after.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/windowed/race_start.h"
+#include "../tests/support/race_start.h"
 #include "race_org/race_setup.h"
 #include "cli_args.h"
 

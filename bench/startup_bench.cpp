@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/windowed/race_start.h"
+#include "../tests/support/race_start.h"
 #include "cli_args.h"
 
 namespace {

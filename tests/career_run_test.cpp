@@ -1,5 +1,5 @@
 // The career as a player meets it, headless on the built data and through the game's own menus
-// (tests/windowed/career_run.h): a new game's first purchase and class C race 1 with its prize
+// (tests/support/career_run.h): a new game's first purchase and class C race 1 with its prize
 // booked by the race scene's finish and teardown and the other class C races opened by it; and
 // the last Grand Prix race of a series the player leads, with the championship prize, the
 // overall win and the ending run's credits back to the main menu.
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "support/test_support.h"
-#include "windowed/career_run.h"
+#include "support/career_run.h"
 
 namespace {
 

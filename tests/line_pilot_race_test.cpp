@@ -12,7 +12,7 @@
 
 #include "data/game_state.h"
 #include "support/test_support.h"
-#include "windowed/line_pilot_race.h"
+#include "support/line_pilot_race.h"
 
 namespace {
 

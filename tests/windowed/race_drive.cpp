@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "race_start.h"
+#include "../support/race_start.h"
 #include "cli_args.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "race_start.h"
+#include "../support/race_start.h"
 #include "shots.h"
 #include "cli_args.h"
 

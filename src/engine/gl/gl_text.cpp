@@ -1,6 +1,6 @@
 // Text on OpenGL: IPA Gothic rasterised with stb_truetype into glyph atlases on demand, each
 // glyph drawn as a quad of the 2D pass.
-#include <stb_truetype.h>
+#include "engine/core/truetype.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/font_check.h"
 #include "engine/core/render_device.h"
 #include "engine/gl/gl_renderer.h"
 
@@ -46,8 +47,17 @@ FontFile& fontFile(bool proportional) {
             std::ifstream in(paths[p], std::ios::binary);
             if (!in) continue;
             files[i].data.assign(std::istreambuf_iterator<char>(in), {});
+            // A damaged or empty file is passed over for the next face rather than handed to the
+            // rasteriser, which trusts every offset in it.
+            const char* why = "";
+            if (!fontBytesUsable(files[i].data, &why)) {
+                std::fprintf(stderr, "text: %s is not a usable font (%s); trying the next face\n", paths[p], why);
+                continue;
+            }
+            files[i].data.resize(files[i].data.size() + FONT_TAIL_PADDING, 0);
             files[i].ok = stbtt_InitFont(&files[i].info, files[i].data.data(),
                                          stbtt_GetFontOffsetForIndex(files[i].data.data(), 0)) != 0;
+            if (!files[i].ok) std::fprintf(stderr, "text: %s could not be read as a font; trying the next face\n", paths[p]);
         }
         if (!files[i].ok) std::fprintf(stderr, "text: no Japanese gothic font found; text is not drawn\n");
     }
