@@ -210,8 +210,10 @@ TEST_F(Cars, WheelsShadowAndShowrooms) {
         ASSERT_TRUE(parse(fileBytes(DATA + "model/other/shadow.sig"), p));
         ASSERT_EQ(p.model.materials.size(), 1u);
         EXPECT_EQ(p.model.materials[0].alphaMode, "BLEND");
-        EXPECT_NEAR(p.all.size(0), 340, 60);
-        EXPECT_NEAR(p.all.size(2), 560, 80);
+        // Larger than a body (about 340 x 560): the picture's dark core covers the body's outline
+        // and its soft edge falls outside it.
+        EXPECT_NEAR(p.all.size(0), 460, 60);
+        EXPECT_NEAR(p.all.size(2), 720, 80);
     }
     // Showroom.sig, Showroom3.sig and Showroom2.sig hold wheel designs 0, 1 and 2 where a car at
     // the origin has its wheels.

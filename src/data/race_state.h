@@ -73,6 +73,10 @@ extern CourseData courseData;
 constexpr int LEAVE_RACE = 1990;      // menuSubCursor value: leave the race after this frame
 constexpr int GP_ENDING_RUN = 100;    // gpRound of the ending run after an overall Grand Prix win
 constexpr float COUNTDOWN_START = 8.0f;
+// The way the course's sunlight travels (down, and along +z); cars' shadows fall along it.
+constexpr float SUN_DIRECTION[3] = {0.0f, -1.0f, 0.8f};
+// Height of a car's body above the ground where its shadow is cast from.
+constexpr float SHADOW_CASTER_HEIGHT = 110.0f;
 constexpr float ENDING_RUN_COUNTDOWN = 3.1f;
 
 // Starting grid: slots alternate left and right of the grid origin, one GRID_SPACING apart along Z

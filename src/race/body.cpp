@@ -43,7 +43,9 @@ static void placeShadow(RaceCar& c) {
     E3DVec3 point{}, normal{};
     E3DChkConfGroundVec(from, to, raceObjects.roadGround, 0, 0, -100.0f, &hit, &point, &normal);
     if (hit != 1) return;
-    E3DSetPos(c.shadowModel, {point.x, point.y + 10.0f, point.z});
+    // Off the car's foot along the sunlight, as the body's own shadow falls.
+    const float reach = SHADOW_CASTER_HEIGHT / -SUN_DIRECTION[1];
+    E3DSetPos(c.shadowModel, {point.x + SUN_DIRECTION[0] * reach, point.y + 10.0f, point.z + SUN_DIRECTION[2] * reach});
     E3DPosForward(c.shadowModel, c.speed * 2.2f);
     E3DLookAtQ(c.qShadowLook, normal, {0.0f, 1.0f, 0.0f}, 3, 2);
     E3DInitQ(c.qWork);

@@ -298,8 +298,8 @@ E3DColor4UC engineColour(CourseColour c) { return {c.a, c.r, c.g, c.b}; }
 int createLightAndFog() {
     RaceObjects& r = raceObjects;
     if (E3DCreateLight(&r.courseLight) != 0) return 1;
-    if (E3DSetDirectionalLight(r.courseLight, {0, -1, 0.8f}, engineColour(courseData.display.lightColour)) != 0)
-        return 1;
+    const E3DVec3 sun{SUN_DIRECTION[0], SUN_DIRECTION[1], SUN_DIRECTION[2]};
+    if (E3DSetDirectionalLight(r.courseLight, sun, engineColour(courseData.display.lightColour)) != 0) return 1;
     E3DColor4UC fog = engineColour(courseData.display.fogColour);
     if (E3DSetLinearFogParams(1, fog, 20000, 65000, r.trackGround) != 0) return 1;
     if (E3DSetLinearFogParams(0, fog, 20000, 65000, r.skyModel) != 0) return 1;

@@ -109,7 +109,8 @@ Model shadowModel() {
     mat.texture = "shadow.png";
     mat.blend = true;
     const int id = m.material(mat);
-    Pen(m.prim("shadow", id)).quad({-175, 0, -290}, {175, 0, -290}, {175, 0, 290}, {-175, 0, 290}, {0, 0}, {1, 0}, {1, 1}, {0, 1},
+    // Larger than the body, whose outline its dark core follows; the picture fades out round it.
+    Pen(m.prim("shadow", id)).quad({-230, 0, -360}, {230, 0, -360}, {230, 0, 360}, {-230, 0, 360}, {0, 0}, {1, 0}, {1, 1}, {0, 1},
                                      {0, 1, 0});
     return m;
 }

@@ -217,8 +217,9 @@ Image shadowTexture(int size) {
         for (int x = 0; x < size; ++x) {
             const float dx = (float(x) + 0.5f) / size * 2 - 1, dy = (float(y) + 0.5f) / size * 2 - 1;
             const float d = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp((1 - d) * 2.2f, 0.0f, 1.0f);
-            setPixel(img, x, y, rgb(0, 0, 0), 200 * a * a);
+            // A dark core under the body, softening to nothing at the edge.
+            const float a = std::clamp((1 - d) * 2.6f, 0.0f, 1.0f);
+            setPixel(img, x, y, rgb(0, 0, 0), 235 * a * (2 - a));
         }
     return img;
 }
