@@ -144,6 +144,10 @@ struct RunnerOptions {
     int rain = 0;          // 1: rain begins with the race (on every course, whatever its weather)
     int traceCar = -1;     // >= 0: print that car's state every traceEvery frames
     int traceEvery = 30;
+    // Called after every frame of the run (fullFrame: after its present), e.g. to read what the
+    // headless engine recorded; nullptr: nothing.
+    void (*afterFrame)(void* context) = nullptr;
+    void* afterFrameContext = nullptr;
 };
 
 // Player data for a run: the catalog, the start-up and new-game progress, the car model count

@@ -175,6 +175,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
             sortProgressScores();
             updatePlaces();
         }
+        if (opt.afterFrame) opt.afterFrame(opt.afterFrameContext);
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
         int running = 0;
         for (int i = 0; i < n; ++i) {

@@ -10,16 +10,19 @@
 // --extra K names); "all" runs each of them. --seeds K runs seeds S .. S+K-1. --frames
 // limits every race to that many frames. --trace prints one car's state every
 // --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
-// (recorded by the headless engine), instead of its simulation part. --rain makes it rain from
+// (recorded by the headless engine), instead of its simulation part, and prints a digest of what
+// every frame drew. --rain makes it rain from
 // the start on every course. The exit code is 0 when every car of every race
 // finished without a long stop or a long run backwards, 1 otherwise or on a failed set-up, 2 on bad
 // arguments.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,40 @@ std::string clock(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%06.3f", m, seconds - m * 60.0);
     return buf;
+}
+
+// FNV-1a over what every frame of a --full-frame run drew (pictures by file, texts, 3D calls), so
+// two builds can be shown to draw the same race.
+struct FrameDigest {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void put(const T& v) {
+        add(&v, sizeof v);
+    }
+    void str(const std::string& s) { add(s.data(), s.size() + 1); }
+};
+
+void digestFrame(void* context) {
+    FrameDigest& d = *static_cast<FrameDigest*>(context);
+    const E3DFrameRecord& f = E3DLastFrame();
+    for (const E3DDrawnSprite& s : f.sprites) {
+        d.str(s.picture);
+        for (float v : {s.x, s.y, s.z, s.scaleX, s.scaleY, s.rotCenter.x, s.rotCenter.y, s.rotDegrees}) d.put(v);
+        d.put(s.colour);
+    }
+    for (const E3DDrawnText& t : f.texts) {
+        d.str(t.text);
+        for (float v : {t.x, t.y, t.scale}) d.put(v);
+        d.put(t.font);
+        d.put(t.colour);
+    }
+    for (const E3DDrawnModel& m : f.models)
+        for (int v : {m.scene, m.kind, m.handle, m.pass, m.pieces, m.triangles}) d.put(v);
+    d.put(f.sceneBegins);
 }
 
 std::string exeDataDir() {
@@ -185,6 +222,11 @@ int main(int argc, char** argv) {
                 opt.mode = mode;
                 opt.extra = job.extra;
                 opt.seed = base.seed + unsigned(s);
+                FrameDigest frames;
+                if (opt.fullFrame) {
+                    opt.afterFrame = digestFrame;
+                    opt.afterFrameContext = &frames;
+                }
                 const RunnerResult r = runRace(opt);
                 if (!r.ok) {
                     std::printf("race mode %d course %d extra %d: the set-up failed\n", mode, course, job.extra);
@@ -232,6 +274,7 @@ int main(int argc, char** argv) {
                             mode, r.course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, r.pitServices,
                             raceSpins, raceSlides, raceLaps ? raceLapTime / raceLaps : 0.0, simulated,
                             (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
+                if (opt.fullFrame) std::printf("  drawn frames digest %016llx\n", (unsigned long long)frames.h);
                 std::fflush(stdout);
             }
         }
