@@ -234,3 +234,34 @@ TEST(ComputerDriver, SlideGuardsInCarefulAndCarelessPhases) {
 }
 
 }  // namespace
+
+// A computer car that has stood still against a wall for a second reverses out at full lock.
+// The escape is the car's own state: a copy of the car in another slot of the field (what a
+// saved and restored race state does) goes on with the escape where the original stood.
+TEST(ComputerDriver, WallEscapeTravelsWithTheCarRecord) {
+    for (RaceCar& r : raceCars) r = RaceCar{};
+    raceCars[0] = computerCar(1);
+    RaceCar& stuck = raceCars[0];
+    stuck.speed = 0;
+    stuck.pos[2] = -20000;  // the next point far ahead: nothing else changes
+    setGearRpm(stuck, 1, 3000);
+    for (int frame = 0; frame < 61; ++frame) {
+        stuck.speed = 0;
+        computerDriverStep(stuck);
+    }
+    EXPECT_EQ(stuck.gear, 1) << "still waiting for the second to pass";
+    // The copy takes the 62nd frame: the escape begins and the gearbox goes to reverse.
+    raceCars[3] = stuck;
+    RaceCar& copy = raceCars[3];
+    copy.speed = 0;
+    computerDriverStep(copy);
+    EXPECT_EQ(copy.gear, -1);
+    EXPECT_EQ(copy.throttle, 0.0f);
+    for (int frame = 0; frame < 5; ++frame) {
+        copy.speed = 0;
+        computerDriverStep(copy);
+    }
+    EXPECT_EQ(copy.gear, -1);
+    EXPECT_EQ(copy.throttle, 100.0f);
+    EXPECT_FLOAT_EQ(std::fabs(copy.steer), copy.steerLimit);
+}

@@ -158,6 +158,10 @@ struct RaceCar {
     int lapStarted;
     int aiSideError;
     int aiSlideCaught;     // 1 while the computer driver lets go of a slide that ran past its catch
+    int aiStuckFrames;     // frames the computer driver has stood still after the start
+    int aiEscapeFrames;    // frames of reversing left to get free of a wall (0: not escaping)
+    int aiEscapeDir;       // +1 right, -1 left: the side the line lay on when the escape began
+    float aiEscapeHeading; // heading when the escape began
     int contact;
     float prevPos[3];
     int coursePoint;

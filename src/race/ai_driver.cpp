@@ -130,19 +130,13 @@ float dist3(const float* a, float x, float y, float z) {
 constexpr int STUCK_FRAMES = 60;
 constexpr int ESCAPE_FRAMES = 120;
 constexpr float ESCAPE_TURN = 35.0f;
-int stuckFrames[MAX_RACE_CARS];
-int escapeFrames[MAX_RACE_CARS];
-int escapeDir[MAX_RACE_CARS];
-float escapeHeading[MAX_RACE_CARS];
 
 void escapeWalls(RaceCar& c, bool started, int dir) {
-    const long idx = &c - raceCars;
-    if (idx < 0 || idx >= MAX_RACE_CARS) return;
     if (!started) {
-        stuckFrames[idx] = escapeFrames[idx] = 0;
+        c.aiStuckFrames = c.aiEscapeFrames = 0;
         return;
     }
-    if (escapeFrames[idx] > 0) {
+    if (c.aiEscapeFrames > 0) {
         c.brake = 0.0f;
         if (c.gear > -1) {
             c.throttle = 0.0f;
@@ -151,30 +145,30 @@ void escapeWalls(RaceCar& c, bool started, int dir) {
             }
             return;
         }
-        escapeFrames[idx] -= 1;
+        c.aiEscapeFrames -= 1;
         c.throttle = 100.0f;
         c.steerRate = c.steerSpeed;
-        c.steer = -float(escapeDir[idx]) * c.steerLimit;  // reversing turns the nose the other way
-        float turned = c.heading - escapeHeading[idx];
+        c.steer = -float(c.aiEscapeDir) * c.steerLimit;  // reversing turns the nose the other way
+        float turned = c.heading - c.aiEscapeHeading;
         while (turned > 180.0f) turned -= 360.0f;
         while (turned < -180.0f) turned += 360.0f;
-        if (escapeFrames[idx] == 0 || std::fabs(turned) >= ESCAPE_TURN) {
-            escapeFrames[idx] = 0;
+        if (c.aiEscapeFrames == 0 || std::fabs(turned) >= ESCAPE_TURN) {
+            c.aiEscapeFrames = 0;
             while (c.gear < 1) shiftUp(c);
             c.throttle = 100.0f;
-            stuckFrames[idx] = 0;
+            c.aiStuckFrames = 0;
         }
         return;
     }
     if (std::fabs(c.speed) < 1.0f) {
-        stuckFrames[idx] += 1;
-        if (stuckFrames[idx] > STUCK_FRAMES) {
-            escapeFrames[idx] = ESCAPE_FRAMES;
-            escapeDir[idx] = dir;
-            escapeHeading[idx] = c.heading;
+        c.aiStuckFrames += 1;
+        if (c.aiStuckFrames > STUCK_FRAMES) {
+            c.aiEscapeFrames = ESCAPE_FRAMES;
+            c.aiEscapeDir = dir;
+            c.aiEscapeHeading = c.heading;
         }
     } else {
-        stuckFrames[idx] = 0;
+        c.aiStuckFrames = 0;
     }
 }
 
