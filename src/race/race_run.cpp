@@ -63,6 +63,11 @@ uint64_t digestCars() {
         f.add(c.lapMinutes, sizeof c.lapMinutes);
         f.put(c.raceSeconds);
         f.put(c.raceMinutes);
+        f.put(c.aiMistakeTimer);
+        f.put(c.aiStuckFrames);
+        f.put(c.aiEscapeFrames);
+        f.put(c.aiEscapeDir);
+        f.put(c.aiEscapeHeading);
     }
     return f.h;
 }
