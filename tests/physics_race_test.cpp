@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/app.h"
+#include "data/game_state.h"
 #include "data/race_state.h"
 #include "race/race.h"
 #include "support/test_support.h"
@@ -63,6 +65,36 @@ TEST_F(WholeRace, ExtraRaceWeatherComesFromTheSeed) {
     const RunnerResult b = runRace(opt);
     EXPECT_EQ(race.rainChance, chance);
     EXPECT_EQ(b.digest, a.digest);
+}
+
+// The teardown books the prize of the player's final place once, whether or not the race was
+// drawn, and a race run after a drawn one books its own prize, never the drawn race's again.
+TEST_F(WholeRace, PrizeIsBookedOnceWithAndWithoutDrawing) {
+    ASSERT_EQ(createFonts(), 0);  // the drawn frame's text layer draws in them
+    // Class C races 1 (course 1) and 4 (course 11): every place pays a different sum.
+    for (int idx = 0; idx < 4; ++idx)
+        for (int p = 0; p < 3; ++p) game.prizes.classCPrizes[idx][p] = 1000 * (idx + 1) + 100 * p;
+    struct Run {
+        int course, fullFrame, raceIndex;
+    } runs[] = {{1, 0, 0}, {1, 1, 0}, {11, 0, 3}};
+    int drawnPlace = 0;
+    for (const Run& k : runs) {
+        RunnerOptions opt;
+        opt.course = k.course;
+        opt.seed = 3;
+        opt.fullFrame = k.fullFrame;
+        const int before = game.progress.gold;
+        const RunnerResult r = runRace(opt);
+        ASSERT_EQ(r.ok, 1);
+        const int place = r.car[game.playerCar].place;
+        const int prize = place >= 1 && place <= 3 ? game.prizes.classCPrizes[k.raceIndex][place - 1] : 0;
+        EXPECT_EQ(game.progress.gold - before, prize)
+            << "course " << k.course << (k.fullFrame ? " drawn" : " not drawn") << ", place " << place;
+        if (k.fullFrame) drawnPlace = place;
+    }
+    // The drawn race paid a prize, so a stale booking in the last race would show.
+    EXPECT_GE(drawnPlace, 1);
+    EXPECT_LE(drawnPlace, 3);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_F(RaceScene, FinishPictureResultAndLeaving) {
     frame();
     EXPECT_EQ(game.sceneFrames, 1);
     EXPECT_EQ(player().driverKind, 1);  // the computer drives the car on
+    EXPECT_EQ(race.prizeAward, game.racePrize[1]);  // decided by the finish, shown from frame 330
     auto finish = spritesNamed("finish.png");
     ASSERT_EQ(finish.size(), 1u);
     EXPECT_EQ(finish[0].x, 200);
@@ -106,7 +107,6 @@ TEST_F(RaceScene, FinishPictureResultAndLeaving) {
     while (game.sceneFrames < 26) frame();
     EXPECT_EQ(spritesNamed("finish.png")[0].colour.a, 255);
     while (game.sceneFrames < 299) frame();
-    EXPECT_EQ(race.prizeAward, 0);
     frame({ENTER});  // 300: too early to leave
     EXPECT_EQ(game.sceneCode, 101);
     EXPECT_TRUE(spritesNamed("finish.png").empty());

@@ -96,6 +96,7 @@ struct RaceState {
     int progressScores[MAX_RACE_CARS] = {};
     int rankToCar[MAX_RACE_CARS] = {};
     int prizeAward = 0;  // prize of the player's result, booked by the teardown
+    int prizeDecided = 0;  // 1 once the player's finish (or retirement) has decided prizeAward
     int rainFrames = 0;  // 0 while dry, 1..600 once rain has begun
     int rainScroll = 0;
     int rainChance = 100;

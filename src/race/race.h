@@ -36,6 +36,12 @@ void rainStep();
 void contactStep();
 // The simulation part of the race frame: the course's view tests, rain, every car, contact.
 void simulationFrame();
+// The race rules after the simulation frame, before anything is drawn (the race scene and every
+// race run without a window call it the same way): the running order, the HUD's visibility, the
+// bodies' pitch animation, the pause menu and retiring (keys), the finish sequence (the computer
+// takes the player's car over, the prize of its final place is decided once, the result cameras,
+// Enter asks to leave), the ending run's cameras and the rain picture's scroll.
+void raceRulesStep();
 // Writes the player's car's frame to the file ZK_TELEMETRY names (nothing when it is unset).
 void writeRaceTelemetry();
 

@@ -1,7 +1,7 @@
 // One frame of the race scene, in its fixed order: clock and sound, countdown, developer and view
-// keys, freeze toggle, the simulation of every car with car-to-car contact, the camera, the
-// running order, the 3D passes, the sprite pass with its overlays, the text layer, present and
-// pacing, and leaving the race when it was asked for in this frame.
+// keys, freeze toggle, the simulation of every car with car-to-car contact, the camera, the race
+// rules, the telemetry line, the 3D passes, the sprite pass with its overlays, the text layer,
+// present and pacing, and leaving the race when the rules asked for it in this frame.
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -70,9 +70,11 @@ int raceFrameToPresent() {
     raceViewKeys();
     freezeToggle();
     if (race.simFrozen == 0) simulationFrame();
-    writeRaceTelemetry();
+    // The camera follows the cars as the simulation left them; a camera the rules choose (the
+    // result cameras) shows from the next frame.
     raceCameraStep();
-    sortProgressScores();
+    raceRulesStep();
+    writeRaceTelemetry();
     if (renderRaceScene()) return 1;
 
     int hdrRan = 0;

@@ -1,4 +1,4 @@
-// Whole races without a window: the game's set-up, countdown, simulation frames, running order
+// Whole races without a window: the game's set-up, countdown, simulation frames, race rules
 // and teardown, with the results of every car. Used by the command-line race runner and the
 // throughput benchmark.
 #include <cmath>
@@ -173,12 +173,11 @@ RunnerResult runRace(const RunnerOptions& opt) {
             raceFrameToPresent();
             E3DWaitbyFPS(60, &game.measuredFps);
         } else {
-            // The simulation part of the race frame and the running order.
+            // The simulation part of the race frame and the race rules.
             race.raceFrame += 1;
             countdownStep();
             simulationFrame();
-            sortProgressScores();
-            updatePlaces();
+            raceRulesStep();
         }
         if (opt.afterFrame) opt.afterFrame(opt.afterFrameContext);
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);

@@ -1,5 +1,5 @@
 // The race scene: one frame of a race per call (clock, keys, the simulation of every car, the
-// running order, rendering, overlays, pause and retire, finish and result, leaving), its cameras
+// race rules, rendering, overlays, leaving), its cameras
 // and render passes, the gauge HUD, the text layer with the result texts and the ending credits.
 #pragma once
 
@@ -24,8 +24,8 @@ void raceViewKeys();
 // 3 wide course camera, 4 far).
 void raceCameraStep();
 // The 3D passes into the scene target (depth-and-normal pass with lean and engine shake, user
-// shader, opaque and transparent passes, smoke and shadows). Rebuilds the running order while
-// drawing. Non-zero when an engine render call failed.
+// shader, opaque and transparent passes, smoke and shadows). Non-zero when an engine render call
+// failed.
 int renderRaceScene();
 // The HDR chain when both the setting and the course ask for it; *ran receives 1 when it ran.
 // Non-zero when a post-processing call failed.

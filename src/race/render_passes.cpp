@@ -3,7 +3,6 @@
 // Cars far from the viewed car in the running order (more than drawPlaceWindow places) are drawn
 // without wheels, smoke and shadow and, unless drawAllCars asks for every car, stay out of the
 // depth-and-normal pass that feeds the paint reflection.
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -16,18 +15,8 @@ namespace {
 
 int fieldSize() { return game.carCount < MAX_RACE_CARS ? (game.carCount < 0 ? 0 : game.carCount) : MAX_RACE_CARS; }
 
-// The visual pitch of the body from the car's acceleration, settling back towards level; none at a
-// standstill (below 1 km/h).
-void animatePitch(RaceCar& c) {
-    float p = (c.accel * 0.1f + c.bodyPitchAnim) * 0.98f;
-    if (p > 2.0f) p = 2.0f;
-    if (p < -2.0f) p = -2.0f;
-    if (std::fabs(c.speed) < 0.2777778f) p = 0.0f;
-    c.bodyPitchAnim = p;
-}
-
 // Lean into the steering and a faint engine shake while the rear wheels are on the ground, and the
-// pitch animation; then the body alone (brake lamp hidden) into the depth-and-normal targets.
+// pitch the rules animated; then the body alone (brake lamp hidden) into the depth-and-normal targets.
 int depthAndNormalPass() {
     const PostTargets& t = raceObjects.post;
     // The clock seeds the shake, or the run's own seed source when one is set (repeatable races).
@@ -44,7 +33,6 @@ int depthAndNormalPass() {
             E3DRotateQLocalZ(c.qWork, -c.steer / 10.0f);
             E3DRotateQLocalZ(c.qWork, float(j) * 0.00015f);
         }
-        if (race.simFrozen == 0) animatePitch(c);
         E3DRotateQLocalX(c.qWork, c.bodyPitchAnim);
         E3DSetDirQ2(c.model, c.qWork);
         // Part -1 would mean every part: a body without a lamp keeps all of itself.
@@ -95,10 +83,8 @@ int renderRaceScene() {
     if (E3DBeginScene(scene, 1, scene) != 0) return 1;
     if (render(scene, raceObjects.skyModel, 0, 1, 0) || render(scene, raceObjects.trackGround, 0, 1, 0)) return 1;
 
-    // The running order is rebuilt while the cars are drawn.
-    updatePlaces();
     for (int i = 0; i < n; ++i) {
-        RaceCar& c = raceCars[i];
+        const RaceCar& c = raceCars[i];
         if (carIsNear(i))
             for (int w : c.wheelModels)
                 if (render(scene, w, 0, 1, 0)) return 1;

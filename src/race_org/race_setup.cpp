@@ -358,7 +358,8 @@ int fail() {
 }  // namespace
 
 int setUpRace() {
-    race.setUpFailed = 0;
+    // Nothing of an earlier race (its prize, its pause menu, its rain) carries into this one.
+    race = RaceState{};
     if (loadHudSprites()) return fail();
     if (E3DSetCameraPos({300, 100, 500}) != 0 || E3DSetProjection(10, 100000, 70) != 0) return fail();
     // A course that does not exist, or one whose data files are incomplete, is not raced.

@@ -63,8 +63,7 @@ inline void simulateRaceFrame() {
     race.raceFrame += 1;
     countdownStep();
     simulationFrame();
-    sortProgressScores();
-    updatePlaces();
+    raceRulesStep();
 }
 
 // The race set up: its clock draws repeat from the seed (seedRaceRun), nothing drawn but the
