@@ -65,14 +65,13 @@ int main(int argc, char** argv) {
     const std::string dir = cli.operand[0];
     const int frames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 180;
     if (frames <= 0) return cliRefuse(cli, "FRAMES is a positive number");
-    simOptions.seedClock = fixedSeed;
     if (racestart::startGame(ZK_BUILD_DIR, false) != 0) {
         std::printf("the game did not start\n");
         return 1;
     }
     int rc = 0;
     for (const Shot& s : kShots) {
-        std::srand(fixedSeed());
+        seedRaceRun(fixedSeed());  // the same race each time: its draws come from this seed
         rc |= shoot(s, frames, dir);
     }
     E3DBye();

@@ -51,8 +51,8 @@ TEST_F(WholeRace, EveryCarFinishesAndTheSeedDecidesTheOutcome) {
     EXPECT_NE(runRace(opt).digest, a.digest);
 }
 
-// An extra race with changeable weather rolls its rain chance at set-up from the clock; the run
-// rolls it again from its seed, so a second later the same seed still gives the same race.
+// An extra race with changeable weather rolls its rain chance at set-up from the race's generator,
+// which the run seeds: a second later the same seed still gives the same race.
 TEST_F(WholeRace, ExtraRaceWeatherComesFromTheSeed) {
     RunnerOptions opt;
     opt.mode = 11;
@@ -95,6 +95,29 @@ TEST_F(WholeRace, PrizeIsBookedOnceWithAndWithoutDrawing) {
     // The drawn race paid a prize, so a stale booking in the last race would show.
     EXPECT_GE(drawnPlace, 1);
     EXPECT_LE(drawnPlace, 3);
+}
+
+// Drawing only reads the race: with the same seed, a race whose every frame is drawn ends in the
+// same state as one that runs the simulation alone, dry and in the rain.
+TEST_F(WholeRace, DrawingLeavesTheRaceAsItIs) {
+    ASSERT_EQ(createFonts(), 0);
+    struct Case {
+        int mode, course, rain;
+    } cases[] = {{0, 1, 0}, {0, 5, 1}, {3, 1, 0}};
+    for (const Case& k : cases) {
+        RunnerOptions opt;
+        opt.mode = k.mode;
+        opt.course = k.course;
+        opt.rain = k.rain;
+        opt.seed = 11;
+        const RunnerResult plain = runRace(opt);
+        opt.fullFrame = 1;
+        const RunnerResult drawn = runRace(opt);
+        ASSERT_EQ(plain.ok, 1);
+        ASSERT_EQ(drawn.ok, 1);
+        EXPECT_EQ(drawn.frames, plain.frames) << "mode " << k.mode << " course " << k.course;
+        EXPECT_EQ(drawn.digest, plain.digest) << "mode " << k.mode << " course " << k.course;
+    }
 }
 
 }  // namespace

@@ -7,3 +7,17 @@ CourseData courseData;
 RaceState race;
 RaceObjects raceObjects;
 ExtraRace extraRace;
+RaceSeedRequest nextRaceSeed;
+
+void seedRaceRandom(unsigned seed) {
+    race.seed = seed;
+    race.randomState = seed;
+}
+
+int raceRandom() {
+    unsigned long long z = (race.randomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return int(z >> 33);
+}

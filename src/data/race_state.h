@@ -85,6 +85,8 @@ constexpr float GRID_LATERAL = 970.0f;
 constexpr float GRID_SPACING = -700.0f;
 
 struct RaceState {
+    unsigned seed = 0;                // what the set-up seeded the race's generator with
+    unsigned long long randomState = 0;  // the race's generator: every draw of the simulation
     int raceFrame = 0;
     int raceStarted = 0;
     float countdown = COUNTDOWN_START;  // seconds to the start signal
@@ -101,12 +103,28 @@ struct RaceState {
     int rainScroll = 0;
     int rainChance = 100;
     int rainEnabled = 1;
+    int rainRolledMinute = -1;  // car 0's race minute whose 40th second last drew for the rain
     int hudVisible = 0;
     int setUpFailed = 0;  // 1 when the last set-up stopped part-way; the race is then abandoned
     int playerRetired = 0;  // 1 once the player retired: the race books no lap record
 };
 
 extern RaceState race;
+
+// The race's generator (splitmix64): seeded by the set-up, drawn by the set-up (weather, each
+// computer driver's first mistake timer) and by the simulation, nothing else, so that a seed and
+// the player's keys give the same race whether or not it is drawn.
+void seedRaceRandom(unsigned seed);
+// The next number of race.randomState, 0 .. 2^31 - 1.
+int raceRandom();
+
+// The seed the next race set-up takes instead of the clock (tools and tests set it); the set-up
+// consumes it.
+struct RaceSeedRequest {
+    int fixed = 0;
+    unsigned seed = 0;
+};
+extern RaceSeedRequest nextRaceSeed;
 
 // ---- Engine objects of a race ----------------------------------------------------------------
 

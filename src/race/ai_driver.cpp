@@ -87,7 +87,7 @@ void runPhase(RaceCar& c, int key, Decision& d) {
             c.throttle = p.halve ? c.throttle * 0.5f : 0.0f;
         }
     } else if (c.aiMistakeTimer > p.restartAbove) {
-        const int r = std::rand();
+        const int r = raceRandom();
         c.aiMistakeTimer = key >= 0 && key <= 4 ? r % ((5 * c.aiMistake + 300) * 2) : r % 500 + 10 * c.aiMistake;
     }
 }

@@ -15,9 +15,6 @@ struct SimOptions {
     // and shadow models, the tire smoke, the brake lamp, the fog of the rain and every car sound.
     // 0 (a run without a window or sound) leaves those out; the simulation is the same either way.
     int presentation = 1;
-    // Where the rain draw seeds the generator from; nullptr: the clock. A fixed source makes a
-    // race repeatable.
-    unsigned (*seedClock)() = nullptr;
 };
 extern SimOptions simOptions;
 
@@ -164,7 +161,8 @@ int prepareRaceRuns();
 // every car driven by the computer (the player's too), by default without the presentation
 // work: until every car has finished or the frame limit is reached.
 RunnerResult runRace(const RunnerOptions& opt);
-// For a race just set up: everything the set-up drew from the clock (each computer driver's first
-// mistake, the rain chance) drawn again from the seed, and the race's clock for later draws run
-// from it, so that a run repeats; rain 1: rain from the start.
-void seedRaceRun(unsigned seed, int rain);
+// The next race set-up seeds the race's generator with `seed` instead of the clock, so that the
+// run repeats.
+void seedRaceRun(unsigned seed);
+// For a race just set up: rain from the start, whatever its weather.
+void rainFromTheStart();

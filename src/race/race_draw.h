@@ -28,6 +28,14 @@ int drawFontText(int font, float x, float y, const char* text, E3DColor4UC colou
 // Text in the engine's own face at scale 1.0 unless given.
 int drawPlainText(float x, float y, const char* text, E3DColor4UC colour, float scale = 1.0f);
 
+// The picture's own random numbers (the engine shake, the shaking result figures), 0 .. 32767: a
+// small generator the drawing seeds itself from the race's seed, never the race's generator, so
+// drawing leaves the simulation as it is.
+inline int pictureRandom(unsigned* state) {
+    *state = *state * 1103515245u + 12345u;
+    return int((*state >> 16) & 0x7fffu);
+}
+
 inline E3DColor4UC withAlpha(int alpha) {
     return {static_cast<unsigned char>(alpha), 255, 255, 255};
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-unsigned runnerSeed = 1;
-// The run's clock: like the wall clock it changes once a second (of simulated time), so draws
-// seeded from it within one second repeat as they do in the game; it starts from the run's seed.
-unsigned seededClock() { return runnerSeed * 2654435761u + unsigned(race.raceFrame / 60); }
-
 double cpuNow() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -105,22 +100,14 @@ int prepareRaceRuns() {
     return 0;
 }
 
-void seedRaceRun(unsigned seed, int rain) {
-    runnerSeed = seed;
-    for (int h = 0; h < game.carCount; ++h) {
-        std::srand(seed * 7919u + unsigned(h));
-        raceCars[h].aiMistakeTimer = std::rand() % ((h + 2) * 100);
-    }
-    std::srand(seed);
-    if (race.rainEnabled == 1 && game.raceMode != 3 && game.raceMode != 11) race.rainChance = std::rand() % 60;
-    // An extra race's changeable weather (1: up to 50, 2: up to 99) is rolled from the clock too.
-    if (race.rainEnabled == 1 && game.raceMode == 11 && (extraRace.extraWeather == 1 || extraRace.extraWeather == 2))
-        race.rainChance = std::rand() % (extraRace.extraWeather == 1 ? 50 : 99);
-    if (rain) {
-        race.rainFrames = 1;
-        if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
-    }
-    simOptions.seedClock = seededClock;
+void seedRaceRun(unsigned seed) {
+    nextRaceSeed.fixed = 1;
+    nextRaceSeed.seed = seed;
+}
+
+void rainFromTheStart() {
+    race.rainFrames = 1;
+    if (race.rainChance <= 0) race.rainChance = 1;  // the rain step runs only with a chance above 0
 }
 
 RunnerResult runRace(const RunnerOptions& opt) {
@@ -135,6 +122,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
         r.course = extraRace.extraCourse;
     }
     if (opt.mode == 3 && game.progress.gpRound == 0) game.progress.gpRound = 1;
+    seedRaceRun(opt.seed);
     if (setUpRace() != 0) {
         abandonRace();
         return r;
@@ -142,7 +130,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
     r.ok = 1;
     if (opt.laps > 0) game.lapCount = opt.laps > MAX_LAP_TIMES ? MAX_LAP_TIMES : opt.laps;
 
-    seedRaceRun(opt.seed, opt.rain);
+    if (opt.rain) rainFromTheStart();
     simOptions.presentation = opt.fullFrame ? 1 : opt.presentation;
     raceCars[game.playerCar].driverKind = 1;
 

@@ -4,12 +4,12 @@
 // without wheels, smoke and shadow and, unless drawAllCars asks for every car, stay out of the
 // depth-and-normal pass that feeds the paint reflection.
 #include <cstdlib>
-#include <ctime>
 
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "race/race.h"
+#include "race/race_draw.h"
 
 namespace {
 
@@ -19,17 +19,16 @@ int fieldSize() { return game.carCount < MAX_RACE_CARS ? (game.carCount < 0 ? 0 
 // pitch the rules animated; then the body alone (brake lamp hidden) into the depth-and-normal targets.
 int depthAndNormalPass() {
     const PostTargets& t = raceObjects.post;
-    // The clock seeds the shake, or the run's own seed source when one is set (repeatable races).
-    const unsigned clock = simOptions.seedClock ? simOptions.seedClock() : unsigned(std::time(nullptr));
-    std::srand(clock + unsigned(race.raceFrame));
-    for (int k = 0; k < 5; ++k) std::rand();
+    // The shake is seeded with the race's seed and the frame, and five numbers are passed over.
+    unsigned shake = race.seed + unsigned(race.raceFrame);
+    for (int k = 0; k < 5; ++k) racedraw::pictureRandom(&shake);
     for (int i = 0; i < fieldSize(); ++i) {
         RaceCar& c = raceCars[i];
         if (c.model <= 0) continue;
         E3DGetDirQ2(c.model, c.qWork);
         if (c.wheelOnGround[2] && c.wheelOnGround[3]) {
             const int r = c.rpm > 0.0f ? int(c.rpm) : 0;
-            const int j = std::rand() % (r + 1) - r / 2;
+            const int j = racedraw::pictureRandom(&shake) % (r + 1) - r / 2;
             E3DRotateQLocalZ(c.qWork, -c.steer / 10.0f);
             E3DRotateQLocalZ(c.qWork, float(j) * 0.00015f);
         }

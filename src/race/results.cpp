@@ -1,8 +1,6 @@
 // The result texts after the player's finish: place and prize of a class, extra or Grand Prix
 // race; the times and the course record of a time attack; the times of a free run.
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "data/game_state.h"
 #include "data/race_state.h"
@@ -21,9 +19,8 @@ int drawShakingNumber(int value, float x, float y, int alpha, bool shaking, unsi
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     if (shaking) {
-        std::srand(seed);
-        x += float(std::rand() % 5);
-        y += float(std::rand() % 5);
+        x += float(pictureRandom(&seed) % 5);
+        y += float(pictureRandom(&seed) % 5);
     }
     return drawFontText(game.fonts.fontTitle2, x, y, text, withAlpha(alpha));
 }
@@ -31,7 +28,7 @@ int drawShakingNumber(int value, float x, float y, int alpha, bool shaking, unsi
 int drawPlaceAndPrize(const RaceCar& player) {
     const int f = game.sceneFrames;
     if (f < 330) return 0;
-    const unsigned now = simOptions.seedClock ? simOptions.seedClock() : unsigned(std::time(nullptr));
+    const unsigned now = race.seed;  // the race's seed stands for the clock the shake is seeded from
     const bool placeMoving = f <= 415;
     if (drawShakingNumber(player.finalPlace, 650.0f, 270.0f, placeMoving ? wrapAlpha(3 * f + 34) : 255, placeMoving,
                           now + unsigned(f)))

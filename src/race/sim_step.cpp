@@ -4,7 +4,6 @@
 // contact.
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <initializer_list>
 
 #include "data/race_state.h"
@@ -16,8 +15,6 @@
 using namespace carmodel;
 
 SimOptions simOptions;
-
-static unsigned clockSeed() { return unsigned(std::time(nullptr)); }
 
 static void runTimers(RaceCar& c) {
     if (c.lap < 0 || c.finished == 1) return;
@@ -101,9 +98,12 @@ void rainStep() {
                               raceObjects.trackGround);
         return;
     }
-    if (int(raceCars[0].raceSeconds) == 40) {
-        std::srand(simOptions.seedClock ? simOptions.seedClock() : clockSeed());
-        const int r = std::rand() % 700;
+    // One draw when car 0's clock enters the 40th second of a minute: every frame of that second
+    // would draw the same number from a generator seeded with the clock's second.
+    const int minute = int(raceCars[0].raceMinutes);
+    if (int(raceCars[0].raceSeconds) == 40 && race.rainRolledMinute != minute) {
+        race.rainRolledMinute = minute;
+        const int r = raceRandom() % 700;
         if (r <= race.rainChance && race.rainEnabled == 1) race.rainFrames = 1;
     }
 }

@@ -3,7 +3,6 @@
 #include "race_org/race_setup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -196,9 +195,8 @@ void setUpCars() {
     int mode = game.raceMode;
     for (int h = 0; h < game.carCount; ++h) {
         RaceCar& car = raceCars[h];
-        std::srand(unsigned(std::time(nullptr)) + unsigned(h));
         std::snprintf(car.driverName, sizeof car.driverName, "試験走行車%d号", h);
-        car.aiMistakeTimer = std::rand() % ((h + 2) * 100);
+        car.aiMistakeTimer = raceRandom() % ((h + 2) * 100);
         car.pitRequest = 0;
         car.wheelId = 0;
         if (mode == 0 || mode == 1 || mode == 2 || mode == 3 || mode == 100) {
@@ -226,8 +224,7 @@ void setWeather() {
     if (game.courseNumber == 9 || game.courseNumber == 10) {
         race.rainEnabled = 0;
     } else {
-        std::srand(unsigned(std::time(nullptr)));
-        race.rainChance = std::rand() % 60;
+        race.rainChance = raceRandom() % 60;
     }
     if (game.raceMode == 3) race.rainChance = game.progress.gpRainRoll;
     if (game.raceMode == 11) {
@@ -237,12 +234,10 @@ void setWeather() {
                 race.rainEnabled = 0;
                 break;
             case 1:
-                std::srand(unsigned(std::time(nullptr)));
-                race.rainChance = std::rand() % 50;
+                race.rainChance = raceRandom() % 50;
                 break;
             case 2:
-                std::srand(unsigned(std::time(nullptr)));
-                race.rainChance = std::rand() % 99;
+                race.rainChance = raceRandom() % 99;
                 break;
             default: break;
         }
@@ -358,8 +353,12 @@ int fail() {
 }  // namespace
 
 int setUpRace() {
-    // Nothing of an earlier race (its prize, its pause menu, its rain) carries into this one.
+    // Nothing of an earlier race (its prize, its pause menu, its rain) carries into this one; its
+    // generator starts from the clock unless a tool asked for a seed.
+    const unsigned seed = nextRaceSeed.fixed ? nextRaceSeed.seed : unsigned(std::time(nullptr));
+    nextRaceSeed = RaceSeedRequest{};
     race = RaceState{};
+    seedRaceRandom(seed);
     if (loadHudSprites()) return fail();
     if (E3DSetCameraPos({300, 100, 500}) != 0 || E3DSetProjection(10, 100000, 70) != 0) return fail();
     // A course that does not exist, or one whose data files are incomplete, is not raced.

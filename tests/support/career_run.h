@@ -228,6 +228,7 @@ struct RaceOutcome {
 // the field races on, and the race scene's own finish sequence, result and Enter leave the race
 // through its teardown.
 inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency, int jitter) {
+    seedRaceRun(seed);
     frame();  // the loading picture
     frame();  // the set-up
     if (game.sceneCode != SCENE_RACE) {
@@ -236,7 +237,7 @@ inline void raceAndLeave(RaceOutcome* out, unsigned seed, int latency, int jitte
     }
     out->course = game.courseNumber;
     linepilot::PilotRace r;
-    linepilot::seedPilotRace(seed, 0);
+    linepilot::startPilotRace(0);
     linepilot::drivePlayerToFinish(r, seed, latency, jitter, 0);
     RaceCar& me = raceCars[game.playerCar];
     if (!me.finished) {

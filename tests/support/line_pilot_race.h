@@ -66,10 +66,10 @@ inline void simulateRaceFrame() {
     raceRulesStep();
 }
 
-// The race set up: its clock draws repeat from the seed (seedRaceRun), nothing drawn but the
-// simulation.
-inline void seedPilotRace(unsigned seed, int rain) {
-    seedRaceRun(seed, rain);
+// The race just set up (after seedRaceRun): rain from the start with `rain`, nothing drawn but
+// the simulation.
+inline void startPilotRace(int rain) {
+    if (rain) rainFromTheStart();
     simOptions.presentation = 0;
 }
 
@@ -155,12 +155,13 @@ inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitt
     PilotRace o;
     game.raceMode = raceMode;
     game.courseNumber = course;
+    seedRaceRun(seed);
     if (setUpRace() != 0) {
         abandonRace();
         return o;
     }
     o.ok = 1;
-    seedPilotRace(seed, rain);
+    startPilotRace(rain);
     drivePlayerToFinish(o, seed, latency, jitter, trace);
     fieldToFinish(o);
     simOptions = SimOptions{};
