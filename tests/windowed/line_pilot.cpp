@@ -50,9 +50,11 @@ struct Keys {
         XTestFakeKeyEvent(display, code[key], on ? True : False, CurrentTime);
         down[key] = on;
     }
+    // Before the program ends: the releases must have reached the server, or the keys stay down
+    // for the game after the race (seen as a menu key lost after the race).
     void releaseAll() {
         for (int k = 0; k < 6; ++k) set(k, false);
-        XFlush(display);
+        XSync(display, False);
     }
 };
 

@@ -79,6 +79,9 @@ if [ "$part" = first ]; then
   # frames from the software renderer. It gives up only when the game wrote no frame for the guard.
   "$pilot" "$wid" "$telemetry" "$frame_guard" > pilot.log 2>&1 || { cat pilot.log; fail "the race was not driven to the result"; }
   tail -n 3 pilot.log
+  # The race keys up for the X server too, whatever the pilot left down: a key still down would
+  # eat the next press of it in the menus.
+  xdotool keyup Left Right c x Up Down
   alive "on the result screen"
   # The result screen takes Enter 301 frames after the finish and shows the prize from frame 331:
   # wait for those frames in the telemetry, however slowly the software renderer draws them.
