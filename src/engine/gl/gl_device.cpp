@@ -17,14 +17,8 @@ bool makeTexture(Texture& t, const uint8_t* rgba) {
 }
 
 bool makeModelTexture(Texture& t, const uint8_t* rgba) {
-    t.glTexture = glMakeTexture(t.width, t.height, rgba);
-    if (!t.glTexture) return false;
-    // Models sample with one mip level per fragment: software GL pays twice for trilinear.
-    glBindTexture(GL_TEXTURE_2D, t.glTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return true;
+    t.glTexture = glMakeTexture(t.width, t.height, rgba, true);
+    return t.glTexture != 0;
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ void glRendererShutdown();
 bool glRendererActive();
 
 // Textures: RGBA8 pixels, rows top-down. Returns the GL name, 0 on failure.
-unsigned glMakeTexture(int width, int height, const uint8_t* rgba);
+// A texture with its mip chain. Pictures (sprites, render-target stand-ins) filter trilinear and
+// clamp; a model's surface (modelSurface true) samples one mip level per fragment, since software
+// GL pays twice for trilinear, and repeats. The one place the texture filter is chosen.
+unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface = false);
 void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba);
 void glFreeTexture(unsigned tex);
 
