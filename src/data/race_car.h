@@ -163,6 +163,7 @@ struct RaceCar {
     int aiEscapeDir;       // +1 right, -1 left: the side the line lay on when the escape began
     float aiEscapeHeading; // heading when the escape began
     int contact;
+    int wallHit;           // 1 when this frame's wall step had to change the body's path
     float prevPos[3];
     int coursePoint;
     int lapArmed;

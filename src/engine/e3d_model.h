@@ -218,6 +218,10 @@ int E3DChkConfGroundVec(E3DVec3 from, E3DVec3 to, int ground, int faceSide, int 
 // starts closer than distance is pushed out to distance. A body resting at the distance (within
 // a few float steps of its coordinates) that moves along or away from the wall makes no contact.
 int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* hit, E3DVec3* adjusted);
+// The number of wall edges of a wall area (as E3DChkConfWallVec sees them) that the straight
+// path from -> to crosses in the x-z plane, where the edge's face spans the path's height. A
+// point lying on an edge's line is on neither side. Moves nothing.
+int E3DCountWallCrossings(E3DVec3 from, E3DVec3 to, int area, int* crossings);
 // Two bodies as footprints on the x-z plane (each model's bounding box, turned by its heading,
 // scaled): when they are closer than distance apart (overlapping counts as closer), both are
 // moved apart, half each, along the axis of least overlap, until their gap is distance. Only x

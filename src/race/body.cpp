@@ -74,6 +74,7 @@ void bodyWallStep(RaceCar& c) {
     int hit = 0;
     E3DVec3 adjusted = p;
     E3DChkConfWallVec(vec(c.prevPos), p, raceObjects.wallArea, 100.0f, &hit, &adjusted);
+    c.wallHit = hit == 1 ? 1 : 0;
     if (hit == 1) {
         c.speed *= 0.9f;
         store(c.pos, adjusted);

@@ -121,6 +121,10 @@ struct RunnerCarResult {
     int spins;            // slides beyond grip that ended in the automatic spin recovery
     int longSlides;       // slides beyond grip that lasted a second or more
     float beyondGrip;     // seconds spent sliding beyond grip
+    int crossings;        // times the body centre ended a frame on the far side of a wall edge
+    int snapBacks;        // frames whose movement across the car's heading exceeded 60 units
+    float worstSideJump;  // the largest such sideways movement of one frame
+    float worstPinned;    // longest stretch (s) of frames with a wall hit in a row
     int aiPace, aiMistake, aiType, engineId, tireId;
 };
 
@@ -132,6 +136,7 @@ struct RunnerResult {
     uint64_t digest;      // of the final state of every car
     int pitStops;         // times a car took the pit line
     int pitServices;      // times a car was given fuel or fresh tires in the pit box
+    int overtakes;        // changes of order between two cars, neither on the pit line, held 0.5 s
     RunnerCarResult car[RUNNER_MAX_CARS];
 };
 

@@ -87,6 +87,68 @@ void traceCar(int i, long frame) {
                 c.lap, c.lapArmed, c.groundMaterial);
 }
 
+// What the runner watches of the contacts between cars and walls, frame by frame: barrier
+// crossings (a car's body centre ending a frame on the far side of a wall edge), sideways jumps
+// (a frame's movement across the car's heading, which its own driving never gives: only the
+// walls and the pushes between cars move a car sideways), time pinned to a wall, and overtakes.
+constexpr float SIDE_JUMP_LIMIT = 60.0f;
+constexpr int OVERTAKE_HOLD = 30;  // frames a changed order must last to count
+
+struct Watch {
+    float lastPos[RUNNER_MAX_CARS][3];
+    int farSide[RUNNER_MAX_CARS];  // 1 while the car is behind an odd number of wall edges
+    int pinned[RUNNER_MAX_CARS];
+    signed char order[RUNNER_MAX_CARS][RUNNER_MAX_CARS];  // +1 i ahead of j, -1 behind, 0 not yet known
+    unsigned char held[RUNNER_MAX_CARS][RUNNER_MAX_CARS];  // frames the other order has lasted
+};
+
+void startWatch(Watch& w, int n) {
+    std::memset(&w, 0, sizeof w);
+    for (int i = 0; i < n; ++i) std::memcpy(w.lastPos[i], raceCars[i].pos, sizeof w.lastPos[i]);
+}
+
+void watchFrame(Watch& w, RunnerResult& r, int n) {
+    for (int i = 0; i < n; ++i) {
+        const RaceCar& c = raceCars[i];
+        RunnerCarResult& o = r.car[i];
+        const E3DVec3 from{w.lastPos[i][0], w.lastPos[i][1], w.lastPos[i][2]}, to{c.pos[0], c.pos[1], c.pos[2]};
+        int crossed = 0;
+        if (E3DCountWallCrossings(from, to, raceObjects.wallArea, &crossed) == 0 && crossed % 2 == 1) {
+            w.farSide[i] ^= 1;
+            if (w.farSide[i]) ++o.crossings;
+        }
+        const float h = c.heading * 3.14159265f / 180.0f;
+        const float side = std::fabs((to.x - from.x) * std::cos(h) - (to.z - from.z) * std::sin(h));
+        if (side > o.worstSideJump) o.worstSideJump = side;
+        if (side > SIDE_JUMP_LIMIT) ++o.snapBacks;
+        w.pinned[i] = c.wallHit == 1 ? w.pinned[i] + 1 : 0;
+        if (float(w.pinned[i]) / 60.0f > o.worstPinned) o.worstPinned = float(w.pinned[i]) / 60.0f;
+        std::memcpy(w.lastPos[i], c.pos, sizeof w.lastPos[i]);
+    }
+    if (race.raceStarted != 1) return;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const RaceCar& a = raceCars[i];
+            const RaceCar& b = raceCars[j];
+            if (a.finished == 1 || b.finished == 1) continue;
+            const int sa = progressScore(a), sb = progressScore(b);  // race.progressScores is sorted by now
+            if (sa == sb) continue;
+            const signed char now = sa > sb ? 1 : -1;
+            signed char& known = w.order[i][j];
+            unsigned char& held = w.held[i][j];
+            if (known == 0 || a.pitRequest == 1 || b.pitRequest == 1) {
+                known = now;  // the pit line reorders the field without a pass
+                held = 0;
+            } else if (now == known) {
+                held = 0;
+            } else if (++held >= OVERTAKE_HOLD) {
+                known = now;
+                held = 0;
+                ++r.overtakes;
+            }
+        }
+}
+
 }  // namespace
 
 int prepareRaceRuns() {
@@ -153,6 +215,8 @@ RunnerResult runRace(const RunnerOptions& opt) {
         lastTire[i] = raceCars[i].tireWearFront;
     }
 
+    static Watch watch;
+    startWatch(watch, n);
     const double t0 = cpuNow();
     long frame = 0;
     for (; frame < limit; ++frame) {
@@ -169,6 +233,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
         }
         if (opt.afterFrame) opt.afterFrame(opt.afterFrameContext);
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
+        watchFrame(watch, r, n);
         int running = 0;
         for (int i = 0; i < n; ++i) {
             const RaceCar& c = raceCars[i];

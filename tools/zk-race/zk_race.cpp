@@ -11,9 +11,13 @@
 // limits every race to that many frames. --trace prints one car's state every
 // --trace-every frames (30). --full-frame runs the race scene's whole frame, drawing included
 // (recorded by the headless engine), instead of its simulation part, and prints a digest of what
-// every frame drew. --rain makes it rain from
-// the start on every course. The exit code is 0 when every car of every race
-// finished without a long stop or a long run backwards, 1 otherwise or on a failed set-up, 2 on bad
+// every frame drew. --rain makes it rain from the start on every course. Each race line and the
+// summary also count barrier crossings (a car's body centre ending a frame on the far side of a
+// wall edge), snap-backs (a frame's sideways jump over 60 units that the car's own step cannot
+// explain), the longest time pinned to a wall (wall hits in a row) and overtakes (changes of
+// order between two cars off the pit line that last half a second). The exit code is 0 when
+// every car of every race finished without a long stop or a long run backwards, 1 otherwise or
+// on a failed set-up, 2 on bad
 // arguments.
 #include <unistd.h>
 
@@ -188,7 +192,8 @@ int main(int argc, char** argv) {
     double carSeconds = 0, cpu = 0;
     int races = 0, problems = 0, failedSetUps = 0;
     int carResults = 0, notFinished = 0, carsSpun = 0, spins = 0, longSlides = 0, laps = 0;
-    float worstStuck = 0;
+    int crossings = 0, snapBacks = 0, overtakes = 0;
+    float worstStuck = 0, worstJump = 0, worstPinned = 0;
     double lapTime = 0;
     // Extra races (kind 11) run on the course of their definition, once per definition.
     int extraCount = 0;
@@ -245,14 +250,15 @@ int main(int argc, char** argv) {
                     if (bad) ++problems;
                     if (quiet && !bad) continue;
                     std::printf("  car %2d body %2d %s place %2d race %s best %s fuel %6.1f tires %5.1f/%5.1f "
-                                "engine %5.1f stuck %4.1fs reverse %4.1fs spins %d slides %d beyond %5.1fs  "
-                                "(engine %d tire %d type %d pace %d mistake %d)\n",
+                                "engine %5.1f stuck %4.1fs reverse %4.1fs spins %d slides %d beyond %5.1fs crossings %d "
+                                "snap-backs %d pinned %4.1fs  (engine %d tire %d type %d pace %d mistake %d)\n",
                                 i, c.body, c.finished ? "finished    " : "NOT FINISHED", c.place, clock(c.raceTime).c_str(),
                                 clock(c.bestLap).c_str(), c.fuel, c.tireFront, c.tireRear, c.engine, c.worstStuck,
-                                c.worstReverse, c.spins, c.longSlides, c.beyondGrip, c.engineId, c.tireId, c.aiType,
+                                c.worstReverse, c.spins, c.longSlides, c.beyondGrip, c.crossings, c.snapBacks, c.worstPinned, c.engineId, c.tireId, c.aiType,
                                 c.aiPace, c.aiMistake);
                 }
-                int raceSpins = 0, raceSlides = 0, raceLaps = 0;
+                int raceSpins = 0, raceSlides = 0, raceLaps = 0, raceCrossings = 0, raceSnaps = 0;
+                float raceJump = 0, racePinned = 0;
                 double raceLapTime = 0;
                 for (int i = 0; i < r.cars; ++i) {
                     const RunnerCarResult& c = r.car[i];
@@ -262,17 +268,28 @@ int main(int argc, char** argv) {
                     raceLaps += c.lapsDone < 20 ? c.lapsDone : 20;
                     if (c.worstStuck > worstStuck) worstStuck = c.worstStuck;
                     if (c.spins > 0) ++carsSpun;
+                    raceCrossings += c.crossings;
+                    raceSnaps += c.snapBacks;
+                    if (c.worstSideJump > raceJump) raceJump = c.worstSideJump;
+                    if (c.worstPinned > racePinned) racePinned = c.worstPinned;
                 }
                 spins += raceSpins;
                 longSlides += raceSlides;
+                crossings += raceCrossings;
+                snapBacks += raceSnaps;
+                overtakes += r.overtakes;
+                if (raceJump > worstJump) worstJump = raceJump;
+                if (racePinned > worstPinned) worstPinned = racePinned;
                 lapTime += raceLapTime;
                 laps += raceLaps;
                 notFinished += unfinished;
                 carResults += r.cars;
                 std::printf("race mode %d course %d laps %d seed %u: %d cars, %d finished, %d pit entries, %d services, "
-                            "%d spins, %d long slides, mean lap %.2f s, %.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
+                            "%d spins, %d long slides, %d crossings, %d snap-backs (widest %.0f), pinned %.1f s, "
+                            "%d overtakes, mean lap %.2f s, %.1f s simulated, digest %016llx, %.0f car-s per CPU-s\n",
                             mode, r.course, r.laps, opt.seed, r.cars, r.cars - unfinished, r.pitStops, r.pitServices,
-                            raceSpins, raceSlides, raceLaps ? raceLapTime / raceLaps : 0.0, simulated,
+                            raceSpins, raceSlides, raceCrossings, raceSnaps, raceJump, racePinned, r.overtakes,
+                            raceLaps ? raceLapTime / raceLaps : 0.0, simulated,
                             (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
                 if (opt.fullFrame) std::printf("  drawn frames digest %016llx\n", (unsigned long long)frames.h);
                 std::fflush(stdout);
@@ -283,6 +300,9 @@ int main(int argc, char** argv) {
     std::printf("cars: %d results, %d not finished, %d spun at least once, %d spins, %d long slides, "
                 "longest standstill %.1f s, mean lap %.2f s over %d laps\n",
                 carResults, notFinished, carsSpun, spins, longSlides, worstStuck, laps ? lapTime / laps : 0.0, laps);
+    std::printf("contact: %d barrier crossings, %d snap-backs over %.0f units (widest sideways jump %.0f), "
+                "longest pinned to a wall %.1f s, %d overtakes (%.2f per race)\n",
+                crossings, snapBacks, 60.0, worstJump, worstPinned, overtakes, races ? double(overtakes) / races : 0.0);
     std::printf("throughput: %.0f simulated car-seconds per CPU-second (%.0f car-seconds in %.2f CPU-seconds)\n",
                 cpu > 0 ? carSeconds / cpu : 0.0, carSeconds, cpu);
     if (failedSetUps) return 1;

@@ -552,6 +552,36 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
     return 0;
 }
 
+int E3DCountWallCrossings(E3DVec3 from, E3DVec3 to, int area, int* crossings) {
+    Model* m = models().get(area);
+    if (!m || !m->walls || !crossings || !finite3(from) || !finite3(to)) return 1;
+    WallIndex& w = *m->walls;
+    const glm::mat4& toModel = worldToModel(*m);
+    const glm::vec3 a3 = glm::vec3(toModel * glm::vec4(g3(from), 1)), b3 = glm::vec3(toModel * glm::vec4(g3(to), 1));
+    const glm::dvec2 p(a3.x, a3.z), q(b3.x, b3.z);
+    auto& cand = scratch();
+    gatherSegs(w, glm::vec2(std::min(a3.x, b3.x), std::min(a3.z, b3.z)), glm::vec2(std::max(a3.x, b3.x), std::max(a3.z, b3.z)),
+               std::min(a3.y, b3.y), std::max(a3.y, b3.y), cand);
+    // Strict sides: a point on an edge's line has not crossed it (in double, so the sign of a
+    // point near the line does not depend on the course's large coordinates).
+    auto side = [](glm::dvec2 o, glm::dvec2 e, glm::dvec2 x) {
+        const double c = e.x * (x.y - o.y) - e.y * (x.x - o.x);
+        return c > 0 ? 1 : (c < 0 ? -1 : 0);
+    };
+    int n = 0;
+    for (uint32_t s : cand) {
+        const glm::dvec2 a(w.segs[s].a), b(w.segs[s].b);
+        const int sp = side(a, b - a, p), sq = side(a, b - a, q);
+        if (sp == 0 || sq == 0 || sp == sq) continue;
+        // An end lying on the path counts on one fixed side, so a path through the joint of
+        // two edges crosses one of them.
+        const int sa = side(p, q - p, a) >= 0 ? 1 : -1, sb = side(p, q - p, b) >= 0 ? 1 : -1;
+        if (sa != sb) ++n;
+    }
+    *crossings = n;
+    return 0;
+}
+
 int E3DSeparateFrom(int model1, int model2, float distance, int* moved) {
     Model* m1 = models().get(model1);
     Model* m2 = models().get(model2);
