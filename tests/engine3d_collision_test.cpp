@@ -336,32 +336,88 @@ TEST_F(CollisionTest, SeparateFromPushesBodiesApartToTheDistance) {
     int a = 0, b = 0;
     ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &a), 0);
     ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &b), 0);
-    // The box is 200 wide and about 210 long (the lamp sticks out behind).
-    E3DSetPos(a, {0, 0, 0});
-    E3DSetPos(b, {150, 30, 20});
+    // The box is 200 wide and about 210 long (the lamp sticks out behind). Beyond the end of the
+    // fixture's wall, which the pushes are swept against.
+    E3DSetPos(a, {0, 0, 3000});
+    E3DSetPos(b, {150, 30, 3020});
     int moved = 0;
     ASSERT_EQ(E3DSeparateFrom(a, b, 70, &moved), 0);
     EXPECT_EQ(moved, 1);
     E3DVec3 pa{}, pb{};
     E3DGetPos(a, &pa);
     E3DGetPos(b, &pb);
+    EXPECT_NEAR(pb.x - pa.x, 178, 0.01f);  // across their forward axes: 14 each at most in one call
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(E3DSeparateFrom(a, b, 70, &moved), 0);
+    EXPECT_EQ(moved, 0);
+    E3DGetPos(a, &pa);
+    E3DGetPos(b, &pb);
     EXPECT_NEAR(pb.x - pa.x, 270, 0.01f);  // gap 70 between the footprints
     EXPECT_NEAR(pa.x + pb.x, 150, 0.01f);  // half each
-    EXPECT_FLOAT_EQ(pa.z, 0);
-    EXPECT_FLOAT_EQ(pb.z, 20);
+    EXPECT_FLOAT_EQ(pa.z, 3000);
+    EXPECT_FLOAT_EQ(pb.z, 3020);
     EXPECT_FLOAT_EQ(pb.y, 30);
     // Far enough apart: nothing moves.
     ASSERT_EQ(E3DSeparateFrom(a, b, 70, &moved), 0);
     EXPECT_EQ(moved, 0);
     // A turned body: its footprint turns with it.
-    E3DSetPos(b, {0, 0, 150});
+    E3DSetPos(b, {0, 0, 3150});
     E3DRotateY(b, 90);
     ASSERT_EQ(E3DSeparateFrom(a, b, 10, &moved), 0);
+    EXPECT_EQ(moved, 1);
+    // At most 5 each a call with a distance of 10: the next calls finish the job.
+    for (int k = 0; k < 20 && moved; ++k) ASSERT_EQ(E3DSeparateFrom(a, b, 10, &moved), 0);
     E3DGetPos(a, &pa);
     E3DGetPos(b, &pb);
-    EXPECT_EQ(moved, 1);
     EXPECT_GT(pb.z - pa.z, 200 + 10 - 0.01f);
     EXPECT_NE(E3DSeparateFrom(a, a, 70, &moved), 0);
+}
+
+TEST_F(CollisionTest, SeparateFromNeverPushesABodyThroughAWall) {
+    int a = 0, b = 0;
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &a), 0);
+    ASSERT_EQ(E3DSigLoad(writeBoxSig(dir).c_str(), 0, 100.0f, &b), 0);
+    // The wall stands at x 0 from z -1000 to 1000; the boxes face +z. With a distance of 70 a
+    // body moves at most 14 across its forward axis and 35 along it in one call. a, swept as a
+    // circle of 100 (half its 200 width), goes as far as 100 from the wall, or nowhere when it
+    // is already nearer, and b takes the rest.
+    struct Case {
+        const char* what;
+        E3DVec3 a, b;
+        int calls;
+        E3DVec3 aAfter, bAfter;
+    } cases[] = {
+        {"a stops 100 short of the wall, b takes the rest", {-110, 50, 0}, {-300, 50, 0}, 1, {-100, 50, 0}, {-314, 50, 0}},
+        {"a already nearer: held, b goes 14", {-50, 50, 0}, {-200, 50, 0}, 1, {-50, 50, 0}, {-214, 50, 0}},
+        {"the gap still short is made up by the next calls", {-50, 50, 0}, {-200, 50, 0}, 20, {-50, 50, 0}, {-320, 50, 0}},
+        {"deep overlap across: 14 each a call", {-1200, 50, 0}, {-1190, 50, 0}, 1, {-1214, 50, 0}, {-1176, 50, 0}},
+        {"deep overlap along: 35 each a call", {-1200, 50, 0}, {-1200, 50, 100}, 1, {-1200, 50, -35}, {-1200, 50, 135}},
+    };
+    for (const auto& c : cases) {
+        E3DSetPos(a, c.a);
+        E3DSetPos(b, c.b);
+        for (int k = 0; k < c.calls; ++k) ASSERT_EQ(E3DSeparateFrom(a, b, 70), 0) << c.what;
+        E3DVec3 pa{}, pb{};
+        E3DGetPos(a, &pa);
+        E3DGetPos(b, &pb);
+        EXPECT_NEAR(pa.x, c.aAfter.x, 0.05f) << c.what;
+        EXPECT_NEAR(pa.z, c.aAfter.z, 0.05f) << c.what;
+        EXPECT_NEAR(pb.x, c.bAfter.x, 0.05f) << c.what;
+        EXPECT_NEAR(pb.z, c.bAfter.z, 0.05f) << c.what;
+    }
+    // Whatever the overlap and the side, repeated pushes never carry either body across.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> off(-260.0f, 260.0f), along(-600.0f, 600.0f);
+    for (int k = 0; k < 300; ++k) {
+        const float ax = off(rng), bx = off(rng), z = along(rng);
+        E3DSetPos(a, {ax, 50, z});
+        E3DSetPos(b, {bx, 50, z + off(rng) * 0.5f});
+        for (int call = 0; call < 4; ++call) E3DSeparateFrom(a, b, 70);
+        E3DVec3 pa{}, pb{};
+        E3DGetPos(a, &pa);
+        E3DGetPos(b, &pb);
+        EXPECT_EQ(pa.x < 0, ax < 0) << ax << " -> " << pa.x;
+        EXPECT_EQ(pb.x < 0, bx < 0) << bx << " -> " << pb.x;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "physics_world.h"
 #include "race/car_pose.h"
@@ -110,6 +111,48 @@ TEST_F(Ground, WallStopsAndSlowsTheCar) {
         EXPECT_NEAR(car.speed, 27.0f, 1e-4);
         EXPECT_EQ(car.gear, k.gearAfter) << k.driverKind << " " << k.rpm;
     }
+}
+
+// A car left to roll (no keys) at the wall's distance with its heading along the wall, into it
+// or away from it, at three speeds, for one second: the speed it keeps and the frames that count
+// as a wall hit, beside the same second on the open road. The wall is a chain of 500-unit pieces
+// like a course's barrier. Printed as a table; running along the wall or away from it is no hit
+// and costs no speed, and every frame that drives into it is one (and takes its tenth).
+TEST_F(Ground, WallContactTableByAngleAndSpeed) {
+    ASSERT_TRUE(world.build("physics_ground_wall_table", 0.0f, 80));
+    race.raceStarted = 1;
+    auto roll = [&](float x, float heading, float speed, int& hits) {
+        EXPECT_TRUE(world.placeCar(car, x, -15000, heading));
+        setGearRpm(car, 3, 4000);
+        car.driverKind = 0;
+        car.speed = speed;
+        hits = 0;
+        for (int f = 0; f < 60; ++f) {
+            race.raceFrame = f + 1;
+            simulateCar(0);
+            hits += car.wallHit;
+        }
+        return car.speed;
+    };
+    std::printf("  angle  speed  hits  after 1 s  open road\n");
+    const float angles[] = {-5, 0, 1, 2, 5, 15, 45};
+    const float speeds[] = {10, 25, 50};
+    for (float angle : angles)
+        for (float v : speeds) {
+            int hits = 0, none = 0;
+            const float open = roll(-5000, angle, v, none);
+            const float after = roll(900, angle, v, hits);
+            std::printf("  %5.0f  %5.0f  %4d  %9.2f  %9.2f\n", angle, v, hits, after, open);
+            EXPECT_EQ(none, 0);
+            if (angle <= 0) {
+                EXPECT_EQ(hits, 0) << angle << " " << v;
+                EXPECT_NEAR(after, open, 1e-3f) << angle << " " << v;
+            } else {
+                EXPECT_GE(hits, 1) << angle << " " << v;
+                EXPECT_LT(after, open) << angle << " " << v;
+                EXPECT_LT(car.pos[0], 1000.0f - 99.0f) << angle << " " << v;
+            }
+        }
 }
 
 TEST_F(Ground, GroundMaterialFromTheVisibleCourse) {

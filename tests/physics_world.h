@@ -19,6 +19,23 @@ inline std::string quadMqo(const char* name, const float v[4][3]) {
     return s;
 }
 
+// The wall along x = 1000 from z -20000 to 20000 as pieces upright quads in a row.
+inline std::string wallChainMqo(int pieces) {
+    std::string s = "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\t\"wall\"\n}\nObject \"wall\" {\n\tvertex " +
+                    std::to_string(2 * (pieces + 1)) + " {\n";
+    for (int i = 0; i <= pieces; ++i) {
+        const float z = -20000.0f + 40000.0f * float(i) / float(pieces);
+        s += "\t\t1000 -300 " + std::to_string(z) + "\n\t\t1000 700 " + std::to_string(z) + "\n";
+    }
+    s += "\t}\n\tface " + std::to_string(pieces) + " {\n";
+    for (int i = 0; i < pieces; ++i) {
+        const int a = 2 * i;
+        s += "\t\t4 V(" + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 3) + " " +
+             std::to_string(a + 1) + ") M(0)\n";
+    }
+    return s + "\t}\n}\nEof\n";
+}
+
 // The visible course: two quads at y 0, "r1" where z < 0 and "s1" where z >= 0.
 inline std::vector<unsigned char> trackSigBytes() {
     using namespace e3d;
@@ -41,8 +58,9 @@ struct PhysicsWorld {
     int swapChain = 0;
     std::string dir;
 
-    // slope: the road's height rises by slope per unit of z.
-    bool build(const char* name, float slope = 0.0f) {
+    // slope: the road's height rises by slope per unit of z. wallPieces: the wall along x = 1000
+    // as that many upright quads in a row (a course's barrier is a chain of them), or one.
+    bool build(const char* name, float slope = 0.0f, int wallPieces = 1) {
         swapChain = startHeadlessEngine();
         if (!swapChain) return false;
         dir = freshTempDir(name);
@@ -50,7 +68,7 @@ struct PhysicsWorld {
                                   {20000, 20000 * slope, 20000}, {-20000, 20000 * slope, 20000}};
         const float wall[4][3] = {{1000, -300, -20000}, {1000, -300, 20000}, {1000, 700, 20000}, {1000, 700, -20000}};
         writeFile(dir + "/road.mqo", quadMqo("road", road));
-        writeFile(dir + "/wall.mqo", quadMqo("wall", wall));
+        writeFile(dir + "/wall.mqo", wallPieces > 1 ? wallChainMqo(wallPieces) : quadMqo("wall", wall));
         const std::vector<unsigned char> track = trackSigBytes();
         writeFile(dir + "/track.sig", std::string(track.begin(), track.end()));
         writeBoxSig(dir);

@@ -211,21 +211,30 @@ int E3DChkConfGroundVec(E3DVec3 from, E3DVec3 to, int ground, int faceSide, int 
                         E3DVec3* point, E3DVec3* normal);
 // A body moving from -> to against a wall area, keeping distance from every wall. Walls are the
 // area's faces seen from above: each face's edges, in the x-z plane, where the face spans the
-// moving body's height (from's and to's y, widened by distance). The movement is swept, so a
-// long step cannot pass a wall. On contact hit = 1 and adjusted = where the body may go: the
-// movement stopped at distance from the wall and the remainder slid along it (up to four
-// contacts per call; y follows the movement). No contact: hit = 0 and adjusted = to. A body that
-// starts closer than distance is pushed out to distance. A body resting at the distance (within
-// a few float steps of its coordinates) that moves along or away from the wall makes no contact.
+// moving body's height (from's and to's y, widened by distance). The body is a circle of radius
+// distance; the movement is swept, so a long step cannot pass a wall. A body that starts closer
+// than distance is pushed out to distance first; then the movement stops at distance from the
+// first wall in its way and the remainder slides along it (up to four contacts per call; y
+// follows the movement). hit = 1 only when the walls changed the path: adjusted, where the body
+// may go, lies away from to by more than some ten float steps of the coordinates (5e-6 of their
+// size, at least 0.01: under 0.5 units on a course of 100000). Otherwise hit = 0 (adjusted is
+// to, or the walls' rounding of it); so a body running along a wall at the distance (past the
+// joints of its faces too) or moving away from it makes no hit.
 int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* hit, E3DVec3* adjusted);
 // The number of wall edges of a wall area (as E3DChkConfWallVec sees them) that the straight
 // path from -> to crosses in the x-z plane, where the edge's face spans the path's height. A
 // point lying on an edge's line is on neither side. Moves nothing.
 int E3DCountWallCrossings(E3DVec3 from, E3DVec3 to, int area, int* crossings);
-// Two bodies as footprints on the x-z plane (each model's bounding box, turned by its heading,
-// scaled): when they are closer than distance apart (overlapping counts as closer), both are
-// moved apart, half each, along the axis of least overlap, until their gap is distance. Only x
-// and z change. moved (may be nullptr) receives 1 when they were moved.
+// Two bodies as footprints on the x-z plane: each footprint is the rectangle of the model's
+// bounding box seen from above (its x and z extents about the box centre), turned by the model's
+// heading. When they are closer than distance apart (overlapping counts as closer), both are
+// moved apart along the axis of least overlap by what their gap lacks of distance, half each, but
+// in one call each body by at most |distance| / 2 along its own forward axis and |distance| / 5
+// across it (a deeper overlap is worked off over the next calls). Each move is swept against every loaded wall area (E3DLoadMQOFileAsMovableArea) as a
+// circle of half the footprint's shorter side, stopping at a wall and sliding along it, so a push
+// never carries a body's position across a wall edge; what a wall holds back of one body's half
+// is given to the other, within the same limits. Only x and z of the model positions change (read
+// them back with E3DGetPos). moved (may be nullptr) receives 1 when they were moved.
 int E3DSeparateFrom(int model1, int model2, float distance, int* moved = nullptr);
 
 // ---- 3D drawing ------------------------------------------------------------------------------

@@ -122,8 +122,9 @@ struct RunnerCarResult {
     int longSlides;       // slides beyond grip that lasted a second or more
     float beyondGrip;     // seconds spent sliding beyond grip
     int crossings;        // times the body centre ended a frame on the far side of a wall edge
-    int snapBacks;        // frames whose movement across the car's heading exceeded 60 units
-    float worstSideJump;  // the largest such sideways movement of one frame
+    int snapBacks;        // frames that moved the car over 60 units across its heading, further
+                          // than its own step (speed x 2.2, slid along a wall or not) carries it
+    float worstSideJump;  // the largest such sideways jump of one frame
     float worstPinned;    // longest stretch (s) of frames with a wall hit in a row
     int aiPace, aiMistake, aiType, engineId, tireId;
 };

@@ -88,9 +88,9 @@ void traceCar(int i, long frame) {
 }
 
 // What the runner watches of the contacts between cars and walls, frame by frame: barrier
-// crossings (a car's body centre ending a frame on the far side of a wall edge), sideways jumps
-// (a frame's movement across the car's heading, which its own driving never gives: only the
-// walls and the pushes between cars move a car sideways), time pinned to a wall, and overtakes.
+// crossings (a car's body centre ending a frame on the far side of a wall edge), snap-backs (a
+// frame's jump across the car's heading over 60 units that its own step cannot explain), time
+// pinned to a wall, and overtakes.
 constexpr float SIDE_JUMP_LIMIT = 60.0f;
 constexpr int OVERTAKE_HOLD = 30;  // frames a changed order must last to count
 
@@ -117,10 +117,15 @@ void watchFrame(Watch& w, RunnerResult& r, int n) {
             w.farSide[i] ^= 1;
             if (w.farSide[i]) ++o.crossings;
         }
+        // A car's own step, slid along a wall or not, never takes it further than its speed
+        // carries it in a frame (speed x 2.2, before the wall's tenth and the sand's slowing): a
+        // jump across the heading beyond that came from a push or from a snap back out of a wall.
         const float h = c.heading * 3.14159265f / 180.0f;
-        const float side = std::fabs((to.x - from.x) * std::cos(h) - (to.z - from.z) * std::sin(h));
-        if (side > o.worstSideJump) o.worstSideJump = side;
-        if (side > SIDE_JUMP_LIMIT) ++o.snapBacks;
+        const float dx = to.x - from.x, dz = to.z - from.z;
+        const float side = std::fabs(dx * std::cos(h) - dz * std::sin(h));
+        const bool ownStep = std::sqrt(dx * dx + dz * dz) <= std::fabs(c.speed) * 2.2f / 0.9f + 1.0f;
+        if (!ownStep && side > o.worstSideJump) o.worstSideJump = side;
+        if (!ownStep && side > SIDE_JUMP_LIMIT) ++o.snapBacks;
         w.pinned[i] = c.wallHit == 1 ? w.pinned[i] + 1 : 0;
         if (float(w.pinned[i]) / 60.0f > o.worstPinned) o.worstPinned = float(w.pinned[i]) / 60.0f;
         std::memcpy(w.lastPos[i], c.pos, sizeof w.lastPos[i]);

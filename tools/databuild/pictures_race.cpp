@@ -160,7 +160,9 @@ Image makePauseMenu(int) {
         drawText(img, rows[r].jp, 410, y - 2, labelText(20, rows[r].accent));
         drawText(img, rows[r].en, 410, y + 22, labelText(13, rgba(200, 210, 240)));
     }
-    drawText(img, u8"Esc / P でポーズを閉じる", 400, 404, labelText(14, rgba(190, 200, 230)), Align::Centre);
+    // Against a wall the way out is backwards: say how to reverse.
+    drawText(img, u8"停止中に Down でバック (REVERSE), Up で前進", 400, 380, labelText(14, rgba(255, 220, 140)), Align::Centre);
+    drawText(img, u8"Esc / P でポーズを閉じる", 400, 408, labelText(14, rgba(190, 200, 230)), Align::Centre);
     return img;
 }
 

@@ -395,6 +395,83 @@ bool sweepCircle(glm::vec2 p, glm::vec2 d, float r, float tol, glm::vec2 a, glm:
     return found;
 }
 
+std::vector<uint32_t>& scratch();
+
+// Moves a circle of radius r from p towards target among the segments cand: it stops at the first
+// wall it would come nearer than r to and slides the rest of the way along it, up to four
+// contacts. p receives where it ends; returns whether a wall changed the path.
+bool sweepAlongWalls(const WallIndex& w, const std::vector<uint32_t>& cand, glm::vec2& p, glm::vec2 target, float r, float tol) {
+    bool touched = false;
+    for (int contact = 0; contact < 4; ++contact) {
+        glm::vec2 d = target - p;
+        if (glm::dot(d, d) < 1e-12f) break;
+        float tBest = 2;
+        glm::vec2 nBest(0);
+        for (uint32_t s : cand) {
+            float t;
+            glm::vec2 n(0);
+            if (sweepCircle(p, d, r, tol, w.segs[s].a, w.segs[s].b, t, n) && t < tBest) {
+                tBest = t;
+                nBest = n;
+            }
+        }
+        if (tBest > 1) {
+            p = target;
+            break;
+        }
+        touched = true;
+        p += d * tBest;
+        glm::vec2 rest = target - p;
+        float into = glm::dot(rest, nBest);
+        if (into < 0) rest -= nBest * into;
+        target = p + rest;
+        if (contact == 3) target = p;
+    }
+    return touched;
+}
+
+// "At the distance" allows a few float steps of the coordinates involved.
+float floatBand(glm::vec2 a, glm::vec2 b) {
+    const float extent = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), 1.0f});
+    return std::max(1e-3f, extent * 5e-7f);
+}
+
+// The wall areas loaded so far (handles; an entry whose model is gone is dropped when met).
+std::vector<int>& wallAreas() {
+    static std::vector<int> v;
+    return v;
+}
+
+// Moves body m by push in x-z, swept against every loaded wall area as a circle of radius r, so
+// that its position never crosses a wall edge. Returns how far it went.
+glm::vec2 pushAgainstWalls(Model& m, glm::vec2 push, float r) {
+    glm::vec2 world(m.position.x, m.position.z);
+    glm::vec2 moved = push;
+    auto& areas = wallAreas();
+    for (size_t i = 0; i < areas.size();) {
+        Model* a = models().get(areas[i]);
+        if (!a || !a->walls) {
+            areas.erase(areas.begin() + long(i));
+            continue;
+        }
+        ++i;
+        const glm::mat4& toModel = worldToModel(*a);
+        const glm::vec3 from3 = glm::vec3(toModel * glm::vec4(world.x, m.position.y, world.y, 1));
+        const glm::vec3 to3 = glm::vec3(toModel * glm::vec4(world.x + moved.x, m.position.y, world.y + moved.y, 1));
+        glm::vec2 p(from3.x, from3.z);
+        const glm::vec2 target(to3.x, to3.z);
+        const float reach = glm::length(target - p) + 2 * r + 1;
+        auto& cand = scratch();
+        gatherSegs(*a->walls, p - glm::vec2(reach), p + glm::vec2(reach), from3.y - r, from3.y + r, cand);
+        if (!sweepAlongWalls(*a->walls, cand, p, target, r, floatBand(p, target))) continue;
+        const glm::vec3 back = glm::vec3(modelMatrix(*a, -1) * glm::vec4(p.x, from3.y, p.y, 1));
+        moved = glm::vec2(back.x, back.z) - world;
+    }
+    m.position.x += moved.x;
+    m.position.z += moved.y;
+    return moved;
+}
+
 std::vector<uint32_t>& scratch() {
     static std::vector<uint32_t> v;
     return v;
@@ -433,7 +510,11 @@ int loadGroundModel(const char* path, bool mqo, bool walls, float scale, bool fl
     m->isGround = true;
     finishModel(*m, true);
     buildTriGrid(*m);
-    if (walls) buildWalls(*m);
+    if (walls) {
+        buildWalls(*m);
+        auto& areas = wallAreas();
+        if (std::find(areas.begin(), areas.end(), h) == areas.end()) areas.push_back(h);
+    }
     renderer().uploadModel(*m);
     *out = h;
     return 0;
@@ -495,8 +576,7 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
     // near 0.01, so a body left at the distance starts its next query a little inside or outside
     // it. Both loops below must agree on that band, or a body in it is neither pushed out nor
     // stopped and walks into the wall.
-    const float extent = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(target.x), std::fabs(target.y), 1.0f});
-    const float tol = std::max(1e-3f, extent * 5e-7f);
+    const float tol = floatBand(p, target);
     bool touched = false;
     // Out of any wall the body starts too close to.
     for (int round = 0; round < 4; ++round) {
@@ -519,35 +599,15 @@ int E3DChkConfWallVec(E3DVec3 from, E3DVec3 to, int area, float distance, int* h
         }
         if (!pushed) break;
     }
-    // Sweep, stop at the first wall, slide the rest along it.
-    for (int contact = 0; contact < 4; ++contact) {
-        glm::vec2 d = target - p;
-        if (glm::dot(d, d) < 1e-12f) break;
-        float tBest = 2;
-        glm::vec2 nBest(0);
-        for (uint32_t s : cand) {
-            float t;
-            glm::vec2 n;
-            if (sweepCircle(p, d, r, tol, w.segs[s].a, w.segs[s].b, t, n) && t < tBest) {
-                tBest = t;
-                nBest = n;
-            }
-        }
-        if (tBest > 1) {
-            p = target;
-            break;
-        }
-        touched = true;
-        p += d * tBest;
-        glm::vec2 rest = target - p;
-        float into = glm::dot(rest, nBest);
-        if (into < 0) rest -= nBest * into;
-        target = p + rest;
-        if (contact == 3) target = p;
-    }
+    const glm::vec2 wanted = target;
+    if (sweepAlongWalls(w, cand, p, target, r, tol)) touched = true;
+    // A hit is a path the walls had to change: a body that grazes a wall's joint at the
+    // distance, or is nudged out by rounding, ends where it was going and has hit nothing. The
+    // joint's circle test squares the coordinates, so its rounding is some ten times the band.
+    const bool changed = touched && glm::length(p - wanted) > 10.0f * tol;
     glm::vec3 outModel(p.x, b3.y, p.y);
     glm::vec3 out = glm::vec3(modelMatrix(*m, -1) * glm::vec4(outModel, 1));
-    *hit = touched ? 1 : 0;
+    *hit = changed ? 1 : 0;
     *adjusted = touched ? E3DVec3{out.x, out.y, out.z} : to;
     return 0;
 }
@@ -622,11 +682,20 @@ int E3DSeparateFrom(int model1, int model2, float distance, int* moved) {
                 bestAxis = glm::dot(delta, axis) >= 0 ? axis : -axis;
             }
         }
-    glm::vec2 push = bestAxis * (bestNeed * 0.5f);
-    m1->position.x -= push.x;
-    m1->position.z -= push.y;
-    m2->position.x += push.x;
-    m2->position.z += push.y;
+    // Half each. In one call a body moves at most half the distance along its own forward axis
+    // and a fifth of it across (a car in a pack can be pushed by four others in one frame, and
+    // must not jump sideways further than the gap it is kept at); a body held by a wall leaves
+    // what it could not take to the other, within the same limits, and a gap still short is made
+    // up by the next calls.
+    const float along = std::fabs(distance) * 0.5f, across = std::fabs(distance) * 0.2f;
+    auto limited = [&](const Box& b, glm::vec2 v) {
+        const float f = std::clamp(glm::dot(v, b.ax[1]), -along, along);
+        const float r = std::clamp(glm::dot(v, b.ax[0]), -across, across);
+        return b.ax[1] * f + b.ax[0] * r;
+    };
+    const float r1 = std::min(bx[0].half[0], bx[0].half[1]), r2 = std::min(bx[1].half[0], bx[1].half[1]);
+    const float went1 = glm::dot(-pushAgainstWalls(*m1, limited(bx[0], -bestAxis * (bestNeed * 0.5f)), r1), bestAxis);
+    pushAgainstWalls(*m2, limited(bx[1], bestAxis * (bestNeed - std::max(went1, 0.0f))), r2);
     if (moved) *moved = 1;
     return 0;
 }
