@@ -255,7 +255,7 @@ TEST_F(RaceScene, CarsInContactArePushedApartWithTheCrashSound) {
     EXPECT_EQ(raceCars[b].contact, 1);
     EXPECT_EQ(raceCars[far].contact, 0);  // more than two places away: not tested against
     const float gap = std::hypot(raceCars[b].pos[0] - raceCars[a].pos[0], raceCars[b].pos[2] - raceCars[a].pos[2]);
-    EXPECT_GT(gap, 100.0f);  // pushed apart from 40
+    EXPECT_GT(gap, 60.0f);  // pushed apart from 40 (across their headings 14 each in one call)
     int crash = 0;
     E3DIsSoundPlaying(raceCars[a].crashSound, &crash);
     EXPECT_EQ(crash, 1);
