@@ -1,9 +1,10 @@
-// The computer driver's catch of a slide beyond grip: once the slide has run past 1.02 x grip
-// the car stays off the accelerator and off the steering until the slide is back within grip,
-// and a careless phase through a long bend on a wet road or a dry one ends in a short slide, not
-// in a car stuck beyond grip.
+// The computer driver's care for a slide: it lifts and holds its steering when this frame's
+// steering could carry a slide within grip past it, lets go of a slide beyond grip until it is
+// back within grip, and a careless phase through a long bend on a wet road or a dry one keeps
+// the slide at grip instead of spinning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics_fixtures.h"
@@ -43,36 +44,39 @@ RaceCar carelessCarInABend(float steerGrip) {
     return c;
 }
 
-TEST(ComputerDriverSlide, LetsGoUntilTheSlideIsBackWithinGrip) {
-    // One car through a sequence of frames; the slide is set before each driver step.
+TEST(ComputerDriverSlide, LiftsBeforeGripAndLetsGoBeyondIt) {
+    // One car through a sequence of frames; slide and steering are set before each driver step.
+    // Grip is 280; with a steering value of 12 the steering adds up to 7 + 12 / 4.5 = 9.7 a frame.
     struct Step {
-        float slide;
-        bool held;  // off the accelerator, no steering input
+        float slide, steer;
+        bool held;  // off the accelerator, no steering input (the wheel only self-centres)
     } steps[] = {
-        {283, false},  // beyond grip but short of 1.02 x 280 = 285.6: the careless car drives on
-        {286, true},   // past 1.02 x grip: let go
-        {284, true},   // coming back, still beyond grip: still let go
-        {280.5f, true},
-        {280, false},  // within grip again: steers and accelerates
-        {283, false},  // beyond grip again without passing 1.02 x grip
-        {-290, true},  // the same on the other side
-        {-282, true},
-        {-279, false},
+        {270, 5, false},   // 279.7 at most: still within grip, steers on
+        {271, 5, true},    // could pass grip this frame: lift and hold
+        {272, 0, false},   // wheel straight: the steering adds nothing
+        {-272, 5, false},  // steering against the slide: nothing to add
+        {-272, -5, true},  // the same on the other side
+        {283, 0, true},    // beyond grip, short of 1.02 x grip: let go
+        {280.5f, 0, true},
+        {280, 0, false},   // within grip again: steers and accelerates
+        {-290, 0, true},
+        {-279, 0, false},
     };
     RaceCar c = carelessCarInABend(12);
     for (const Step& s : steps) {
         c.slide = c.slidePrev = s.slide;
-        c.steer = 0;
+        c.steer = s.steer;
         computerDriverStep(c);
-        EXPECT_EQ(c.throttle == 0.0f && c.steer == 0.0f, s.held) << s.slide;
+        const bool held = c.throttle == 0.0f && std::fabs(c.steer) <= std::fabs(s.steer);
+        EXPECT_EQ(held, s.held) << s.slide << " " << s.steer;
         race.raceFrame += 1;
     }
 }
 
 TEST(ComputerDriverSlide, CarelessBendOnWetAndDryRoadsEndsInAShortSlide) {
-    // Driver and chassis step by step for five seconds. Released at 1.02 x grip, the car took up
-    // steering and accelerator again just below it and held the slide beyond grip for the rest
-    // of the bend.
+    // Driver and chassis step by step for five seconds. Caught only past 1.02 x grip, the car
+    // let a slide that stopped one past grip grow on, and held it beyond grip for the rest of the
+    // bend; now it lifts before the slide would pass grip, and the slide stays at grip.
     struct Case {
         const char* road;
         float steerGrip;
@@ -80,10 +84,12 @@ TEST(ComputerDriverSlide, CarelessBendOnWetAndDryRoadsEndsInAShortSlide) {
     for (const Case& k : cases) {
         RaceCar c = carelessCarInABend(k.steerGrip);
         int beyond = 0, longest = 0, slides = 0;
+        float widest = 0;
         for (int f = 0; f < 300; ++f) {
             race.raceFrame += 1;
             computerDriverStep(c);
             chassisStep(c);
+            widest = std::max(widest, std::fabs(c.slide));
             if (std::fabs(c.slide) > c.slideGrip) {
                 if (beyond == 0) ++slides;
                 if (++beyond > longest) longest = beyond;
@@ -91,8 +97,8 @@ TEST(ComputerDriverSlide, CarelessBendOnWetAndDryRoadsEndsInAShortSlide) {
                 beyond = 0;
             }
         }
-        EXPECT_GT(slides, 0) << k.road << ": the careless phase slides past grip";
-        EXPECT_LT(longest, 60) << k.road << ": longest stretch beyond grip in frames";
+        EXPECT_GT(widest, 0.9f * c.slideGrip) << k.road << ": the careless phase slides up to grip";
+        EXPECT_LE(longest, 2) << k.road << ": longest stretch beyond grip in frames (" << slides << " slides)";
         EXPECT_EQ(c.spinRecover, 0) << k.road;
     }
 }

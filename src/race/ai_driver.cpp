@@ -276,15 +276,22 @@ void computerDriverStep(RaceCar& c) {
             d.hold = true;
         }
     }
-    // Every computer car lets go of a slide that runs past 1.02 x grip, and keeps letting go
-    // until the slide is back within grip. Let go only while it lies past 1.02 x grip, the car
-    // would take up the steering and the accelerator again just below that and push the slide
-    // straight back out: it stays beyond grip, with grip cut and the body yawing, and leaves
-    // its line into the barrier. On a wet road the steering adds slide much faster (the wet
-    // steering value is about four times the dry one), so careless phases end that way far more
-    // often in rain.
-    if (std::fabs(c.slide) > 1.02f * c.slideGrip) c.aiSlideCaught = 1;
-    else if (std::fabs(c.slide) <= c.slideGrip) c.aiSlideCaught = 0;
+    // Every computer car lets go of a slide that runs past 1.02 x grip. On the accelerator the
+    // steering adds up to 7 + steerGrip / 4.5 to a slide within grip each frame (10 to 18 on a
+    // wet road, whose steering value is about four times the dry one), and a slide that would
+    // cross grip stops one past it: with a grip above 50 that lies below 1.02 x grip, where
+    // nothing lets go, and the slide grows on beyond grip, with grip cut and the body yawing,
+    // into a spin. So the car lifts and holds its steering when this frame's steering could
+    // carry the slide past grip (off the accelerator the steering adds no slide), catches a
+    // slide as soon as it is beyond grip, and keeps letting go until it is back within grip.
+    const float reach = 7.0f + c.steerGrip / 4.5f;
+    const bool outward = c.steer != 0.0f && (c.slide == 0.0f || (c.steer > 0.0f) == (c.slide > 0.0f));
+    if (outward && std::fabs(c.slide) <= c.slideGrip && std::fabs(c.slide) + reach > c.slideGrip) {
+        c.throttle = 0.0f;
+        d.hold = true;
+    }
+    if (std::fabs(c.slide) > c.slideGrip) c.aiSlideCaught = 1;
+    else c.aiSlideCaught = 0;
     if (c.aiSlideCaught == 1) {
         c.throttle = 0.0f;
         d.hold = true;
