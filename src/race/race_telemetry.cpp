@@ -4,9 +4,10 @@
 // only turns it off for that race. The file is rewritten at the first frame of each race:
 //   L <n> then n lines "P <i> <x> <z>"  the computer cars' driving line (course units)
 //   F <frame> <x> <z> <heading> <speed> <lap> <finished> <finalPlace> <coursePoint> <started>
-//     <steer> <slide> <gear> <throttle>
+//     <steer> <slide> <gear> <throttle> <wallHit>
 // heading, steer and slide are in degrees (heading h points along (sin h, cos h) in x, z; steer
-// is negative to the left), throttle in percent, speed in course units per second (x 3.6 is the km/h the HUD shows).
+// is negative to the left), throttle in percent, speed in course units per second (x 3.6 is the km/h the HUD shows),
+// wallHit 1 when the frame's wall step had to change the car's path.
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,8 +43,8 @@ void writeRaceTelemetry() {
     const int p = game.playerCar;
     if (p < 0 || p >= MAX_RACE_CARS) return;
     const RaceCar& c = raceCars[p];
-    std::fprintf(telemetryFile, "F %d %.1f %.1f %.2f %.2f %d %d %d %d %d %.2f %.2f %d %.1f\n", race.raceFrame, c.pos[0], c.pos[2],
+    std::fprintf(telemetryFile, "F %d %.1f %.1f %.2f %.2f %d %d %d %d %d %.2f %.2f %d %.1f %d\n", race.raceFrame, c.pos[0], c.pos[2],
                  c.heading, c.speed, c.lap, c.finished, c.finalPlace, c.coursePoint, race.raceStarted,
-                 c.steer, c.slide, c.gear, c.throttle);
+                 c.steer, c.slide, c.gear, c.throttle, c.wallHit);
     std::fflush(telemetryFile);
 }
