@@ -1,5 +1,6 @@
 // The scene dispatcher: reads the input, then runs one frame of the scene sceneCode selects.
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -19,26 +20,26 @@ struct SceneEntry {
 
 // Every scene code of the game. Scene 100 (race set-up) is handled by the dispatcher itself.
 const SceneEntry kScenes[] = {
-    {0, titleScreenFrame},  // title screen
-    {1, mainMenuFrame},     // main menu
-    {2, classSelectFrame},  // race class selection
-    {3, [] { return classRaceListFrame(0); }},  // class C race list
-    {4, loadingScreenFrame},  // loading picture before a race
-    {5, [] { return classRaceListFrame(1); }},  // class B race list
-    {6, [] { return classRaceListFrame(2); }},  // class A race list
-    {7, gpStandingsFrame},  // Grand Prix standings
-    {8, extraRacesFrame},   // extra races
-    {10, timeAttackFrame},  // time attack
-    {101, raceSceneFrame},  // race
-    {501, customizeFrame},    // customize
-    {601, partsShopFrame},    // parts shop
-    {701, paintShopFrame},    // paint shop
-    {999, gpResultFrame},  // Grand Prix final result
-    {1001, [] { return settingsFrame(0); }},  // settings from the main menu
-    {1002, [] { return settingsFrame(1); }},  // settings from the title
-    {10001, bodySelectionFrame},  // body selection
-    {20001, presetCarSelectionFrame},  // preset car selection for the free run
-    {20002, freeRunCoursesFrame},  // free-run course selection
+    {SCENE_TITLE, titleScreenFrame},
+    {SCENE_MAIN_MENU, mainMenuFrame},
+    {SCENE_CLASS_SELECT, classSelectFrame},
+    {SCENE_CLASS_C, [] { return classRaceListFrame(MODE_CLASS_C); }},
+    {SCENE_LOADING, loadingScreenFrame},
+    {SCENE_CLASS_B, [] { return classRaceListFrame(MODE_CLASS_B); }},
+    {SCENE_CLASS_A, [] { return classRaceListFrame(MODE_CLASS_A); }},
+    {SCENE_GRAND_PRIX, gpStandingsFrame},
+    {SCENE_EXTRA_RACES, extraRacesFrame},
+    {SCENE_TIME_ATTACK, timeAttackFrame},
+    {SCENE_RACE, raceSceneFrame},
+    {SCENE_CUSTOMIZE, customizeFrame},
+    {SCENE_PARTS_SHOP, partsShopFrame},
+    {SCENE_PAINT_SHOP, paintShopFrame},
+    {SCENE_GP_RESULT, gpResultFrame},
+    {SCENE_SETTINGS_FROM_MENU, [] { return settingsFrame(0); }},
+    {SCENE_SETTINGS_FROM_TITLE, [] { return settingsFrame(1); }},
+    {SCENE_BODY_SELECTION, bodySelectionFrame},
+    {SCENE_FREE_RUN_CARS, presetCarSelectionFrame},
+    {SCENE_FREE_RUN_COURSES, freeRunCoursesFrame},
 };
 
 SceneFrame frameFor(int code) {
@@ -50,7 +51,7 @@ SceneFrame frameFor(int code) {
 }  // namespace
 
 int sceneExists(int code) {
-    if (code == 100) return 1;  // the race set-up, run by the dispatcher itself
+    if (code == SCENE_RACE_SET_UP) return 1;  // the race set-up, run by the dispatcher itself
     return frameFor(code) ? 1 : 0;
 }
 
@@ -62,11 +63,11 @@ int dispatchScene() {
         writeSceneLog();
         return 0;
     }
-    if (game.sceneCode == 100) {
+    if (game.sceneCode == SCENE_RACE_SET_UP) {
         // Race set-up to completion, then the race starts on the next call with the BGM stopped.
         setUpRace();
         game.menuCursor = 1;
-        game.sceneCode = 101;
+        game.sceneCode = SCENE_RACE;
         E3DStopSound(game.assets.bgm);
         // A set-up that stopped part-way (its message already shown) is not raced: what it made is
         // released and the menu the race was chosen from comes back.

@@ -1,5 +1,6 @@
 // Keyboard and gamepad into the key arrays, once per frame before the scene runs.
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/pad_layout.h"
 #include "data/race_car.h"
@@ -8,10 +9,6 @@
 #include "engine/platform.h"
 
 namespace {
-
-constexpr int VK_BACK = 8, VK_RETURN = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-constexpr int VK_C = 'C', VK_X = 'X', VK_P = 'P';
-constexpr int RACE_SCENE = 101;
 
 // The player's race car has crossed the line for the last time (the computer drives it now).
 bool playerCarFinished() {
@@ -28,7 +25,7 @@ int readInput() {
     if (game.joypadCount == 0 || game.progress.useGamepad != 1) return 1;
 
     const int pad = platformPadState(1);
-    const bool inRace = game.sceneCode == RACE_SCENE;
+    const bool inRace = game.sceneCode == SCENE_RACE;
     int masks[PAD_BUTTON_SLOTS];  // unassigned slots act on the standard layout's buttons
     for (int slot = 0; slot < PAD_BUTTON_SLOTS; ++slot) masks[slot] = padSlotMask(game.progress, slot);
     auto held = [pad](int mask) { return (pad & mask) != 0; };

@@ -3,6 +3,7 @@
 // after a question; both can go back to the title after another.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "garage/garage_common.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr E3DVec3 SELECT_CAMERA = {1000.0f, 400.0f, -800.0f};
 constexpr int CHOICES = 5;
 constexpr int ASKING_BODY = 1, ASKING_TITLE = 3;
-constexpr int SCENE_TITLE = 0, SCENE_FREE_RUN_COURSES = 20002;
 constexpr int FIRST_BODY = 1;  // the display starts with this body before the first choice is shown
 // The working colour of both scenes is the stored colour of body 0.
 constexpr int WORKING = 0;

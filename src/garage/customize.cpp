@@ -3,6 +3,7 @@
 // its own paint.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "garage/garage_common.h"

@@ -11,7 +11,7 @@ bool keyHeld(int key) { return game.keyState[key] == 1; }
 int keyHeldFrames(int key) { return game.keyState[key] == 1 ? game.keyCount[key] : 0; }
 
 void playSound(int number) {
-    if (number < 1 || number > 8) return;
+    if (number < SE_FIRST || number > SE_LAST) return;
     E3DPlaySound(game.assets.se[number], 0, 0, 0);
 }
 

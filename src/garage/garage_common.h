@@ -4,22 +4,14 @@
 #pragma once
 
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "engine/e3d.h"
 #include "garage/garage.h"
 
 namespace garage_ui {
 
-constexpr int VK_BACK = 8, VK_RETURN = 13;
-constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-
-// Menu sounds by number: s1 purchase or payment, s3 category or paint type changed, s4 cursor,
-// s6 decide or equip, s7 back, s8 refused.
-constexpr int SE_PAID = 1, SE_CATEGORY = 3, SE_CURSOR = 4, SE_DECIDE = 6, SE_BACK = 7, SE_REFUSED = 8;
-
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 constexpr E3DColor4UC DIM = {100, 255, 255, 255};  // highlighted rows and questions: white, alpha 100
-
-constexpr int SCENE_MAIN_MENU = 1;
 
 // The bottom help line ends before the Gold plate, which stands from x 550.
 constexpr float HELP_LINE_RIGHT = 545.0f;

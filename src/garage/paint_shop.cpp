@@ -2,6 +2,7 @@
 // shown live on the car, paid for after a second Enter. Leaving puts back the paint last paid for.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "garage/garage_common.h"
@@ -207,7 +208,7 @@ void tryPayment() {
         return;
     }
     garage.savedPaint = r;
-    playSound(SE_PAID);
+    playSound(SE_SWITCH);
 }
 
 void leavePaintShop() {

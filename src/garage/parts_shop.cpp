@@ -3,6 +3,7 @@
 // and a purchase after a second Enter.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "garage/garage_common.h"
@@ -98,7 +99,7 @@ void tryPurchase(int category, int item) {
     }
     game.progress.gold -= price;
     *categoryOwned(category, item) = 1;
-    playSound(SE_PAID);
+    playSound(SE_SWITCH);
 }
 
 }  // namespace

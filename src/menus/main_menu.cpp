@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "menus/menu_common.h"
@@ -21,13 +22,12 @@ struct Tab {
 };
 // Tabs 1..5 at index 0..4.
 const Tab TABS[5] = {
-    {"レースに参加します。", 2},
-    {"車のカスタマイズを行います。", 501},
-    {"パーツを購入することができます。", 601},
-    {"ボディのカラーリングを変更できます。", 701},
-    {"セーブ/ロード、コントローラーの設定などを行います。", 1001},
+    {"レースに参加します。", SCENE_CLASS_SELECT},
+    {"車のカスタマイズを行います。", SCENE_CUSTOMIZE},
+    {"パーツを購入することができます。", SCENE_PARTS_SHOP},
+    {"ボディのカラーリングを変更できます。", SCENE_PAINT_SHOP},
+    {"セーブ/ロード、コントローラーの設定などを行います。", SCENE_SETTINGS_FROM_MENU},
 };
-constexpr int SCENE_TITLE = 0;
 // The help line ends before the Gold plate, which stands from x 550.
 constexpr float HELP_LINE_RIGHT = 545.0f;
 
@@ -68,12 +68,12 @@ void handleKeys() {
         if (keyPressed(VK_LEFT) && game.menuCursor >= 2) {
             mainMenuAnimation.zoom = 0.0f;
             --game.menuCursor;
-            playMenuSound(SE_CURSOR5);
+            playMenuSound(SE_CURSOR_ALT);
         }
         if (keyPressed(VK_RIGHT) && game.menuCursor < 5) {
             mainMenuAnimation.zoom = 0.0f;
             ++game.menuCursor;
-            playMenuSound(SE_CURSOR5);
+            playMenuSound(SE_CURSOR_ALT);
         }
         if (keyPressed(VK_BACK)) {
             game.sceneFrames = 0;  // the question takes keys only after its own 20 frames

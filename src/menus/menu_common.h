@@ -2,15 +2,10 @@
 // Internal to src/menus.
 #pragma once
 
+#include "data/codes.h"
 #include "engine/e3d.h"
 
 namespace menus {
-
-constexpr int VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27;
-constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-
-// The menu sound effects by number (s1 switch, s4/s5 cursor, s6 decide, s7 back, s8 refused).
-constexpr int SE_SWITCH = 1, SE_CURSOR4 = 4, SE_CURSOR5 = 5, SE_DECIDE = 6, SE_BACK = 7, SE_REFUSED = 8;
 
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 constexpr E3DColor4UC HELP_COLOUR = {255, 255, 255, 100};  // help lines and prompts

@@ -2,6 +2,7 @@
 // the on/off switch and the nine button slots. The two scenes differ only in where "back" leads.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/pad_layout.h"
 #include "data/save_file.h"
@@ -36,10 +37,10 @@ int& waiting() { return game.progress.padAssignWaiting; }
 void leave(int fromTitle) {
     game.sceneFrames = 0;
     if (fromTitle == 0) {
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
         game.menuCursor = 5;  // the main menu keeps its settings tab highlighted
     } else {
-        game.sceneCode = 0;
+        game.sceneCode = SCENE_TITLE;
         game.menuCursor = 0;
         game.menuSubCursor = 0;
     }
@@ -60,12 +61,12 @@ void moveCursor() {
     if (game.sceneFrames < 21 || game.menuConfirm == 1 || waiting() != 0) return;
     if (keyPressed(VK_UP) && item() >= 1) {
         --item();
-        playMenuSound(SE_CURSOR4);
+        playMenuSound(SE_CURSOR);
     }
     if (keyPressed(VK_DOWN) && ((page() == PAGE_LIST && item() < ITEM_BACK) ||
                                 (page() == PAGE_GAMEPAD && item() < ITEM_DONE))) {
         ++item();
-        playMenuSound(SE_CURSOR4);
+        playMenuSound(SE_CURSOR);
     }
 }
 

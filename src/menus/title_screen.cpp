@@ -1,6 +1,7 @@
 // Scene 0, the title: an animated picture that waits for Enter, then the four-item menu.
 #include <cmath>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -13,8 +14,6 @@ using namespace menus;
 namespace {
 
 constexpr int ITEM_NEW_GAME = 0, ITEM_CONTINUE = 1, ITEM_FREE_RUN = 2, ITEM_SETTINGS = 3;
-constexpr int SCENE_MAIN_MENU = 1, SCENE_SETTINGS_FROM_TITLE = 1002, SCENE_BODY_SELECTION = 10001,
-              SCENE_FREE_RUN_CARS = 20001;
 constexpr float ITEM_Y[4] = {330.0f, 380.0f, 430.0f, 480.0f};
 
 // Leaves the title for another scene with the decide sound. The title's menu stays open
@@ -80,11 +79,11 @@ void handleKeys() {
     if (game.menuStamp != 1) return;
     if (keyPressed(VK_UP) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
-        playMenuSound(SE_CURSOR5);
+        playMenuSound(SE_CURSOR_ALT);
     }
     if (keyPressed(VK_DOWN) && game.menuSubCursor < 3) {
         ++game.menuSubCursor;
-        playMenuSound(SE_CURSOR5);
+        playMenuSound(SE_CURSOR_ALT);
     }
 }
 

@@ -3,6 +3,7 @@
 // and the final steering clamp every driver ends with.
 #include <cmath>
 
+#include "data/codes.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "race/car_parts.h"
@@ -11,8 +12,6 @@
 using namespace carmodel;
 
 namespace {
-constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-constexpr int VK_C = 'C', VK_X = 'X';
 
 bool held(int vk) { return game.keyState[vk] == 1; }
 bool justPressed(int vk) { return game.keyState[vk] == 1 && game.keyCount[vk] < 2; }

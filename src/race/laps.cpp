@@ -2,6 +2,7 @@
 // checkpoint line.
 #include <cmath>
 
+#include "data/codes.h"
 #include "data/race_state.h"
 #include "race/car_parts.h"
 #include "race/race.h"
@@ -38,7 +39,7 @@ static void countCrossing(RaceCar& c) {
             c.lapSeconds[c.lap] = 0.0;
             c.lapMinutes[c.lap] = 0.0;
         }
-        if (game.raceMode == 10) {
+        if (game.raceMode == MODE_TIME_ATTACK) {
             c.engineCondition = c.engineConditionStart;
             c.tireWearFront = 100.0f;
             c.tireWearRear = 100.0f;

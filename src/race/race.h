@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/codes.h"
 #include "data/race_car.h"
 
 // ---- Simulation frame ------------------------------------------------------------------------
@@ -142,7 +143,7 @@ struct RunnerResult {
 };
 
 struct RunnerOptions {
-    int mode = 0;
+    int mode = MODE_CLASS_C;
     int course = 1;        // kind 11 races on the course its definition names
     int extra = 0;         // kind 11: the race definition race/exrace<extra>.rdf
     int laps = 0;          // 0: the laps the set-up gives

@@ -2,11 +2,10 @@
 // src/race.
 #pragma once
 
+#include "data/codes.h"
 #include "engine/e3d.h"
 
 namespace racedraw {
-
-constexpr int VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27;
 
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 

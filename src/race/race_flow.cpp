@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -30,7 +31,7 @@ void finishPictures() {
     if (f < 300) drawSprite(game.assets.finish, 200.0f, 200.0f, 1.0f, 1.0f, f < 26 ? 10 * f : 255);
     if (f >= 300) {
         const int alpha = f - 300 < 26 ? 10 * (f - 300) : 255;
-        if (game.raceMode == 10)
+        if (game.raceMode == MODE_TIME_ATTACK)
             drawSprite(raceObjects.hud.hudBaseMin, 0.0f, 0.0f, 1.0f, 1.0f, alpha);
         else {
             drawSprite(game.assets.result, 0.0f, 0.0f, 1.0f, 1.0f, alpha);

@@ -3,6 +3,7 @@
 // rules, the telemetry line, the 3D passes, the sprite pass with its overlays, the text layer,
 // present and pacing, and leaving the race when the rules asked for it in this frame.
 #include "data/game_state.h"
+#include "data/codes.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "race/race.h"
@@ -35,26 +36,26 @@ void viewPlaceAt(int p) {
 
 // P freezes and thaws the simulation when the pad is not in use (with the pad, P is the pause key).
 void freezeToggle() {
-    if (game.progress.useGamepad == 0 && keyJustPressed('P')) race.simFrozen = race.simFrozen ? 0 : 1;
+    if (game.progress.useGamepad == 0 && keyJustPressed(VK_P)) race.simFrozen = race.simFrozen ? 0 : 1;
 }
 
 }  // namespace
 
 void raceViewKeys() {
     float* hdr = courseData.display.hdrParams;
-    tuneHdr('Y', 'U', &hdr[0]);
-    tuneHdr('H', 'J', &hdr[1]);
-    tuneHdr('N', 'M', &hdr[2]);
-    if (keyHeld('O') && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS) raceCars[race.viewCar].aiMistake = 1;
+    tuneHdr(VK_Y, VK_U, &hdr[0]);
+    tuneHdr(VK_H, VK_J, &hdr[1]);
+    tuneHdr(VK_N, VK_M, &hdr[2]);
+    if (keyHeld(VK_O) && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS) raceCars[race.viewCar].aiMistake = 1;
     for (int k = 1; k <= 5; ++k)
-        if (keyHeld('0' + k)) race.cameraMode = k - 1;
-    if (keyHeld('0')) race.countdown = 3.2f;
-    if (keyJustPressed('W')) {
+        if (keyHeld(VK_0 + k)) race.cameraMode = k - 1;
+    if (keyHeld(VK_0)) race.countdown = 3.2f;
+    if (keyJustPressed(VK_W)) {
         // One place ahead; the leader stays viewed.
         const int place = placeOf(race.viewCar);
         viewPlaceAt(place - 1 > 0 ? place - 2 : place - 1);
     }
-    if (keyJustPressed('Q')) {
+    if (keyJustPressed(VK_Q)) {
         // One place behind; the last car stays viewed.
         const int place = placeOf(race.viewCar);
         viewPlaceAt(place - 1 < game.carCount - 1 ? place : place - 1);

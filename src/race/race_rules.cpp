@@ -5,6 +5,7 @@
 // ending run's cameras, and leaving the race at the end of the frame.
 #include "race/race_flow.h"
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "race/race.h"
@@ -45,7 +46,7 @@ void closePauseMenu() {
 
 void pauseKeys() {
     const bool pad = game.progress.useGamepad == 1;
-    if (keyJustPressed(pad ? 'P' : VK_ESCAPE)) {
+    if (keyJustPressed(pad ? VK_P : VK_ESCAPE)) {
         if (race.simFrozen) {
             closePauseMenu();
         } else {
@@ -54,10 +55,10 @@ void pauseKeys() {
         }
     }
     if (race.pauseMenuOpen == 1) {
-        if (keyJustPressed(VK_BACK) || (pad && keyJustPressed('X'))) {
+        if (keyJustPressed(VK_BACK) || (pad && keyJustPressed(VK_X))) {
             closePauseMenu();
         } else if (!endingRun() && player().finished != 1 &&
-                   (keyJustPressed(VK_RETURN) || (pad && keyJustPressed('C')))) {
+                   (keyJustPressed(VK_RETURN) || (pad && keyJustPressed(VK_C)))) {
             // Once the player has finished, the result stands: the pause menu no longer retires.
             retirePlayer();
         }
@@ -66,8 +67,8 @@ void pauseKeys() {
     if (endingRun() && keyJustPressed(VK_RETURN) && race.raceStarted == 1 && race.raceFrame > 3240) {
         game.menuCursor = 1;
         game.menuSubCursor = LEAVE_RACE;
-        game.raceMode = 10001;
-        game.sceneCode = 1;
+        game.raceMode = MODE_ENDING_RUN_LEFT;
+        game.sceneCode = SCENE_MAIN_MENU;
     }
 }
 
@@ -142,14 +143,14 @@ void raceRulesStep() {
 void leaveRaceIfAsked() {
     if (game.menuSubCursor != LEAVE_RACE) return;
     game.menuSubCursor = 0;
-    game.sceneCode = game.raceMode == 3 ? 999 : 1;
-    if (game.raceMode == 10001) game.progress.gpRound = 0;
+    game.sceneCode = game.raceMode == MODE_GRAND_PRIX ? SCENE_GP_RESULT : SCENE_MAIN_MENU;
+    if (game.raceMode == MODE_ENDING_RUN_LEFT) game.progress.gpRound = 0;
     game.sceneFrames = 0;
     tearDownRace();
-    if (game.raceMode == 100) {
+    if (game.raceMode == MODE_FREE_RUN) {
         game.sceneFrames = 0;
         game.menuCursor = 1;
         game.menuSubCursor = 0;
-        game.sceneCode = 20001;
+        game.sceneCode = SCENE_FREE_RUN_CARS;
     }
 }

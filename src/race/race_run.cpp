@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/race_state.h"
@@ -183,12 +184,12 @@ RunnerResult runRace(const RunnerOptions& opt) {
     r.course = opt.course;
     game.raceMode = opt.mode;
     game.courseNumber = opt.course;
-    if (opt.mode == 11) {
+    if (opt.mode == MODE_EXTRA_RACE) {
         if (readRaceDefinition(opt.extra) != 1) return r;
         game.courseNumber = extraRace.extraCourse;
         r.course = extraRace.extraCourse;
     }
-    if (opt.mode == 3 && game.progress.gpRound == 0) game.progress.gpRound = 1;
+    if (opt.mode == MODE_GRAND_PRIX && game.progress.gpRound == 0) game.progress.gpRound = 1;
     seedRaceRun(opt.seed);
     if (setUpRace() != 0) {
         abandonRace();

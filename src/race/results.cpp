@@ -2,6 +2,7 @@
 // race; the times and the course record of a time attack; the times of a free run.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
@@ -91,7 +92,7 @@ int drawFreeRun(const RaceCar& player) {
 }  // namespace
 
 void drawResultTimeBands(int alpha) {
-    if (game.raceMode != 100) return;
+    if (game.raceMode != MODE_FREE_RUN) return;
     // hud_lap.png is the band of the HUD's first lap row, whose text stands 3 pixels below the
     // band's top at y 64: shifted so that each time stands in its band the same way.
     const int sprite = raceObjects.hud.hudLap;
@@ -107,8 +108,8 @@ int drawResultTexts() {
     if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;
     const RaceCar& player = raceCars[game.playerCar];
     if (game.progress.gpRound == GP_ENDING_RUN) return 0;
-    if (game.raceMode == 10) return drawTimeAttack(player);
+    if (game.raceMode == MODE_TIME_ATTACK) return drawTimeAttack(player);
     // Every other race shows the place and the prize; a free run adds its times.
     if (drawPlaceAndPrize(player)) return 1;
-    return game.raceMode == 100 ? drawFreeRun(player) : 0;
+    return game.raceMode == MODE_FREE_RUN ? drawFreeRun(player) : 0;
 }

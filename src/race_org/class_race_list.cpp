@@ -2,6 +2,7 @@
 // walking through the races the class grade has opened.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "race_org/race_menu_common.h"
 #include "race_org/race_org.h"
@@ -24,8 +25,8 @@ ClassList classList(int raceMode) {
     const PrizeTables& t = game.prizes;
     const SharedAssets& a = game.assets;
     switch (raceMode) {
-        case 1: return {CLASS_B_RACES, CLASS_B_COURSES, p.classBPlaces, t.classBPrizes, p.classBGrade, a.cb};
-        case 2: return {CLASS_A_RACES, CLASS_A_COURSES, p.classAPlaces, t.classAPrizes, p.classAGrade, a.ca};
+        case MODE_CLASS_B: return {CLASS_B_RACES, CLASS_B_COURSES, p.classBPlaces, t.classBPrizes, p.classBGrade, a.cb};
+        case MODE_CLASS_A: return {CLASS_A_RACES, CLASS_A_COURSES, p.classAPlaces, t.classAPrizes, p.classAGrade, a.ca};
         default: return {CLASS_C_RACES, CLASS_C_COURSES, p.classCPlaces, t.classCPrizes, p.classCGrade, a.cc};
     }
 }
@@ -55,19 +56,19 @@ int draw(int raceMode, const ClassList& list, int index) {
 int classRaceLimit(int raceMode, int grade) {
     // Races open per grade 0..4; a grade beyond the class's range counts as its nearest end.
     static const int LIMITS[3][5] = {{1, 4, 4, 4, 4}, {3, 6, 6, 6, 6}, {3, 6, 6, 7, 7}};
-    if (raceMode < 0 || raceMode > 2) return 0;
+    if (!isClassMode(raceMode)) return 0;
     if (grade < 0) grade = 0;
     if (grade > 4) grade = 4;
     return LIMITS[raceMode][grade];
 }
 
 int classRaceListFrame(int raceMode) {
-    if (raceMode < 0 || raceMode > 2) raceMode = 0;
+    if (!isClassMode(raceMode)) raceMode = MODE_CLASS_C;
     ++game.sceneFrames;
     keepBgmPlaying();
     const ClassList list = classList(raceMode);
     const int lastOpen = classRaceLimit(raceMode, list.grade);
-    const int ownScene = raceMode == 0 ? SCENE_CLASS_C : (raceMode == 1 ? SCENE_CLASS_B : SCENE_CLASS_A);
+    const int ownScene = raceMode == MODE_CLASS_C ? SCENE_CLASS_C : (raceMode == MODE_CLASS_B ? SCENE_CLASS_B : SCENE_CLASS_A);
     const int shown = raceListCursorFrame(list.courses, lastOpen, raceMode, ownScene, SCENE_CLASS_SELECT);
     return draw(raceMode, list, shown - 1);
 }

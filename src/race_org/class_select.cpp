@@ -1,5 +1,6 @@
 // Scene 2, the class select: class C, class B, class A, Grand Prix, time attack and extra races
 // in a scrolling column, with the notice that tells why a class is still closed.
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
 #include "engine/platform.h"
@@ -75,7 +76,7 @@ void enterExtraRaces() {
         playMenuSound(SE_REFUSED);
         return;
     }
-    accept(11, SCENE_EXTRA_RACES);
+    accept(MODE_EXTRA_RACE, SCENE_EXTRA_RACES);
     game.menuCursor = 0;    // the list's cursor counts definitions from 0
     game.menuStamp = -1;    // no definition shown yet: the list reads its first one again
 }
@@ -89,24 +90,24 @@ void confirmItem() {
     }
     switch (item) {
         case ITEM_CLASS_C:
-            if (game.carRank == 0) accept(0, SCENE_CLASS_C);
+            if (game.carRank == 0) accept(MODE_CLASS_C, SCENE_CLASS_C);
             else refuse(NOTICE_RANK_TOO_HIGH);
             break;
         case ITEM_CLASS_B:
             if (p.classCGrade < 2) refuse(NOTICE_CLASS_B);
             else if (game.carRank > 1) refuse(NOTICE_RANK_TOO_HIGH);
-            else accept(1, SCENE_CLASS_B);
+            else accept(MODE_CLASS_B, SCENE_CLASS_B);
             break;
         case ITEM_CLASS_A:
-            if (p.classBGrade >= 2) accept(2, SCENE_CLASS_A);
+            if (p.classBGrade >= 2) accept(MODE_CLASS_A, SCENE_CLASS_A);
             else refuse(NOTICE_CLASS_A);
             break;
         case ITEM_GRAND_PRIX:
-            if (p.classAGrade >= 4) accept(3, SCENE_GRAND_PRIX);
+            if (p.classAGrade >= 4) accept(MODE_GRAND_PRIX, SCENE_GRAND_PRIX);
             else refuse(NOTICE_GRAND_PRIX);
             break;
         case ITEM_TIME_ATTACK:
-            accept(10, SCENE_TIME_ATTACK);
+            accept(MODE_TIME_ATTACK, SCENE_TIME_ATTACK);
             break;
         default:
             break;
@@ -138,11 +139,11 @@ void handleKeys() {
     }
     if (keyPressed(VK_UP) && game.menuCursor > 1) {
         moveCursor(game.menuCursor - 1);
-        playMenuSound(SE_CURSOR_V);
+        playMenuSound(SE_CURSOR);
     }
     if (keyPressed(VK_DOWN) && game.menuCursor < ITEMS) {
         moveCursor(game.menuCursor + 1);
-        playMenuSound(SE_CURSOR_V);
+        playMenuSound(SE_CURSOR);
     }
 }
 

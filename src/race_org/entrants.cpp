@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "data/codes.h"
 #include "data/race_state.h"
 
 namespace {
@@ -178,18 +179,18 @@ const Change FREE_COURSE9[] = {{EF_BRAKE, ALL, 2}};
 #define CHANGES(list) list, int(sizeof list / sizeof list[0])
 
 const CourseChanges COURSE_CHANGES[] = {
-    {0, -1, {3, 5}, CHANGES(C_COURSE3)},
-    {0, -1, {11}, CHANGES(C_COURSE11)},
-    {1, -1, {4, 6, 13}, CHANGES(B_COURSE4)},
-    {1, -1, {12, 9}, CHANGES(B_COURSE12)},
-    {2, -1, {4, 6, 12, 14}, CHANGES(A_COURSE4)},
-    {2, -1, {10}, CHANGES(A_COURSE10)},
-    {2, -1, {8}, CHANGES(A_COURSE8)},
-    {3, -1, {6, 12, 14, 4}, CHANGES(GP_WET_TIRES)},
-    {3, 0, {7}, CHANGES(GP_FIRST_COURSE7)},
-    {3, 1, {7}, CHANGES(GP_STRONG_COURSE7)},
-    {100, -1, {3, 13}, CHANGES(FREE_COURSE3)},
-    {100, -1, {9}, CHANGES(FREE_COURSE9)},
+    {MODE_CLASS_C, -1, {3, 5}, CHANGES(C_COURSE3)},
+    {MODE_CLASS_C, -1, {11}, CHANGES(C_COURSE11)},
+    {MODE_CLASS_B, -1, {4, 6, 13}, CHANGES(B_COURSE4)},
+    {MODE_CLASS_B, -1, {12, 9}, CHANGES(B_COURSE12)},
+    {MODE_CLASS_A, -1, {4, 6, 12, 14}, CHANGES(A_COURSE4)},
+    {MODE_CLASS_A, -1, {10}, CHANGES(A_COURSE10)},
+    {MODE_CLASS_A, -1, {8}, CHANGES(A_COURSE8)},
+    {MODE_GRAND_PRIX, -1, {6, 12, 14, 4}, CHANGES(GP_WET_TIRES)},
+    {MODE_GRAND_PRIX, 0, {7}, CHANGES(GP_FIRST_COURSE7)},
+    {MODE_GRAND_PRIX, 1, {7}, CHANGES(GP_STRONG_COURSE7)},
+    {MODE_FREE_RUN, -1, {3, 13}, CHANGES(FREE_COURSE3)},
+    {MODE_FREE_RUN, -1, {9}, CHANGES(FREE_COURSE9)},
 };
 
 #undef CHANGES
@@ -212,11 +213,11 @@ EntrantRow entrantRow(int raceMode, int course, int gpWins, int gpRound, int car
     }
     int gpField = (gpWins >= 1 && gpRound != GP_ENDING_RUN) ? 1 : 0;
     switch (raceMode) {
-        case 0: row = CLASS_C_BASE[car]; break;
-        case 1: row = CLASS_B_BASE[car]; break;
-        case 2: row = CLASS_A_BASE[car]; break;
-        case 3: row = gpField ? GP_STRONG_BASE[car] : GP_FIRST_BASE[car]; break;
-        case 100: row = FREE_RUN_BASE[car]; break;
+        case MODE_CLASS_C: row = CLASS_C_BASE[car]; break;
+        case MODE_CLASS_B: row = CLASS_B_BASE[car]; break;
+        case MODE_CLASS_A: row = CLASS_A_BASE[car]; break;
+        case MODE_GRAND_PRIX: row = gpField ? GP_STRONG_BASE[car] : GP_FIRST_BASE[car]; break;
+        case MODE_FREE_RUN: row = FREE_RUN_BASE[car]; break;
         default:
             for (int& v : row.v) v = KEEP;
             return row;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
@@ -40,7 +41,7 @@ bool raceable() {
 void handleKeys() {
     if (keyPressed(VK_RETURN)) {
         if (raceable()) {
-            game.raceMode = 11;
+            game.raceMode = MODE_EXTRA_RACE;
             game.sceneFrames = 0;
             game.sceneCode = SCENE_LOADING;
             playMenuSound(SE_DECIDE);
@@ -51,11 +52,11 @@ void handleKeys() {
     }
     if (keyPressed(VK_LEFT) && game.menuCursor > 0) {
         --game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
+        playMenuSound(SE_CURSOR_ALT);
     }
     if (keyPressed(VK_RIGHT) && game.menuCursor < game.extraRaceCount - 1) {
         ++game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
+        playMenuSound(SE_CURSOR_ALT);
     }
     if (keyPressed(VK_BACK)) {
         game.sceneFrames = 0;

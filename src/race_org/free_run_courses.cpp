@@ -1,4 +1,5 @@
 // Scene 20002, the free run's course list: five courses for the preset car chosen before it.
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "race_org/race_menu_common.h"
 #include "race_org/race_org.h"
@@ -32,7 +33,7 @@ int draw(int position) {
 int freeRunCoursesFrame() {
     ++game.sceneFrames;
     keepBgmPlaying();
-    const int shown = raceListCursorFrame(FREE_RUN_COURSES, FREE_RUN_COURSE_COUNT, 100, SCENE_FREE_RUN_COURSES,
+    const int shown = raceListCursorFrame(FREE_RUN_COURSES, FREE_RUN_COURSE_COUNT, MODE_FREE_RUN, SCENE_FREE_RUN_COURSES,
                                           SCENE_FREE_RUN_CARS);
     // The free run also resets the second cursor when it starts its race.
     if (game.sceneCode == SCENE_LOADING) game.menuSubCursor = 1;

@@ -1,13 +1,12 @@
 // Drawing, keys and sounds of the two Grand Prix screens. Internal to src/race_org.
 #pragma once
 
+#include "data/codes.h"
 #include "engine/e3d.h"
 #include "race_org/menu_parts.h"
 
 namespace gpscreen {
 
-constexpr int VK_BACK = 8, VK_RETURN = 13;
-constexpr int SE_SWITCH = 1, SE_CURSOR = 4;
 constexpr int KEY_DELAY = 20;  // the standings screen takes its keys once it has run 20 frames
 
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};

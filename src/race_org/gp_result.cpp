@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
@@ -17,7 +18,6 @@ using namespace gpscreen;
 
 namespace {
 
-constexpr int SCENE_MAIN_MENU = 1, SCENE_LOADING = 4;
 constexpr int LAST_ROUND = GP_RACES - 1;
 // Frames of the overall result (it starts at 100): the prize is booked at 400, Enter counts after
 // 401, and the texts appear one after another.

@@ -2,6 +2,7 @@
 // race on, the standings. Enter and Backspace act while held, once 20 frames have passed.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
@@ -13,8 +14,6 @@ using namespace gpscreen;
 
 namespace {
 
-constexpr int SCENE_CLASS_SELECT = 2, SCENE_LOADING = 4;
-constexpr int GRAND_PRIX_MODE = 3;
 constexpr int CLASS_A_COLUMN = 2;  // the lap record shown is the class A record of the course
 
 // The race lines (race number, laps, rain chance) start at x 640. In fontMenu the rain line, 22
@@ -130,7 +129,7 @@ int gpStandingsFrame() {
         playMenuSound(SE_SWITCH);
         game.sceneFrames = 0;
         game.menuCursor = 1;
-        game.raceMode = GRAND_PRIX_MODE;
+        game.raceMode = MODE_GRAND_PRIX;
         game.sceneCode = SCENE_LOADING;
     }
     if (drawSprites(course) || drawTexts(course) || finishMenuFrame()) return 1;

@@ -1,5 +1,6 @@
 // Scene 4, the still picture that stays on screen while the race is set up: the course's
 // pictures, or "NOW LOADING." before the ending run. It lasts one frame.
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "race_org/race_menu_common.h"

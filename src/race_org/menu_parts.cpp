@@ -1,11 +1,12 @@
 #include "race_org/menu_parts.h"
 
+#include "data/codes.h"
 #include "data/game_state.h"
 
 namespace menuparts {
 
 void playMenuSound(int number) {
-    if (number < 1 || number > 8) return;
+    if (number < SE_FIRST || number > SE_LAST) return;
     E3DPlaySound(game.assets.se[number], 0, 0, 0);
 }
 

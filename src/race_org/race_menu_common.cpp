@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 
 namespace racemenu {
@@ -34,11 +35,11 @@ namespace {
 void raceListKeys(int lastOpen, int raceMode, int backScene) {
     if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
         --game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
+        playMenuSound(SE_CURSOR_ALT);
     }
     if (keyPressed(VK_RIGHT) && game.menuCursor < lastOpen) {
         ++game.menuCursor;
-        playMenuSound(SE_CURSOR_H);
+        playMenuSound(SE_CURSOR_ALT);
     }
     if (keyPressed(VK_RETURN)) {
         game.raceMode = raceMode;

@@ -2,29 +2,17 @@
 // pictures and the figures they print. Internal to src/race_org.
 #pragma once
 
+#include "data/codes.h"
 #include "engine/e3d.h"
 #include "race_org/menu_parts.h"
 
 namespace racemenu {
-
-constexpr int VK_BACK = 8, VK_RETURN = 13;
-constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-
-// The menu sound effects by number: s1 switch, s4 vertical cursor, s5 horizontal cursor, s6
-// decide, s7 back, s8 refused.
-constexpr int SE_SWITCH = 1, SE_CURSOR_V = 4, SE_CURSOR_H = 5, SE_DECIDE = 6, SE_BACK = 7, SE_REFUSED = 8;
 
 // Keys count only once the scene has run this many frames, so a key held from the scene before
 // does not act at once.
 constexpr int KEY_DELAY = 20;
 
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
-
-// Scene codes these menus switch to.
-constexpr int SCENE_MAIN_MENU = 1, SCENE_CLASS_SELECT = 2, SCENE_CLASS_C = 3, SCENE_LOADING = 4,
-              SCENE_CLASS_B = 5, SCENE_CLASS_A = 6, SCENE_GRAND_PRIX = 7, SCENE_EXTRA_RACES = 8,
-              SCENE_TIME_ATTACK = 10, SCENE_RACE_SET_UP = 100, SCENE_FREE_RUN_CARS = 20001,
-              SCENE_FREE_RUN_COURSES = 20002;
 
 constexpr int FIRST_COURSE = 1, LAST_COURSE = 14;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -70,12 +71,12 @@ int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void setFieldSize() {
     switch (game.raceMode) {
-        case 10:
+        case MODE_TIME_ATTACK:
             game.carCount = 1;
             game.playerCar = 0;
             game.lapCount = 1;
             break;
-        case 11:
+        case MODE_EXTRA_RACE:
             // A definition asking for more cars than the grid holds, or fewer than two, is held in range.
             game.carCount = clampInt(extraRace.extraEntrants, MIN_EXTRA_FIELD, MAX_FIELD);
             game.playerCar = game.carCount - 1;
@@ -83,14 +84,14 @@ void setFieldSize() {
         default:  // class races, Grand Prix, free run
             game.carCount = MAX_FIELD;
             game.playerCar = MAX_FIELD - 1;
-            if (game.raceMode == 3) buildGpOrder();
+            if (game.raceMode == MODE_GRAND_PRIX) buildGpOrder();
             break;
     }
 }
 
 void placeGrid() {
     const CoursePoint& o = courseData.gridOrigin;
-    if (game.raceMode == 3) {
+    if (game.raceMode == MODE_GRAND_PRIX) {
         for (int s = 0; s < game.carCount; ++s) {
             RaceCar& car = raceCars[game.gpOrder[s]];
             car.carNo = s;
@@ -116,20 +117,20 @@ void setPrize(const int* prizes) {
 // Laps and prize money of an organised race.
 void setRaceTerms() {
     int mode = game.raceMode;
-    if (mode >= 0 && mode <= 2) {
+    if (isClassMode(mode)) {
         int idx = classRaceIndex(mode, game.courseNumber);
         if (idx < 0) {  // a course outside the class's list: a short race without prize money
             game.lapCount = FREE_RUN_LAPS;
             setPrize(nullptr);
             return;
         }
-        const int* laps = mode == 0 ? CLASS_C_LAPS : (mode == 1 ? CLASS_B_LAPS : CLASS_A_LAPS);
-        const int* prizes = mode == 0   ? game.prizes.classCPrizes[idx]
-                            : mode == 1 ? game.prizes.classBPrizes[idx]
+        const int* laps = mode == MODE_CLASS_C ? CLASS_C_LAPS : (mode == MODE_CLASS_B ? CLASS_B_LAPS : CLASS_A_LAPS);
+        const int* prizes = mode == MODE_CLASS_C   ? game.prizes.classCPrizes[idx]
+                            : mode == MODE_CLASS_B ? game.prizes.classBPrizes[idx]
                                         : game.prizes.classAPrizes[idx];
         game.lapCount = laps[idx];
         setPrize(prizes);
-    } else if (mode == 3) {
+    } else if (mode == MODE_GRAND_PRIX) {
         int laps = gpLapsForCourse(game.courseNumber);
         game.lapCount = laps > 0 ? laps : FREE_RUN_LAPS;
         setPrize(game.prizes.classAPrizes[0]);
@@ -199,10 +200,10 @@ void setUpCars() {
         car.aiMistakeTimer = raceRandom() % ((h + 2) * 100);
         car.pitRequest = 0;
         car.wheelId = 0;
-        if (mode == 0 || mode == 1 || mode == 2 || mode == 3 || mode == 100) {
+        if (isClassMode(mode) || mode == MODE_GRAND_PRIX || mode == MODE_FREE_RUN) {
             setRaceTerms();
             applyEntrantRow(entrantRow(mode, game.courseNumber, game.progress.gpWins, game.progress.gpRound, h), &car);
-        } else if (mode == 11) {
+        } else if (mode == MODE_EXTRA_RACE) {
             if (h < EXTRA_CARS) applyExtraRow(&car, extraRace.extraCars[h]);
             game.lapCount = clampInt(extraRace.extraLaps, 1, MAX_EXTRA_LAPS);
             setPrize(game.prizes.extraPrizes);
@@ -226,8 +227,8 @@ void setWeather() {
     } else {
         race.rainChance = raceRandom() % 60;
     }
-    if (game.raceMode == 3) race.rainChance = game.progress.gpRainRoll;
-    if (game.raceMode == 11) {
+    if (game.raceMode == MODE_GRAND_PRIX) race.rainChance = game.progress.gpRainRoll;
+    if (game.raceMode == MODE_EXTRA_RACE) {
         switch (extraRace.extraWeather) {
             case 0:
                 race.rainChance = 0;
@@ -245,7 +246,7 @@ void setWeather() {
 }
 
 int musicNumber() {
-    if (game.raceMode == 11) return extraRace.extraBgm;
+    if (game.raceMode == MODE_EXTRA_RACE) return extraRace.extraBgm;
     switch (game.courseNumber) {
         case 1: case 8: return 4;
         case 2: return 5;
@@ -264,7 +265,7 @@ int loadMusic() {
     std::snprintf(path, sizeof path, "%sbgm/%d.ogg", game.mediaDir, musicNumber());
     if (E3DLoadSound(path, 0, 0, 1, &raceObjects.bgmSound) != 0) {
         // The extra race's own music: its definition names a file the data folder lacks.
-        if (game.raceMode == 11) platformMessageBox("BGMデータを開けませんでした。", "");
+        if (game.raceMode == MODE_EXTRA_RACE) platformMessageBox("BGMデータを開けませんでした。", "");
         return 1;
     }
     E3DSetSoundVolume(float(game.bgmVolume), raceObjects.bgmSound);

@@ -2,6 +2,7 @@
 // the race state. abandonRace does the same without booking, after a set-up that stopped part-way.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -87,14 +88,14 @@ void bookBestPlace(int* places, int count) {
 void bookResult() {
     PlayerProgress& pr = game.progress;
     switch (game.raceMode) {
-        case 0: bookBestPlace(pr.classCPlaces, CLASS_C_RACES); break;
-        case 1: bookBestPlace(pr.classBPlaces, CLASS_B_RACES); break;
-        case 2: bookBestPlace(pr.classAPlaces, CLASS_A_RACES); break;
+        case MODE_CLASS_C: bookBestPlace(pr.classCPlaces, CLASS_C_RACES); break;
+        case MODE_CLASS_B: bookBestPlace(pr.classBPlaces, CLASS_B_RACES); break;
+        case MODE_CLASS_A: bookBestPlace(pr.classAPlaces, CLASS_A_RACES); break;
         default: break;
     }
-    if (game.raceMode == 0 || game.raceMode == 1 || game.raceMode == 2 || game.raceMode == 3 || game.raceMode == 11)
+    if (isClassMode(game.raceMode) || game.raceMode == MODE_GRAND_PRIX || game.raceMode == MODE_EXTRA_RACE)
         pr.gold += race.prizeAward;
-    if (game.raceMode == 3) {
+    if (game.raceMode == MODE_GRAND_PRIX) {
         // Points are awarded from finalPlace: a car still racing takes the place it holds.
         for (int i = 0; i < game.carCount && i < MAX_RACE_CARS; ++i)
             if (!raceCars[i].finished) raceCars[i].finalPlace = raceCars[i].place;
@@ -104,16 +105,16 @@ void bookResult() {
 // The player's fastest lap against the course record. A lap never driven (time 0) is no lap.
 void bookLapRecord() {
     int mode = game.raceMode;
-    if (mode == 11 || mode == 100 || mode == 10001) return;
+    if (mode == MODE_EXTRA_RACE || mode == MODE_FREE_RUN || mode == MODE_ENDING_RUN_LEFT) return;
     if (race.playerRetired) return;  // a retired race's laps are no lap times
     int course = game.courseNumber;
     if (course < 0 || course >= MAX_COURSES) return;
     float* recordSec = nullptr;
     int* recordMin = nullptr;
-    if (mode >= 0 && mode <= 3) {
+    if (isClassMode(mode) || mode == MODE_GRAND_PRIX) {
         recordSec = &game.progress.lapRecordSec[course][mode];
         recordMin = &game.progress.lapRecordMin[course][mode];
-    } else if (mode == 10) {
+    } else if (mode == MODE_TIME_ATTACK) {
         int rank = game.carRank;
         if (rank < 0 || rank >= RECORD_COLUMNS) return;
         recordSec = &game.progress.taRecordSec[course][rank];
@@ -152,7 +153,7 @@ int tearDownRace() {
     destroyHudSprites();
     destroyCourseObjects();
     int result = 0;
-    if (game.raceMode == 3) {
+    if (game.raceMode == MODE_GRAND_PRIX) {
         char path[400];
         std::snprintf(path, sizeof path, "%sbgm/2.ogg", game.mediaDir);
         if (E3DLoadSound(path, 0, 0, 1, &raceObjects.gpMenuMusic) == 0)
@@ -169,14 +170,14 @@ int tearDownRace() {
 
 int raceMenuScene(int raceMode) {
     switch (raceMode) {
-        case 0: return 3;
-        case 1: return 5;
-        case 2: return 6;
-        case 3: return 7;
-        case 10: return 10;
-        case 11: return 8;
-        case 100: return 20002;
-        default: return 1;
+        case MODE_CLASS_C: return SCENE_CLASS_C;
+        case MODE_CLASS_B: return SCENE_CLASS_B;
+        case MODE_CLASS_A: return SCENE_CLASS_A;
+        case MODE_GRAND_PRIX: return SCENE_GRAND_PRIX;
+        case MODE_TIME_ATTACK: return SCENE_TIME_ATTACK;
+        case MODE_EXTRA_RACE: return SCENE_EXTRA_RACES;
+        case MODE_FREE_RUN: return SCENE_FREE_RUN_COURSES;
+        default: return SCENE_MAIN_MENU;
     }
 }
 
@@ -194,9 +195,9 @@ void abandonRace() {
     int scene = raceMenuScene(game.raceMode);
     // The ending run cannot be chosen again from a menu: leaving it ends the Grand Prix series,
     // as leaving a finished ending run does.
-    if (game.raceMode == 3 && game.progress.gpRound == GP_ENDING_RUN) {
+    if (game.raceMode == MODE_GRAND_PRIX && game.progress.gpRound == GP_ENDING_RUN) {
         game.progress.gpRound = 0;
-        scene = 1;
+        scene = SCENE_MAIN_MENU;
     }
     game.menuCursor = 1;
     game.menuSubCursor = 0;

@@ -2,6 +2,7 @@
 // course and per car rank.
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "race_org/race_menu_common.h"
 #include "race_org/race_org.h"
@@ -54,6 +55,6 @@ int timeAttackFrame() {
     ++game.sceneFrames;
     keepBgmPlaying();
     const int lastOpen = timeAttackLastPosition();
-    const int shown = raceListCursorFrame(TIME_ATTACK_COURSES, lastOpen, 10, SCENE_TIME_ATTACK, SCENE_CLASS_SELECT);
+    const int shown = raceListCursorFrame(TIME_ATTACK_COURSES, lastOpen, MODE_TIME_ATTACK, SCENE_TIME_ATTACK, SCENE_CLASS_SELECT);
     return draw(shown, lastOpen);
 }

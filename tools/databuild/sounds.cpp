@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio.h"
+#include "data/codes.h"
 #include "databuild.h"
 #include "jobs.h"
 
@@ -71,38 +72,38 @@ Buffer loopFrom(const Buffer& longer, float loopSeconds, float fadeSeconds) {
 // ---- Menu sounds and signals --------------------------------------------------------------------
 
 Buffer menuSound(int n) {
-    Buffer b = mono(n == 8 ? 0.36f : 0.5f);
+    Buffer b = mono(n == SE_REFUSED ? 0.36f : 0.5f);
     switch (n) {
-        case 1:  // switch, purchase: a coin chime
+        case SE_SWITCH:  // switch, purchase: a coin chime
             tone(b, 0.0f, 0.07f, 987.8f, 987.8f, Wave::Square, 0.35f, 0.002f, 0.2f);
             tone(b, 0.06f, 0.40f, 1318.5f, 1318.5f, Wave::Square, 0.35f, 0.002f, 0.35f);
             tone(b, 0.06f, 0.40f, 2637.0f, 2637.0f, Wave::Sine, 0.15f, 0.002f, 0.25f);
             break;
-        case 2:  // a soft double tick
+        case SE_SPARE:  // a soft double tick
             tone(b, 0.0f, 0.04f, 660, 660, Wave::Triangle, 0.5f, 0.001f, 0.04f);
             tone(b, 0.05f, 0.05f, 990, 990, Wave::Triangle, 0.5f, 0.001f, 0.05f);
             break;
-        case 3:  // category change: a swish and a blip
+        case SE_CATEGORY:  // category change: a swish and a blip
             noiseSweep(b, 0.0f, 0.16f, 700, 3500, 2.0f, 0.9f, 0.03f, 0.14f, 303);
             tone(b, 0.05f, 0.09f, 1320, 1760, Wave::Triangle, 0.35f, 0.002f, 0.08f);
             break;
-        case 4:  // cursor (garage)
+        case SE_CURSOR:  // cursor (lists)
             tone(b, 0.0f, 0.05f, 1046.5f, 1046.5f, Wave::Triangle, 0.6f, 0.001f, 0.045f);
             break;
-        case 5:  // cursor (menus)
+        case SE_CURSOR_ALT:  // cursor (menus)
             tone(b, 0.0f, 0.06f, 1568.0f, 1760.0f, Wave::Square, 0.28f, 0.001f, 0.05f);
             break;
-        case 6:  // decide: a rising arpeggio
+        case SE_DECIDE:  // decide: a rising arpeggio
             tone(b, 0.00f, 0.06f, 1046.5f, 1046.5f, Wave::Square, 0.3f, 0.002f, 0.08f);
             tone(b, 0.05f, 0.06f, 1318.5f, 1318.5f, Wave::Square, 0.3f, 0.002f, 0.08f);
             tone(b, 0.10f, 0.32f, 1568.0f, 1568.0f, Wave::Square, 0.3f, 0.002f, 0.25f);
             tone(b, 0.10f, 0.32f, 3136.0f, 3136.0f, Wave::Sine, 0.12f, 0.002f, 0.2f);
             break;
-        case 7:  // back, cancel: two falling notes
+        case SE_BACK:  // back, cancel: two falling notes
             tone(b, 0.00f, 0.08f, 784.0f, 784.0f, Wave::Triangle, 0.55f, 0.002f, 0.1f);
             tone(b, 0.08f, 0.20f, 523.3f, 523.3f, Wave::Triangle, 0.55f, 0.002f, 0.15f);
             break;
-        default:  // refused: a low buzzer with a beat
+        default:  // SE_REFUSED: refused: a low buzzer with a beat
             tone(b, 0.0f, 0.34f, 150, 150, Wave::Square, 0.25f, 0.003f, 1.0f);
             tone(b, 0.0f, 0.34f, 157, 157, Wave::Saw, 0.25f, 0.003f, 1.0f);
             break;
@@ -315,7 +316,7 @@ void buildSounds(BuildContext& ctx) {
         std::function<Buffer()> make;
     };
     std::vector<Job> jobs;
-    for (int n = 1; n <= 8; ++n) jobs.push_back({"se/s" + std::to_string(n) + ".wav", [n] { return menuSound(n); }});
+    for (int n = SE_FIRST; n <= SE_LAST; ++n) jobs.push_back({"se/s" + std::to_string(n) + ".wav", [n] { return menuSound(n); }});
     jobs.push_back({"se/sig1.wav", [] { return signalSound(1); }});
     jobs.push_back({"se/sig2.wav", [] { return signalSound(2); }});
     jobs.push_back({"se/turbo1.wav", blowOff});

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr float STUCK_LIMIT = 5.0f;    // seconds a car may stand still (a spin, a wall)
 constexpr float REVERSE_LIMIT = 5.0f;  // seconds a car may drive away from its next checkpoint
 
-const int ALL_MODES[] = {0, 1, 2, 3, 10, 100, 11};
+const int ALL_MODES[] = {MODE_CLASS_C, MODE_CLASS_B, MODE_CLASS_A, MODE_GRAND_PRIX, MODE_TIME_ATTACK, MODE_FREE_RUN, MODE_EXTRA_RACE};
 
 // What the repeatable options collect, one value per call.
 std::vector<int> courses, modes, extras;
@@ -174,10 +175,10 @@ int main(int argc, char** argv) {
     base.traceEvery = traceEvery;
     base.rain = rain;
     base.fullFrame = fullFrame;
-    if (modes.empty()) modes.push_back(0);
+    if (modes.empty()) modes.push_back(MODE_CLASS_C);
     bool onlyExtra = true;
     for (int m : modes)
-        if (m != 11) onlyExtra = false;
+        if (m != MODE_EXTRA_RACE) onlyExtra = false;
     if (courses.empty() && !onlyExtra) return cliRefuse(cli, "no course: --course N or --all");
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
@@ -214,9 +215,9 @@ int main(int argc, char** argv) {
     std::vector<Job> jobs;
     for (int course : courses)
         for (int mode : modes)
-            if (mode != 11) jobs.push_back({mode, course, 0});
+            if (mode != MODE_EXTRA_RACE) jobs.push_back({mode, course, 0});
     for (int mode : modes)
-        if (mode == 11)
+        if (mode == MODE_EXTRA_RACE)
             for (int e : extras) jobs.push_back({11, 0, e});
     for (const Job& job : jobs) {
         {
