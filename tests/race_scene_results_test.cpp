@@ -257,4 +257,34 @@ TEST_F(RaceScene, AfterTheFinishThePauseMenuNoLongerRetires) {
     EXPECT_EQ(player().finalPlace, 1);
 }
 
+// Camera 5 (key 5) hides the HUD; a finish seen through it must still show the result, its times
+// and the way out.
+struct CameraFiveCase {
+    int raceMode;
+    float x, y;  // a result text of that kind of race
+};
+
+class FinishedOnCameraFive : public RaceScene, public ::testing::WithParamInterface<CameraFiveCase> {};
+
+TEST_P(FinishedOnCameraFive, ResultTextsStillShow) {
+    const CameraFiveCase k = GetParam();
+    startRace(k.raceMode, 1);
+    runToStart();
+    frame({'5'});
+    ASSERT_EQ(race.cameraMode, 4);
+    EXPECT_EQ(textAt(60, 67), nullptr);  // racing text hidden, as it should be
+    finishPlayer(1);
+    while (game.sceneFrames < 460) frame();
+    EXPECT_NE(textAt(k.x, k.y), nullptr);
+    frame({ENTER});
+    EXPECT_NE(text("NOW LOADING."), nullptr);
+    EXPECT_NE(game.sceneCode, 101);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FinishedOnCameraFive,
+                         ::testing::Values(CameraFiveCase{0, 650, 270},    // class race: the place
+                                           CameraFiveCase{10, 60, 67},     // time attack: the race time
+                                           CameraFiveCase{100, 655, 143}   // free run: its total time
+                                           ));
+
 }  // namespace

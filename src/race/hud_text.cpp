@@ -56,12 +56,15 @@ int drawRacingText(const RaceCar& c) {
 int drawRaceText() {
     const bool endingRun = game.progress.gpRound == GP_ENDING_RUN;
     if (endingRun && drawEndingCredits()) return 1;
-    if (race.hudVisible == 0) return 0;
+    const bool finished =
+        game.playerCar >= 0 && game.playerCar < MAX_RACE_CARS && raceCars[game.playerCar].finished == 1;
+    // The camera that hides the HUD hides only the racing text: once the player has finished, the
+    // result and the way out of it are shown whatever the camera.
+    if (race.hudVisible == 0 && !(finished && !endingRun)) return 0;
     if (game.menuSubCursor == LEAVE_RACE &&
         drawFontText(game.fonts.fontSmall, 350.0f, 250.0f, "NOW LOADING.", WHITE))
         return 1;
     if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;
-    const bool finished = raceCars[game.playerCar].finished == 1;
     if (!finished && !endingRun && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS &&
         drawRacingText(raceCars[race.viewCar]))
         return 1;
