@@ -26,6 +26,7 @@ struct BodyOutput {
     Model model;
     Image base, colour, special;  // body<n>.png, bodycolor<n>.png, bodysp<n>.png (special empty: none)
     Family family = Family::Hatch;
+    std::string error;  // set when the body came out wrong (it must not be written)
 };
 
 BodyOutput makeBody(int n);

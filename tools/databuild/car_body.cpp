@@ -7,6 +7,7 @@
 // each as seen from outside.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "car.h"
 #include "paint2d.h"
@@ -29,6 +30,13 @@ struct Shape {
     int wing = 0;                // 0 none, 1 lip, 2 wing
     bool scoop = false, rack = false, bed = false, flaps = false, bullbar = false, lightPod = false;
     Rgb trim{40, 42, 46};
+    // The shell's form: how far back the nose and tail round off and how narrow their corners
+    // end (share of the width), the sides' bulge and the arches' flare beyond the width, how far
+    // the cabin's foot stands in from the shoulder, the middle pillar.
+    float noseR = 34, tailR = 26, noseW = 0.84f, tailW = 0.9f;
+    float bulge = 4, flare = 0, ghInset = 16;
+    float zB = -60, pillarW = 12;
+    int headStyle = 0, tailStyle = 0;  // lamp shapes: 0 oblong, 1 round, 2 slim or a bar across, 3 twin
 };
 
 float jitter(int n, int k, float amount) { return (hash01(uint32_t(n) * 131u + 7u, uint32_t(k)) - 0.5f) * 2 * amount; }
@@ -83,80 +91,158 @@ Shape shapeOf(int n) {
             s.roof = 230, s.roofW = 128, s.bed = true, s.bullbar = n % 2 == 1;
             break;
     }
+    switch (s.family) {
+        case Family::Hatch: s.noseR = 36, s.tailR = 14, s.tailW = 0.94f; break;
+        case Family::Rally: s.flare = 5, s.bulge = 3, s.tailR = 16; break;
+        case Family::Coupe: s.noseR = 48, s.noseW = 0.78f, s.tailR = 34, s.bulge = 5, s.ghInset = 20; break;
+        case Family::Box: s.noseR = 22, s.noseW = 0.9f, s.tailR = 10, s.tailW = 0.96f, s.bulge = 2, s.ghInset = 8, s.crown = 6; break;
+        case Family::Roadster: s.noseR = 56, s.noseW = 0.74f, s.tailR = 36, s.bulge = 5, s.flare = 4; break;
+        case Family::Buggy: s.noseR = 30, s.bulge = 0; break;
+        case Family::Sedan: s.noseR = 40, s.tailR = 30; break;
+        case Family::Kei: s.noseR = 26, s.noseW = 0.9f, s.tailR = 10, s.tailW = 0.96f, s.ghInset = 10; break;
+        case Family::Wedge: s.noseR = 60, s.noseW = 0.7f, s.tailR = 22, s.bulge = 5, s.flare = 3, s.ghInset = 22; break;
+        case Family::Pickup: s.noseR = 24, s.tailR = 8, s.tailW = 0.98f, s.ghInset = 10; break;
+    }
+    s.noseR += jitter(n, 8, 6), s.noseW += jitter(n, 9, 0.04f), s.tailR += jitter(n, 10, 4);
+    s.bulge = std::clamp(s.bulge + jitter(n, 11, 1.5f), 0.0f, 6.0f);
+    s.crown += jitter(n, 12, 3);
+    // A buggy's cage stands inside the body's width, which is its widest point.
+    if (s.cage) s.bulge = 0, s.flare = 0;
+    s.headStyle = int(hash01(uint32_t(n), 21) * 3.99f), s.tailStyle = int(hash01(uint32_t(n), 22) * 3.99f);
     // Small differences between bodies of one family.
     s.nose += jitter(n, 1, 8), s.tail += jitter(n, 2, 6), s.roof += jitter(n, 3, 10);
     s.zWf += jitter(n, 4, 12), s.zRr += jitter(n, 5, 12), s.roofW += jitter(n, 6, 6);
     s.belt += jitter(n, 7, 4);
     s.roof = std::max(s.roof, s.belt + 60);
+    s.zB = s.zRf + (s.zRr - s.zRf) * (0.42f + jitter(n, 13, 0.06f));
     return s;
 }
 
-// ---- Sections -------------------------------------------------------------------------------
-
-constexpr int SEC = 8;  // points of a half section, from the bottom centre round to the top centre
-
-struct Station {
-    float z;
-    P2 p[SEC];  // x (right half), y
-    bool cabin;  // the band p5-p6 is side glass
-};
+// ---- Profile --------------------------------------------------------------------------------
 
 float deckHeight(const Shape& s, float z) {
-    // Hood rising from the nose to the windscreen base, trunk falling from the rear window base to the tail.
+    // Bonnet rising from the nose to the windscreen base, boot falling from the rear window base
+    // to the tail; both curve over, flatter near the glass.
     if (z >= s.zWf) return s.nose + (s.belt + 4 - s.nose) * std::pow(std::clamp((s.zF - z) / (s.zF - s.zWf), 0.0f, 1.0f), 0.6f);
     if (z <= s.zWr) return s.tail + (s.belt + 4 - s.tail) * std::pow(std::clamp((z - s.zR) / (s.zWr - s.zR), 0.0f, 1.0f), 0.6f);
     return s.belt + 4;
 }
 
+// Height of the cabin's top: up the windscreen, along the roof, down the rear window. The glass
+// is curved: steep where it meets the deck, rounding into the roof.
 float cabinTop(const Shape& s, float z) {
-    if (z >= s.zRf) return s.belt + 4 + (s.roof - s.belt - 4) * std::clamp((s.zWf - z) / std::max(1.0f, s.zWf - s.zRf), 0.0f, 1.0f);
-    if (z <= s.zRr) return s.belt + 4 + (s.roof - s.belt - 4) * std::clamp((z - s.zWr) / std::max(1.0f, s.zRr - s.zWr), 0.0f, 1.0f);
+    const float base = s.belt + 4;
+    if (z >= s.zRf) {
+        const float t = std::clamp((s.zWf - z) / std::max(1.0f, s.zWf - s.zRf), 0.0f, 1.0f);
+        return base + (s.roof - base) * std::sin(t * 1.5707963f);
+    }
+    if (z <= s.zRr) {
+        const float t = std::clamp((z - s.zWr) / std::max(1.0f, s.zRr - s.zWr), 0.0f, 1.0f);
+        return base + (s.roof - base) * std::sin(t * 1.5707963f);
+    }
     return s.roof;
 }
 
-float archY(float z) {
-    const float R = 90;
-    float best = -1e9f;
+// Sill height: the lower edge of the side, and the foot of the wheel arches.
+float sillY(const Shape& s) { return s.yB + 24; }
+
+// Top of the wheel arch above the point z, or a large negative number away from the wheels.
+// Each arch is half an ellipse from the sill, wide enough for the wheel with a finger's gap.
+constexpr float ARCH_R = 90;
+float archY(const Shape& s, float z) {
     for (float wz : {WHEEL_FRONT_Z, WHEEL_REAR_Z}) {
-        const float dz = z - wz;
-        if (std::fabs(dz) < R) best = std::max(best, WHEEL_Y + std::sqrt(R * R - dz * dz) + 6);
+        const float dz = (z - wz) / ARCH_R;
+        if (std::fabs(dz) <= 1) return sillY(s) + (WHEEL_Y + ARCH_R + 6 - sillY(s)) * std::sqrt(1 - dz * dz);
     }
-    return best;
+    return -1e9f;
 }
+
+// How far the ends are rounded: 0 at the very nose or tail, 1 once the full width is reached.
+float endRound(const Shape& s, float z) {
+    const float f = std::clamp((s.zF - z) / s.noseR, 0.0f, 1.0f), r = std::clamp((z - s.zR) / s.tailR, 0.0f, 1.0f);
+    const float t = std::min(f, r);
+    return std::sqrt(1 - (1 - t) * (1 - t));
+}
+float halfWidthAt(const Shape& s, float z) {
+    const bool front = z > 0;
+    const float corner = front ? s.noseW : s.tailW;
+    return s.w * (corner + (1 - corner) * endRound(s, z));
+}
+
+// A sunken part of the deck: the cockpit of an open car, the bed of a pickup.
+bool inTub(const Shape& s, float z, float& depth) {
+    if (s.open && z < s.zWf - 6 && z > s.zRr + 6) return depth = 46, true;
+    if (s.bed && z < s.zWr - 6 && z > s.zR + 20) return depth = 44, true;
+    return false;
+}
+
+// ---- Sections -------------------------------------------------------------------------------
+
+// Half section of the shell, from the bottom centre round the side to the deck's centre line:
+// 0 bottom centre, 1-2 the bottom edge (or the inner face and roof of a wheel well), 3 the sill
+// (the arch's edge at a wheel), 4 the side's bulge, 5 under the shoulder, 6 the shoulder, 7 the
+// deck's side, 8 the deck's centre.
+constexpr int SEC = 9;
+
+struct Station {
+    float z;
+    P2 p[SEC];
+};
 
 Station station(const Shape& s, float z) {
     Station st;
     st.z = z;
-    const float endT = std::clamp(std::min(s.zF - z, z - s.zR) / 30.0f, 0.0f, 1.0f);  // rounded ends
-    const float w = s.w * (0.9f + 0.1f * endT);
-    const float ay = archY(z);
-    const bool arch = ay > -1e8f && !s.cage;
-    const float deck = deckHeight(s, z);
-    const bool cabin = !s.open && z < s.zWf && z > s.zWr;
-    st.cabin = cabin && z <= s.zRf && z >= s.zRr;
-    st.p[0] = {0, s.yB};
-    if (arch) {
-        const float inner = WHEEL_X - WHEEL_WIDTH / 2 - 6;
-        st.p[1] = {inner, s.yB};
-        st.p[2] = {inner, std::min(ay, s.belt - 8)};
-        st.p[3] = {w, std::min(ay, s.belt - 6)};
+    const float round = endRound(s, z);
+    const float w = halfWidthAt(s, z);
+    const float yB = s.yB + (1 - round) * 10;
+    const float deck = deckHeight(s, z) - (1 - round) * 8;
+    const float sh = std::min(s.belt, deck - 4);
+    const float ay = archY(s, z);
+    st.p[0] = {0, yB};
+    if (ay > -1e8f) {
+        const float top = std::min(ay, sh - 24);
+        st.p[1] = {WHEEL_X - WHEEL_WIDTH / 2 - 6, yB};
+        st.p[2] = {WHEEL_X - WHEEL_WIDTH / 2 - 6, top};
+        st.p[3] = {w + s.flare, top};
     } else {
-        st.p[1] = {w * 0.9f, s.yB};
-        st.p[2] = {w, s.yB + 22};
-        st.p[3] = {w, std::min(s.yB + 23 + 30, s.belt - 6)};
+        st.p[1] = {w - 12, yB};
+        st.p[2] = {w - 3, yB + 7};
+        st.p[3] = {w, sillY(s)};
     }
-    st.p[4] = {w, s.belt - 4};
-    if (cabin) {
-        const float top = cabinTop(s, z);
-        const float rw = s.roofW + (w - 6 - s.roofW) * std::clamp((s.belt + 4 - top + 60) / 60.0f, 0.0f, 1.0f);
-        st.p[5] = {w - 5, s.belt + 4};
-        st.p[6] = {rw, top};
-        st.p[7] = {0, top + s.crown * 0.4f};
+    st.p[4] = {w + s.bulge, (st.p[3].y + sh) / 2};
+    st.p[5] = {w + s.bulge * 0.4f, sh - 10};
+    st.p[6] = {w - 7, sh + 1};
+    float depth = 0;
+    if (inTub(s, z, depth)) {
+        st.p[7] = {w - 24, deck - depth};
+        st.p[8] = {0, deck - depth};
     } else {
-        st.p[5] = {w - 4, std::min(deck, s.belt + 4)};
-        st.p[6] = {w * 0.62f, deck + s.crown * 0.6f};
-        st.p[7] = {0, deck + s.crown};
+        st.p[7] = {w * 0.55f + (w - 7) * 0.15f, deck + s.crown * 0.75f};
+        st.p[8] = {0, deck + s.crown};
     }
+    return st;
+}
+
+// The cabin's half section, from the foot of the side glass on the deck round to the roof's
+// centre: 0 the glass's foot, 1 its middle (bowed out a little), 2 its top, 3 the roof's edge,
+// 4 and 5 across the roof. At the foot of the windscreen and the rear window it lies flat on
+// the deck.
+constexpr int CAB = 6;
+
+Station cabinStation(const Shape& s, float z) {
+    Station st;
+    st.z = z;
+    const float base = s.belt + 3;
+    const float wb = halfWidthAt(s, z) - s.ghInset;
+    const float top = cabinTop(s, z);
+    const float k = std::clamp((top - base) / std::max(1.0f, s.roof - base), 0.0f, 1.0f);
+    const float rw = wb - 4 + (s.roofW - (wb - 4)) * k;
+    st.p[0] = {wb, base};
+    st.p[1] = {(wb + rw) / 2 + 3 * k, base + (top - base) * 0.5f};
+    st.p[2] = {rw, top - 12 * k};
+    st.p[3] = {rw - 12 * k - 2, top + s.crown * 0.3f * k};
+    st.p[4] = {rw * 0.5f, top + s.crown * 0.8f * k};
+    st.p[5] = {0, top + s.crown * k};
     return st;
 }
 
@@ -193,126 +279,210 @@ void bodyQuad(Prim& pr, V3 a, V3 b, V3 c, V3 d, V3 outward) {
     bodyTri(pr, a, c, d, outward);
 }
 
+
 struct Mats {
-    int body, glass, light, tail, brake, trim, chrome;
+    int body, glass, light, tail, brake, trim, chrome, dark;
 };
 
-void loft(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st) {
+// The outward direction of a quad of the shell, for its winding: away from the car's middle
+// line, flattened along the car so the ends do not tip the sides.
+V3 outwardOf(V3 a, V3 b, V3 c, V3 d, float midY) {
+    V3 out = (a + b + c + d) * 0.25f - V3{0, midY, 0};
+    out.z *= 0.3f;
+    return out;
+}
+
+// The shell: sections joined band by band on both sides, and the two ends closed.
+void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st) {
     Prim& body = m.prim("body", mt.body);
-    Prim& glass = m.prim("glass", mt.glass);
     Prim& trim = m.prim("body", mt.trim);
-    const V3 centre{0, (s.yB + s.roof) / 2, 0};
+    const float midY = (s.yB + s.belt) / 2;
     for (size_t i = 0; i + 1 < st.size(); ++i) {
         const Station& a = st[i];
         const Station& b = st[i + 1];
-        for (int side = -1; side <= 1; side += 2) {
+        const bool well = archY(s, a.z) > -1e8f || archY(s, b.z) > -1e8f;
+        // Under the cabin the deck is the dark floor seen through the glass.
+        const bool floor = !s.open && a.z >= s.zWr - 0.5f && b.z <= s.zWf + 0.5f;
+        for (int side = -1; side <= 1; side += 2)
             for (int k = 0; k + 1 < SEC; ++k) {
                 auto P = [&](const Station& q, int j) { return V3{q.p[j].x * float(side), q.p[j].y, q.z}; };
                 const V3 p0 = P(a, k), p1 = P(a, k + 1), p2 = P(b, k + 1), p3 = P(b, k);
-                V3 out = (p0 + p1 + p2 + p3) * 0.25f - centre;
-                out.z *= 0.3f;
-                if (k == 1 || k == 2) {
-                    // Arch inner surfaces face out and down from the wheel housing.
-                    out = V3{float(side), -0.2f, 0};
-                }
-                const bool windscreen = !s.open && k == 6 &&
-                                        ((a.z >= s.zRf - 1 && b.z <= s.zWf + 1 && a.z < s.zWf) ||
-                                         (b.z <= s.zRr + 1 && a.z >= s.zWr - 1 && b.z > s.zWr));
-                const bool sideGlass = k == 5 && a.cabin && b.cabin;
-                Prim& target = (windscreen || sideGlass) ? glass : (k == 0 ? trim : body);
-                if (&target == &glass) {
-                    Pen(glass).quad(p0, p1, p2, p3, out);
-                } else if (&target == &trim) {
-                    Pen(trim).quad(p0, p1, p2, p3, V3{0, -1, 0});
-                } else {
-                    bodyQuad(body, p0, p1, p2, p3, out);
-                }
+                if (k == 0) Pen(trim).quad(p0, p1, p2, p3, V3{0, -1, 0});
+                // Wheel wells are dark inside: faces looking out and down from the housing.
+                else if (k <= 2 && well) Pen(trim).quad(p0, p1, p2, p3, V3{float(side), -0.3f, 0});
+                else if (k >= 6 && floor) Pen(trim).quad(p0, p1, p2, p3, V3{0, 1, 0});
+                else bodyQuad(body, p0, p1, p2, p3, outwardOf(p0, p1, p2, p3, midY));
             }
-        }
     }
-    // End caps: the outline of the first and last sections, fanned from their middle.
+    // Nose and tail: the outline of the end sections, fanned from their middle.
     for (int e = 0; e < 2; ++e) {
         const Station& q = e ? st.back() : st.front();
         const V3 dir{0, 0, e ? 1.0f : -1.0f};
         std::vector<V3> ring;
         for (int k = 0; k < SEC; ++k) ring.push_back({q.p[k].x, q.p[k].y, q.z});
         for (int k = SEC - 2; k >= 1; --k) ring.push_back({-q.p[k].x, q.p[k].y, q.z});
-        V3 mid{0, 0, q.z};
-        for (const V3& p : ring) mid.y += p.y / float(ring.size());
+        const V3 mid{0, (q.p[0].y + q.p[SEC - 1].y) / 2, q.z};
         for (size_t k = 0; k < ring.size(); ++k) bodyTri(body, mid, ring[k], ring[(k + 1) % ring.size()], dir);
     }
 }
 
-void lights(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back, int n) {
-    Pen head(m.prim("lights", mt.light));
-    Pen tail(m.prim("lights", mt.tail));
-    Pen brake(m.prim("blight", mt.brake));
-    const float hy = std::min(s.nose - 14, front.p[4].y - 10), hx = s.w - 42;
-    const float round = (n % 3 == 0) ? 1.0f : 0.0f;
-    for (int side = -1; side <= 1; side += 2) {
-        const float x = hx * float(side);
-        const float z = s.zF + 1.5f;
-        if (round > 0) {
-            // Round lamps: an octagon.
-            for (int k = 0; k < 8; ++k) {
-                const float a0 = 6.2831853f * float(k) / 8, a1 = 6.2831853f * float(k + 1) / 8;
-                head.tri({x, hy, z}, {x + std::cos(a0) * 22, hy + std::sin(a0) * 22, z}, {x + std::cos(a1) * 22, hy + std::sin(a1) * 22, z},
-                         {0, 0, 1});
+// The cabin on the deck: side glass between the pillars, the windscreen and rear window in the
+// slopes, the roof between them. Its foot lies a little inside the shoulder, so the body's
+// waist shows all round.
+void cabin(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st) {
+    Prim& body = m.prim("body", mt.body);
+    Prim& glass = m.prim("glass", mt.glass);
+    const float midY = s.belt, midZ = (s.zWf + s.zWr) / 2;
+    for (size_t i = 0; i + 1 < st.size(); ++i) {
+        const Station& a = st[i];
+        const Station& b = st[i + 1];
+        const bool slope = a.z >= s.zRf - 0.5f || b.z <= s.zRr + 0.5f;
+        const bool pillar = a.z >= s.zB - s.pillarW / 2 - 0.5f && b.z <= s.zB + s.pillarW / 2 + 0.5f;
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k + 1 < CAB; ++k) {
+                auto P = [&](const Station& q, int j) { return V3{q.p[j].x * float(side), q.p[j].y, q.z}; };
+                const V3 p0 = P(a, k), p1 = P(a, k + 1), p2 = P(b, k + 1), p3 = P(b, k);
+                V3 out = (p0 + p1 + p2 + p3) * 0.25f - V3{0, midY, midZ};
+                out.z *= 0.5f;
+                const bool isGlass = k <= 1 ? !pillar : (k >= 3 && slope);
+                if (isGlass) Pen(glass).quad(p0, p1, p2, p3, out);
+                else bodyQuad(body, p0, p1, p2, p3, out);
             }
-        } else {
-            head.quad({x - 30, hy - 12, z}, {x + 30, hy - 12, z}, {x + 30, hy + 12, z}, {x - 30, hy + 12, z}, {0, 0, 1});
-        }
-        const float ty = std::min(s.tail - 16, back.p[4].y - 12), tx = (s.w - 34) * float(side);
-        const float tz = s.zR - 1.5f;
-        tail.quad({tx - 26, ty - 10, tz}, {tx + 26, ty - 10, tz}, {tx + 26, ty + 10, tz}, {tx - 26, ty + 10, tz}, {0, 0, -1});
-        // The brake lamp glows over the tail lamp, a little behind it.
-        brake.quad({tx - 30, ty - 13, tz - 2}, {tx + 30, ty - 13, tz - 2}, {tx + 30, ty + 13, tz - 2}, {tx - 30, ty + 13, tz - 2},
-                   {0, 0, -1});
-    }
-    if (!s.open) {
-        // High-mounted brake lamp under the rear window's top.
-        const float y = cabinTop(s, s.zRr) - 8, z = s.zRr - 4;
-        brake.quad({-34, y - 5, z}, {34, y - 5, z}, {34, y + 5, z}, {-34, y + 5, z}, {0, 0.3f, -1});
     }
 }
 
-void details(Model& m, const Mats& mt, const Shape& s) {
+// A bar across the car with a rounded profile (points in z, y from the bar's back), from -half
+// to half, closed at both ends.
+void bar(Pen& pen, const std::vector<P2>& profile, float half) {
+    P2 mid{0, 0};
+    for (const P2& p : profile) mid = {mid.x + p.x / float(profile.size()), mid.y + p.y / float(profile.size())};
+    for (size_t k = 0; k + 1 < profile.size(); ++k) {
+        const P2 a = profile[k], b = profile[k + 1];
+        const V3 out{0, (a.y + b.y) / 2 - mid.y, (a.x + b.x) / 2 - mid.x};
+        pen.quad({-half, a.y, a.x}, {half, a.y, a.x}, {half, b.y, b.x}, {-half, b.y, b.x}, out);
+    }
+    for (float e : {-half, half}) {
+        V3 c{e, 0, 0};
+        for (const P2& p : profile) c = c + V3{0, p.y, p.x} * (1.0f / float(profile.size()));
+        for (size_t k = 0; k + 1 < profile.size(); ++k)
+            pen.tri(c, {e, profile[k].y, profile[k].x}, {e, profile[k + 1].y, profile[k + 1].x}, V3{e, 0, 0});
+    }
+}
+
+// A filled disc of n sides facing along z at height y, centre x.
+void lampDisc(Pen& pen, float x, float y, float z, float r, int n, float facing) {
+    for (int k = 0; k < n; ++k) {
+        const float a0 = 6.2831853f * float(k) / float(n), a1 = 6.2831853f * float(k + 1) / float(n);
+        pen.tri({x, y, z}, {x + std::cos(a0) * r, y + std::sin(a0) * r, z}, {x + std::cos(a1) * r, y + std::sin(a1) * r, z}, {0, 0, facing});
+    }
+}
+void lampRect(Pen& pen, float x, float y, float z, float hw, float hh, float facing) {
+    pen.quad({x - hw, y - hh, z}, {x + hw, y - hh, z}, {x + hw, y + hh, z}, {x - hw, y + hh, z}, {0, 0, facing});
+}
+
+void lights(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back) {
+    Pen head(m.prim("lights", mt.light));
+    Pen tail(m.prim("lights", mt.tail));
+    Pen brake(m.prim("blight", mt.brake));
+    Pen dark(m.prim("lights", mt.dark));
+    // Head lamps on the nose, above the bumper.
+    const float fw = front.p[6].x, hy = std::min(s.nose - 16, front.p[6].y - 12), hz = s.zF + 2;
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = (fw - 36) * float(side);
+        switch (s.headStyle) {
+            case 0: lampRect(dark, x, hy, hz - 1, 28, 13, 1), lampRect(head, x, hy, hz, 24, 10, 1); break;
+            case 1: lampDisc(dark, x, hy, hz - 1, 17, 8, 1), lampDisc(head, x, hy, hz, 14, 8, 1); break;
+            case 2: lampRect(dark, x, hy + 2, hz - 1, 32, 8, 1), lampRect(head, x, hy + 2, hz, 28, 5, 1); break;
+            default:
+                lampRect(dark, x, hy, hz - 1, 28, 12, 1);
+                lampDisc(head, x - 13 * float(side), hy, hz, 9, 6, 1), lampDisc(head, x + 13 * float(side), hy, hz, 9, 6, 1);
+                break;
+        }
+    }
+    // Tail lamps; the brake lamp glows over them, a little behind.
+    const float bw = back.p[6].x, ty = std::min(s.tail - 18, back.p[6].y - 14), tz = s.zR - 1.5f;
+    if (s.tailStyle == 2) {
+        // One bar across the tail.
+        lampRect(tail, 0, ty, tz, bw - 16, 7, -1);
+        lampRect(brake, 0, ty, tz - 2, bw - 14, 9, -1);
+    } else {
+        for (int side = -1; side <= 1; side += 2) {
+            const float x = (bw - 32) * float(side);
+            switch (s.tailStyle) {
+                case 0: lampRect(tail, x, ty, tz, 24, 10, -1), lampRect(brake, x, ty, tz - 2, 28, 13, -1); break;
+                case 1:
+                    for (float dx : {-13.0f, 13.0f}) lampDisc(tail, x + dx, ty, tz, 10, 6, -1);
+                    lampRect(brake, x, ty, tz - 2, 27, 12, -1);
+                    break;
+                default:
+                    lampRect(tail, (bw - 18) * float(side), ty - 6, tz, 10, 20, -1);
+                    lampRect(brake, (bw - 18) * float(side), ty - 6, tz - 2, 13, 23, -1);
+                    break;
+            }
+        }
+    }
+    if (!s.open) {
+        // High-mounted brake lamp at the top of the rear window.
+        const float z = s.zRr - 6, y = cabinTop(s, z) + 4;
+        brake.quad({-30, y - 4, z - 3}, {30, y - 4, z - 3}, {30, y + 4, z + 1}, {-30, y + 4, z + 1}, {0, 0.4f, -1});
+    }
+}
+
+void details(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back) {
     Pen trim(m.prim("parts", mt.trim));
     Pen chrome(m.prim("parts", mt.chrome));
     Prim& body = m.prim("parts", mt.body);
-    // Bumpers.
-    trim.box({-s.w + 8, s.yB + 6, s.zF - 10}, {s.w - 8, s.yB + 34, s.zF + 10});
-    trim.box({-s.w + 8, s.yB + 6, s.zR - 10}, {s.w - 8, s.yB + 34, s.zR + 10});
-    // Mirrors.
+    // Bumpers: rounded bars reaching 10 beyond the nose and the tail.
+    {
+        const float y0 = s.yB + 6, y1 = s.yB + 36;
+        const std::vector<P2> f = {{s.zF - 8, y0}, {s.zF + 6, y0}, {s.zF + 10, y0 + 8}, {s.zF + 10, y1 - 8}, {s.zF + 6, y1}, {s.zF - 8, y1}};
+        const std::vector<P2> r = {{s.zR + 8, y0}, {s.zR - 6, y0}, {s.zR - 10, y0 + 8}, {s.zR - 10, y1 - 8}, {s.zR - 6, y1}, {s.zR + 8, y1}};
+        bar(trim, f, front.p[4].x - 4);
+        bar(trim, r, back.p[4].x - 4);
+    }
+    // Mirrors on short stalks at the foot of the side glass; their glass faces back.
     if (!s.cage) {
-        const float y = s.belt + 14, z = s.zWf - 14;
-        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w + 2) - 10, y - 8, z - 8}, {side * (s.w + 2) + 10, y + 8, z + 8});
+        const float y = s.belt + 18, z = s.zWf - 20;
+        for (int side = -1; side <= 1; side += 2) {
+            const float sd = float(side), x0 = sd * (halfWidthAt(s, z) - s.ghInset + 2), x1 = sd * (s.w + 12);
+            const V3 c[8] = {{x0, y - 5, z - 4}, {x1, y - 9, z - 6}, {x1, y + 9, z - 6}, {x0, y + 5, z - 4},
+                             {x0, y - 5, z + 6}, {x1, y - 9, z + 10}, {x1, y + 9, z + 10}, {x0, y + 5, z + 6}};
+            bodyQuad(body, c[4], c[5], c[6], c[7], {0, 0, 1});
+            bodyQuad(body, c[3], c[2], c[6], c[7], {0, 1, 0});
+            bodyQuad(body, c[0], c[1], c[5], c[4], {0, -1, 0});
+            bodyQuad(body, c[1], c[2], c[6], c[5], {sd, 0, 0});
+            Pen(m.prim("parts", mt.chrome)).quad(c[0], c[1], c[2], c[3], {0, 0, -1});
+        }
     }
     if (s.wing == 1) {
         const float y = s.tail + 4;
-        bodyQuad(body, {-s.w + 10, y, s.zR + 8}, {s.w - 10, y, s.zR + 8}, {s.w - 10, y + 14, s.zR - 4}, {-s.w + 10, y + 14, s.zR - 4},
+        bodyQuad(body, {-s.w + 16, y, s.zR + 10}, {s.w - 16, y, s.zR + 10}, {s.w - 16, y + 12, s.zR + 1}, {-s.w + 16, y + 12, s.zR + 1},
                  {0, 1, -0.3f});
     } else if (s.wing == 2) {
         const float y = std::max(s.tail + 55, s.belt + 40), z = s.zR + 24;
         bodyQuad(body, {-s.w + 4, y, z + 30}, {s.w - 4, y, z + 30}, {s.w - 4, y + 8, z - 22}, {-s.w + 4, y + 8, z - 22}, {0, 1, 0});
+        bodyQuad(body, {-s.w + 4, y, z + 30}, {s.w - 4, y, z + 30}, {s.w - 4, y - 3, z - 20}, {-s.w + 4, y - 3, z - 20}, {0, -1, 0});
         for (int side = -1; side <= 1; side += 2) {
             trim.box({side * (s.w - 40) - 5, s.tail - 4, z - 8}, {side * (s.w - 40) + 5, y, z + 8});
             trim.box({side * (s.w - 4) - 3, y - 24, z - 24}, {side * (s.w - 4) + 3, y + 14, z + 32});
         }
     }
-    if (s.scoop) trim.box({-34, deckHeight(s, 150) + 6, 110}, {34, deckHeight(s, 150) + 26, 185});
+    if (s.scoop) {
+        const float y = deckHeight(s, 150) + s.crown;
+        trim.box({-34, y - 4, 110}, {34, y + 16, 185});
+    }
     if (s.rack) {
-        const float y = s.roof + 8;
+        const float y = s.roof + s.crown + 6;
         for (float z : {s.zRr + 20, (s.zRr + s.zRf) / 2, s.zRf - 20}) chrome.box({-s.roofW + 6, y, z - 4}, {s.roofW - 6, y + 8, z + 4});
-        for (int side = -1; side <= 1; side += 2) chrome.box({side * (s.roofW - 10) - 4, y, s.zRr + 10}, {side * (s.roofW - 10) + 4, y + 14, s.zRf - 10});
+        for (int side = -1; side <= 1; side += 2) chrome.box({side * (s.roofW - 10) - 4, y - 6, s.zRr + 10}, {side * (s.roofW - 10) + 4, y + 14, s.zRf - 10});
     }
     if (s.flaps)
         for (int side = -1; side <= 1; side += 2) trim.box({side * WHEEL_X - 30, s.yB - 24, WHEEL_REAR_Z - 96}, {side * WHEEL_X + 30, s.yB + 30, WHEEL_REAR_Z - 92});
     if (s.lightPod) {
         Pen head(m.prim("lights", mt.light));
-        trim.box({-70, s.nose - 6, s.zF - 4}, {70, s.nose + 24, s.zF + 8});
-        for (float x : {-46.0f, -16.0f, 16.0f, 46.0f}) head.quad({x - 11, s.nose - 2, s.zF + 9}, {x + 11, s.nose - 2, s.zF + 9},
-                                                                   {x + 11, s.nose + 20, s.zF + 9}, {x - 11, s.nose + 20, s.zF + 9}, {0, 0, 1});
+        const float y = deckHeight(s, s.zF - 20);
+        trim.box({-70, y - 4, s.zF - 30}, {70, y + 24, s.zF - 18});
+        for (float x : {-46.0f, -16.0f, 16.0f, 46.0f}) lampDisc(head, x, y + 10, s.zF - 17, 11, 6, 1);
     }
     if (s.bullbar) {
         for (int side = -1; side <= 1; side += 2) chrome.box({float(side) * 80 - 6, s.yB + 10, s.zF + 10}, {float(side) * 80 + 6, s.nose + 20, s.zF + 22});
@@ -321,32 +491,45 @@ void details(Model& m, const Mats& mt, const Shape& s) {
     }
     if (s.cage) {
         // Roll cage: two hoops joined over the seats.
-        const float y0 = s.belt - 4, y1 = s.roof;
+        const float y0 = s.belt - 30, y1 = s.roof;
         for (float z : {s.zRf, s.zRr}) {
-            for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 14) - 6, y0, z - 6}, {side * (s.w - 14) + 6, y1, z + 6});
-            trim.box({-(s.w - 14), y1 - 10, z - 6}, {s.w - 14, y1, z + 6});
+            for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 20) - 6, y0, z - 6}, {side * (s.w - 20) + 6, y1, z + 6});
+            trim.box({-(s.w - 20), y1 - 10, z - 6}, {s.w - 20, y1, z + 6});
         }
-        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 14) - 6, y1 - 10, s.zRr}, {side * (s.w - 14) + 6, y1, s.zRf});
-        // Seat and steering wheel.
-        trim.box({-60, s.belt - 10, -60}, {60, s.belt + 50, -20});
-        chrome.cylinder({-30, s.belt + 40, 30}, {0, 0.4f, -1}, 22, 6, 8, false, true);
-    } else if (s.open) {
-        // Roadster: seats, windscreen frame and a roll hoop behind the seats.
-        trim.box({-100, s.belt - 16, -70}, {100, s.belt + 46, -36});
-        chrome.box({-s.w + 14, s.belt, s.zRf - 2}, {-s.w + 22, s.roof, s.zRf + 4});
-        chrome.box({s.w - 22, s.belt, s.zRf - 2}, {s.w - 14, s.roof, s.zRf + 4});
-        Pen glass(m.prim("glass", mt.glass));
-        glass.quad({-s.w + 18, s.belt + 2, s.zWf}, {s.w - 18, s.belt + 2, s.zWf}, {s.w - 22, s.roof, s.zRf}, {-s.w + 22, s.roof, s.zRf},
-                   {0, 0.5f, 1});
-        trim.box({-110, s.belt, s.zRr - 6}, {110, s.belt + 60, s.zRr + 6});
+        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 20) - 6, y1 - 10, s.zRr}, {side * (s.w - 20) + 6, y1, s.zRf});
     }
-    if (s.bed) {
-        // Pickup bed: a floor with sides behind the cab.
-        trim.box({-s.w + 14, s.belt - 40, s.zR + 14}, {s.w - 14, s.belt - 32, s.zWr - 4});
+    if (s.open) {
+        // Seats in the cockpit and the steering wheel.
+        for (int side = -1; side <= 1; side += 2) {
+            const float x = float(side) * 50;
+            trim.box({x - 34, s.belt - 40, -70}, {x + 34, s.belt - 14, -20});
+            trim.box({x - 34, s.belt - 40, -84}, {x + 34, s.belt + 36, -66});
+        }
+        chrome.cylinder({-50, s.belt + 10, 30}, {0, 0.4f, -1}, 22, 5, 8, false, true);
+        if (!s.cage) {
+            // Windscreen in a frame, and a roll hoop behind the seats.
+            chrome.box({-s.w + 22, s.belt, s.zRf - 2}, {-s.w + 30, s.roof, s.zRf + 4});
+            chrome.box({s.w - 30, s.belt, s.zRf - 2}, {s.w - 22, s.roof, s.zRf + 4});
+            Pen glass(m.prim("glass", mt.glass));
+            glass.quad({-s.w + 26, s.belt + 2, s.zWf}, {s.w - 26, s.belt + 2, s.zWf}, {s.w - 30, s.roof, s.zRf}, {-s.w + 30, s.roof, s.zRf},
+                       {0, 0.5f, 1});
+            chrome.cylinder({-90, s.belt - 20, s.zRr - 4}, {0, 1, 0}, 6, 70, 6, true, false);
+            chrome.cylinder({90, s.belt - 20, s.zRr - 4}, {0, 1, 0}, 6, 70, 6, true, false);
+            chrome.cylinder({-90, s.belt + 50, s.zRr - 4}, {1, 0, 0}, 6, 180, 6, true, false);
+        }
     }
-    // Number plate at the back.
-    chrome.quad({-40, s.yB + 40, s.zR - 12}, {40, s.yB + 40, s.zR - 12}, {40, s.yB + 64, s.zR - 12}, {-40, s.yB + 64, s.zR - 12}, {0, 0, -1});
+    // Number plate on the rear bumper.
+    chrome.quad({-36, s.yB + 12, s.zR - 12}, {36, s.yB + 12, s.zR - 12}, {36, s.yB + 30, s.zR - 12}, {-36, s.yB + 30, s.zR - 12}, {0, 0, -1});
 }
+
+// The rectangle the body covers seen from above: the race keeps cars apart by it, so it stays
+// what it has always been for each body (mirrors to each side, bumpers, a bull bar, the rear
+// number plate) whatever the shell's shape.
+struct Footprint {
+    float x, zLo, zHi;
+};
+Footprint footprintOf(const Shape& s) { return {s.cage ? s.w : s.w + 12, s.zR - 12, s.zF + (s.bullbar ? 22.0f : 10.0f)}; }
+
 
 // ---- Pictures -------------------------------------------------------------------------------
 
@@ -516,18 +699,54 @@ BodyOutput makeBody(int n) {
     chrome.name = "chrome", chrome.r = chrome.g = 0.78f, chrome.b = 0.8f;
     mt.chrome = m.material(chrome);
 
+    Material dark;
+    dark.name = "lampcase", dark.r = dark.g = 0.08f, dark.b = 0.09f;
+    mt.dark = m.material(dark);
+
+    // Shell sections: close together where the ends round off and round the wheel arches, no
+    // more than 45 apart elsewhere.
     std::vector<float> zs;
-    for (float z = s.zR; z <= s.zF + 0.1f; z += 20) zs.push_back(z);
+    for (float t : {0.0f, 0.15f, 0.45f, 1.0f}) zs.push_back(s.zF - s.noseR * t), zs.push_back(s.zR + s.tailR * t);
     for (float wz : {WHEEL_FRONT_Z, WHEEL_REAR_Z})
-        for (float dz : {-90.0f, -84.0f, -70.0f, -50.0f, -26.0f, 0.0f, 26.0f, 50.0f, 70.0f, 84.0f, 90.0f}) zs.push_back(wz + dz);
-    for (float z : {s.zF, s.zR, s.zWf, s.zRf, s.zRr, s.zWr}) zs.push_back(z);
+        for (float dz : {0.0f, 32.0f, 62.0f, ARCH_R, ARCH_R + 2}) zs.push_back(wz + dz), zs.push_back(wz - dz);
+    zs.push_back(s.zWf), zs.push_back(s.zWr);
+    if (s.open) zs.push_back(s.zWf - 6), zs.push_back(s.zRr + 6);
+    if (s.bed) zs.push_back(s.zWr - 6), zs.push_back(s.zR + 20);
     std::sort(zs.begin(), zs.end());
+    for (size_t i = 0; i + 1 < zs.size(); ++i)
+        if (zs[i + 1] - zs[i] > 45) zs.insert(zs.begin() + long(i) + 1, (zs[i] + zs[i + 1]) / 2), --i;
     std::vector<Station> st;
     for (float z : zs)
-        if (z >= s.zR && z <= s.zF && (st.empty() || z - st.back().z > 3)) st.push_back(station(s, z));
-    loft(m, mt, s, st);
-    lights(m, mt, s, st.back(), st.front(), n);
-    details(m, mt, s);
+        if (z >= s.zR && z <= s.zF && (st.empty() || z - st.back().z > 1.5f)) st.push_back(station(s, z));
+    shell(m, mt, s, st);
+    if (!s.open) {
+        std::vector<float> cz = {s.zWf, (s.zWf + s.zRf) / 2, s.zRf, s.zB - s.pillarW / 2, s.zB + s.pillarW / 2, s.zRr, (s.zRr + s.zWr) / 2, s.zWr};
+        std::sort(cz.begin(), cz.end());
+        std::vector<Station> cs;
+        for (float z : cz)
+            if (cs.empty() || z - cs.back().z > 1.5f) cs.push_back(cabinStation(s, z));
+        cabin(m, mt, s, cs);
+    }
+    for (Part& part : m.parts)
+        for (Prim& pr : part.prims) smoothShade(pr, 38);
+    lights(m, mt, s, st.back(), st.front());
+    details(m, mt, s, st.back(), st.front());
+    // The footprint must not move: check the finished model against it.
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const Part& part : m.parts)
+        for (const Prim& pr : part.prims)
+            for (const V3& v : pr.pos) {
+                const float c[3] = {v.x, v.y, v.z};
+                for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+            }
+    const Footprint fp = footprintOf(s);
+    if (std::fabs(lo[0] + fp.x) > 0.01f || std::fabs(hi[0] - fp.x) > 0.01f || std::fabs(lo[2] - fp.zLo) > 0.01f ||
+        std::fabs(hi[2] - fp.zHi) > 0.01f) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "body %d covers x %.2f..%.2f z %.2f..%.2f, not its footprint x +-%.2f z %.2f..%.2f", n, double(lo[0]),
+                      double(hi[0]), double(lo[2]), double(hi[2]), double(fp.x), double(fp.zLo), double(fp.zHi));
+        out.error = buf;
+    }
     Pictures pics = bodyPictures(s);
     if (bodyHasSpecialPaint(n)) out.special = specialPicture(s, n, pics);
     out.base = std::move(pics.base);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <ctime>
 
@@ -200,6 +201,11 @@ void buildCars(BuildContext& ctx) {
         for (std::thread& t : pool) t.join();
     }
     size_t triangles = 0;
+    for (const BodyOutput& b : bodies)
+        if (!b.error.empty()) {
+            std::fprintf(stderr, "databuild: %s\n", b.error.c_str());
+            std::exit(1);
+        }
     for (int i = 0; i < BODY_COUNT; ++i) {
         const BodyOutput& b = bodies[size_t(i)];
         const std::string dir = "model/car/" + std::to_string(i) + "/";

@@ -1,6 +1,10 @@
 #include "mesh.h"
 
 #include <algorithm>
+#include <cstring>
+#include <array>
+#include <map>
+#include <tuple>
 #include <utility>
 
 int Model::findMaterial(const std::string& name) const {
@@ -136,4 +140,48 @@ void Pen::cone(V3 base, float r, float height, int sides) {
         tri(b0, b1, apex, {0, 1}, {1, 1}, {0.5f, 0}, mid + V3{0, r * r / std::max(height, 1.0f), 0});
         tri(base, b1, b0, V3{0, -1, 0});
     }
+}
+
+void smoothShade(Prim& p, float creaseDeg) {
+    const size_t faces = p.idx.size() / 3;
+    std::vector<V3> fn(faces);
+    std::vector<float> area(faces);
+    // Corners by point, on a fine grid so that corners made from the same numbers meet.
+    auto key = [](V3 v) { return std::make_tuple(std::lround(v.x * 64), std::lround(v.y * 64), std::lround(v.z * 64)); };
+    std::map<std::tuple<long, long, long>, std::vector<uint32_t>> at;
+    for (size_t f = 0; f < faces; ++f) {
+        const V3 a = p.pos[p.idx[f * 3]], b = p.pos[p.idx[f * 3 + 1]], c = p.pos[p.idx[f * 3 + 2]];
+        const V3 n = cross(b - a, c - a);
+        area[f] = length(n);
+        fn[f] = normalized(n);
+        for (int k = 0; k < 3; ++k) at[key(p.pos[p.idx[f * 3 + size_t(k)]])].push_back(uint32_t(f));
+    }
+    const float limit = std::cos(creaseDeg * 3.14159265f / 180.0f);
+    std::vector<V3> nrm(p.idx.size());
+    for (size_t f = 0; f < faces; ++f)
+        for (int k = 0; k < 3; ++k) {
+            V3 sum{0, 0, 0};
+            for (uint32_t g : at[key(p.pos[p.idx[f * 3 + size_t(k)]])])
+                if (dot(fn[g], fn[f]) >= limit) sum = sum + fn[g] * area[g];
+            nrm[f * 3 + size_t(k)] = dot(sum, sum) > 0 ? normalized(sum) : fn[f];
+        }
+    // Rebuild the vertex list, one vertex per distinct corner.
+    Prim out;
+    out.material = p.material;
+    std::map<std::array<uint32_t, 8>, uint32_t> seen;
+    auto bits = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    };
+    for (size_t i = 0; i < p.idx.size(); ++i) {
+        const V3 v = p.pos[p.idx[i]];
+        const V3 n = nrm[i];
+        const UV t = p.uv[p.idx[i]];
+        const std::array<uint32_t, 8> k{bits(v.x), bits(v.y), bits(v.z), bits(n.x), bits(n.y), bits(n.z), bits(t.u), bits(t.v)};
+        auto it = seen.find(k);
+        if (it == seen.end()) it = seen.emplace(k, out.vert(v, n, t)).first;
+        out.idx.push_back(it->second);
+    }
+    p = std::move(out);
 }

@@ -96,6 +96,12 @@ struct Pen {
     void cone(V3 base, float r, float height, int sides);
 };
 
+// Smooth shading for a list of flat faces: each corner takes the area-weighted normal of the
+// faces meeting at its point that turn less than creaseDeg from its own face, so curved
+// surfaces shade round while folds (an arch edge, a bumper's corner) stay sharp. Corners that
+// then agree in position, normal and UV are merged into one vertex.
+void smoothShade(Prim& prim, float creaseDeg);
+
 // Heading helpers: the unit direction of heading h degrees (0 = +z, 90 = +x), and the unit
 // vector to its right.
 inline V3 headingDir(float deg) {
