@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/e3d.h"
@@ -43,7 +44,8 @@ struct Box {
     float mid(int a) const { return (hi[a] + lo[a]) / 2; }
 };
 
-// World-unit bounds of every part, and of each material, from the GLB's accessors.
+// World-unit bounds of every part, and of each material, from the GLB's accessors, in the game's
+// frame: the file holds glTF's, whose X is the game's mirrored.
 struct Parsed {
     tinygltf::Model model;
     std::map<std::string, Box> parts, materials;
@@ -63,6 +65,8 @@ bool parse(const std::vector<unsigned char>& glb, Parsed& p) {
             const tinygltf::Accessor& acc = p.model.accessors[size_t(prim.attributes.at("POSITION"))];
             Box b;
             for (int a = 0; a < 3; ++a) b.lo[a] = float(acc.minValues[size_t(a)]) * SCALE, b.hi[a] = float(acc.maxValues[size_t(a)]) * SCALE;
+            std::swap(b.lo[0], b.hi[0]);
+            b.lo[0] = -b.lo[0], b.hi[0] = -b.hi[0];
             p.parts[node.name].add(b);
             p.materials[p.model.materials[size_t(prim.material)].name].add(b);
             p.all.add(b);

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,9 @@ std::string num(float f) {
     std::snprintf(buf, sizeof buf, "%.9g", double(f));
     return buf;
 }
+
+// X of the game's frame in glTF's; zero stays +0 so that equal models give equal bytes.
+float mirrorX(float x) { return x == 0 ? 0.0f : -x; }
 
 void append(std::string& bin, const void* data, size_t n) {
     bin.append(static_cast<const char*>(data), n);
@@ -57,16 +62,19 @@ std::string glbBytes(const Model& model, float loadScale) {
         std::string prims;
         for (const Prim& pr : part.prims) {
             if (pr.idx.empty()) continue;
+            // Models are built in the game's left-handed frame (+X right); glTF's is right-handed
+            // (+X the model's left): X is mirrored and each face's winding turned, as the
+            // game's reader turns them back, so the file looks in a modelling tool as in the game.
             std::vector<float> pos, nrm, uv;
             float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
             for (size_t i = 0; i < pr.pos.size(); ++i) {
-                const float p[3] = {pr.pos[i].x * k, pr.pos[i].y * k, pr.pos[i].z * k};
+                const float p[3] = {mirrorX(pr.pos[i].x * k), pr.pos[i].y * k, pr.pos[i].z * k};
                 for (int a = 0; a < 3; ++a) {
                     pos.push_back(p[a]);
                     lo[a] = std::min(lo[a], p[a]);
                     hi[a] = std::max(hi[a], p[a]);
                 }
-                nrm.insert(nrm.end(), {pr.nrm[i].x, pr.nrm[i].y, pr.nrm[i].z});
+                nrm.insert(nrm.end(), {mirrorX(pr.nrm[i].x), pr.nrm[i].y, pr.nrm[i].z});
                 uv.insert(uv.end(), {pr.uv[i].u, pr.uv[i].v});
             }
             const size_t n = pr.pos.size();
@@ -75,7 +83,9 @@ std::string glbBytes(const Model& model, float loadScale) {
             const int aPos = addAccessor(addView(pos.data(), pos.size() * 4, 34962), 5126, n, "VEC3", bounds);
             const int aNrm = addAccessor(addView(nrm.data(), nrm.size() * 4, 34962), 5126, n, "VEC3", "");
             const int aUv = addAccessor(addView(uv.data(), uv.size() * 4, 34962), 5126, n, "VEC2", "");
-            const int aIdx = addAccessor(addView(pr.idx.data(), pr.idx.size() * 4, 34963), 5125, pr.idx.size(), "SCALAR", "");
+            std::vector<uint32_t> idx(pr.idx.begin(), pr.idx.end());
+            for (size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
+            const int aIdx = addAccessor(addView(idx.data(), idx.size() * 4, 34963), 5125, idx.size(), "SCALAR", "");
             if (!prims.empty()) prims += ",";
             prims += "{\"attributes\":{\"POSITION\":" + std::to_string(aPos) + ",\"NORMAL\":" + std::to_string(aNrm) +
                      ",\"TEXCOORD_0\":" + std::to_string(aUv) + "},\"indices\":" + std::to_string(aIdx) +

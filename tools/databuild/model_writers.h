@@ -8,7 +8,8 @@
 
 #include "mesh.h"
 
-// GLB bytes: one node per part (named by the part), one mesh per node with one primitive per
+// GLB bytes in glTF's right-handed frame (the game's X mirrored, the winding turned with it,
+// which the game's reader undoes): one node per part (named by the part), one mesh per node with one primitive per
 // material, materials by name with their colour, texture uri, alpha mode and emission.
 // Identical models give identical bytes.
 std::string glbBytes(const Model& model, float loadScale);

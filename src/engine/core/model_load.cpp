@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -181,8 +182,12 @@ bool readModelFolderFile(std::vector<unsigned char>* out, std::string* err, cons
 
 bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::string& folder, float scale,
              std::string& error) {
-    if (size < 20 || std::memcmp(bytes, "glTF", 4) != 0) {
-        error = "not a GLB file";
+    // The binary form (what the game ships) or the text form (.gltf, what a modeller may keep).
+    const bool binary = size >= 20 && std::memcmp(bytes, "glTF", 4) == 0;
+    size_t first = 0;
+    while (first < size && std::isspace(bytes[first])) ++first;
+    if (!binary && (first >= size || bytes[first] != '{')) {
+        error = "not a glTF file";
         return false;
     }
     tinygltf::TinyGLTF loader;
@@ -192,8 +197,11 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
                            &ownFolder});
     tinygltf::Model g;
     std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes, unsigned(size), folder)) {
-        error = err.empty() ? "malformed GLB" : err;
+    const bool loaded = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes, unsigned(size), folder)
+                               : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(bytes),
+                                                            unsigned(size), folder);
+    if (!loaded) {
+        error = err.empty() ? "malformed glTF" : err;
         return false;
     }
     if (!warn.empty()) std::fprintf(stderr, "model: %s", warn.c_str());
@@ -257,7 +265,10 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
             t = nodeLocal(g.nodes[size_t(p)]) * t;
             p = parent[size_t(p)];
         }
-        global[i] = glm::scale(glm::mat4(1), glm::vec3(scale)) * t;
+        // glTF's frame is right-handed (+X is the model's left when it faces +Z); the game's is
+        // left-handed (+X right). Mirroring X last brings a model in as it looks in the
+        // modelling tool; the faces' winding is turned with it below.
+        global[i] = glm::scale(glm::mat4(1), glm::vec3(-scale, scale, scale)) * t;
     }
 
     bool needDefaultMaterial = false;
@@ -269,6 +280,9 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
         if (node.mesh >= 0 && node.mesh < int(g.meshes.size())) {
             const glm::mat4& xf = global[ni];
             const glm::mat3 nxf = glm::transpose(glm::inverse(glm::mat3(xf)));
+            // A transform that mirrors (the frame change alone does) turns counter-clockwise
+            // faces clockwise: their second and third corners swap to keep the front side.
+            const bool turnWinding = glm::determinant(glm::mat3(xf)) < 0;
             for (const auto& prim : g.meshes[size_t(node.mesh)].primitives) {
                 if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
                 auto pit = prim.attributes.find("POSITION");
@@ -328,6 +342,8 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
                 } else {
                     for (size_t i = 0; i < pv.count; ++i) idx.push_back(uint32_t(i));
                 }
+                if (turnWinding)
+                    for (size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
                 for (size_t i = 0; i + 2 < idx.size(); i += 3) {
                     if (idx[i] >= pv.count || idx[i + 1] >= pv.count || idx[i + 2] >= pv.count) {
                         error = "index out of range";

@@ -14,6 +14,8 @@ namespace e3d {
 
 namespace {
 
+float mirrorX(float x) { return x == 0 ? 0.0f : -x; }
+
 int addView(tinygltf::Model& g, const void* data, size_t bytes, int target) {
     auto& buf = g.buffers[0].data;
     while (buf.size() % 4) buf.push_back(0);
@@ -90,19 +92,25 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
         tinygltf::Node node;
         node.name = p.name;
         if (p.translation[0] != 0 || p.translation[1] != 0 || p.translation[2] != 0)
-            node.translation = {p.translation[0], p.translation[1], p.translation[2]};
+            node.translation = {mirrorX(p.translation[0]), p.translation[1], p.translation[2]};
+        // The description is in the game's left-handed frame (+X right); glTF's is right-handed
+        // (+X the model's left): X is mirrored and each face's winding turned, as the reader
+        // turns them back.
+        std::vector<float> positions = p.positions, normals = p.normals;
+        for (size_t i = 0; i < positions.size(); i += 3) positions[i] = mirrorX(positions[i]);
+        for (size_t i = 0; i < normals.size(); i += 3) normals[i] = mirrorX(normals[i]);
         if (nv > 0 && !p.indices.empty()) {
             std::vector<double> mn(3, 1e300), mx(3, -1e300);
             for (size_t i = 0; i < nv; ++i)
                 for (int k = 0; k < 3; ++k) {
-                    mn[size_t(k)] = std::min(mn[size_t(k)], double(p.positions[i * 3 + size_t(k)]));
-                    mx[size_t(k)] = std::max(mx[size_t(k)], double(p.positions[i * 3 + size_t(k)]));
+                    mn[size_t(k)] = std::min(mn[size_t(k)], double(positions[i * 3 + size_t(k)]));
+                    mx[size_t(k)] = std::max(mx[size_t(k)], double(positions[i * 3 + size_t(k)]));
                 }
-            int posAcc = addAccessor(g, addView(g, p.positions.data(), p.positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+            int posAcc = addAccessor(g, addView(g, positions.data(), positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, nv, mn, mx);
             int nAcc = -1, tAcc = -1;
             if (!p.normals.empty())
-                nAcc = addAccessor(g, addView(g, p.normals.data(), p.normals.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                nAcc = addAccessor(g, addView(g, normals.data(), normals.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, nv);
             if (!p.uvs.empty())
                 tAcc = addAccessor(g, addView(g, p.uvs.data(), p.uvs.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
@@ -126,7 +134,7 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
                 }
                 if (!byMat.count(mat)) order.push_back(mat);
                 auto& list = byMat[mat];
-                list.insert(list.end(), p.indices.begin() + long(f * 3), p.indices.begin() + long(f * 3 + 3));
+                list.insert(list.end(), {p.indices[f * 3], p.indices[f * 3 + 2], p.indices[f * 3 + 1]});
             }
             for (int mat : order) {
                 const auto& list = byMat[mat];

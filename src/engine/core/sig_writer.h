@@ -17,7 +17,8 @@ struct SigMaterialDesc {
     std::string emissiveUri;        // emissive picture beside the model; "" for none
 };
 
-// One part (node). Triangles index its own vertices; faceMaterials gives each triangle's
+// One part (node), in the game's frame (left-handed, +X right; the file holds glTF's, X
+// mirrored). Triangles index its own vertices; faceMaterials gives each triangle's
 // material (index into the materials). Normals and uvs may be left empty.
 struct SigPartDesc {
     std::string name;
