@@ -116,11 +116,13 @@ int run(bool headless, int frames, const char* label) {
         return 1;
     }
     memoryPoint(label, "game started");
+    const double s0 = now();
     if (racestart::setUpRaceScene(0, 1) != 0) {
         std::printf("%s: the race set-up failed\n", label);
         E3DBye();
         return 1;
     }
+    std::printf("%-34s race set-up through the dispatcher %.1f ms\n", label, (now() - s0) * 1000.0);
     memoryPoint(label, "race set up");
     raceCars[game.playerCar].driverKind = 1;
     E3DFeedKey('0', 1);

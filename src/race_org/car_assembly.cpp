@@ -270,6 +270,9 @@ int composeBodyTexture(RaceCar* car) {
     E3DEndScene();
     E3DBeginScene(game.swapChain, 0, -1);
     E3DEndScene();
+    // The pictures the paint was composed from are not shown again: their memory goes back now.
+    destroySprite(&car->bodySprite);
+    destroySprite(&car->colourSprite);
     if (car->bodyMaterial != MATERIAL_ABSENT) E3DSetTextureToMaterial(car->model, car->bodyMaterial, car->paintTarget[1]);
     return 0;
 }

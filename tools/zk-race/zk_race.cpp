@@ -32,6 +32,7 @@
 
 #include "app/app.h"
 #include "data/codes.h"
+#include "data/config.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -185,6 +186,14 @@ int main(int argc, char** argv) {
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data.c_str());
     std::snprintf(game.programDir, sizeof game.programDir, "%s/../", data.c_str());
     if (base.fullFrame && createFonts() != 0) return 1;  // the race frame's text layer draws in them
+    // The whole frame draws as the game would: with the settings of the program folder's
+    // config.ini (how many cars are drawn in full, every car in the reflection's pass or not),
+    // or those of an empty one when it has none.
+    if (base.fullFrame && readConfig() != 1) {
+        std::fprintf(stderr, "zk-race: no config.ini in %s, drawing with the default settings\n", game.programDir);
+        std::FILE* none = std::tmpfile();
+        if (none) readConfigStream(none), std::fclose(none);
+    }
     if (prepareRaceRuns() != 0) {
         std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
         return 1;

@@ -82,6 +82,7 @@ struct Texture {
     bool flipV = false;   // render targets are stored bottom-up
     bool ownedByTarget = false;
     bool hasAlpha = true;
+    bool needsMipmaps = false;  // made without them; they are added when it is first shown shrunk
     std::string name;     // file path, or a description for targets
     std::vector<uint8_t> pixels;  // RGBA rows top-down; kept only where the core needs them
     // For a large picture with transparent parts: one byte per TILE x TILE block, 1 where the
@@ -109,7 +110,11 @@ struct Scene {
     int format = 21;
     bool useDepth = true;
     bool isScreen = false;
-    unsigned glFbo = 0, glDepth = 0;
+    unsigned glFbo = 0;
+    // The depth buffer is made when first needed (gl_renderer.cpp), by a device that may only
+    // read the scene otherwise: its own, and the one its frame buffer has now (its own or a
+    // shared one).
+    mutable unsigned glDepth = 0, glAttachedDepth = 0;
 };
 
 struct Core {

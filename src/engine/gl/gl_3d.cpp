@@ -790,6 +790,7 @@ void bindSceneFbo(int scene) {
     Scene* s = scenes().get(scene);
     if (!s) return;
     if (const Texture* t = textures().get(s->texture)) glZandNTouched(t->glTexture);
+    glEnsureDepth(*s);
     glBindFramebuffer(GL_FRAMEBUFFER, s->glFbo);
     glViewport(0, 0, s->width, s->height);
 }
@@ -905,6 +906,7 @@ void glDrawParticles(int scene, const Emitter& e) {
     Texture* t = textures().get(e.texture);
     if (!t || !t->glTexture) return;
     glZandNTouched(t->glTexture);
+    if (Scene* s = scenes().get(scene); s && !e.alwaysOnTop) glEnsureDepth(*s);
     glBindSceneForDraw(scene);
     const glm::mat4 view = viewMatrix();
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
@@ -976,6 +978,7 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
         return true;
     }
     resolveZandN();
+    glEnsureDepth(*s);
     glBindSceneForDraw(scene);
     glUseProgram(g.user);
     glActiveTexture(GL_TEXTURE0);
@@ -1027,7 +1030,7 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
-        glDepthMask(s->glDepth ? GL_TRUE : GL_FALSE);
+        glDepthMask(s->glAttachedDepth ? GL_TRUE : GL_FALSE);
         glUniform1i(g.uDepthPass, 2);
         for (const glm::ivec4& r : rects) {
             if (r.z <= r.x || r.w <= r.y) continue;
@@ -1044,7 +1047,7 @@ bool glRunUserShader0(int scene, const int tex[4], const glm::vec4 consts[4]) {
         glDepthMask(GL_FALSE);
         glUniform1i(g.uDepthPass, 0);
         glDrawFullScreen();
-        if (s->glDepth) {
+        if (s->glAttachedDepth) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_ALWAYS);
             glDepthMask(GL_TRUE);

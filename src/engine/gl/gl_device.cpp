@@ -11,8 +11,10 @@ namespace {
 
 bool start(void* window, int screenMode) { return window && glRendererInit(window, screenMode); }
 
+// A sprite's picture gets its mipmaps when it is first shown shrunk (gl_sprite.cpp).
 bool makeTexture(Texture& t, const uint8_t* rgba) {
-    t.glTexture = glMakeTexture(t.width, t.height, rgba);
+    t.glTexture = glMakeTexture(t.width, t.height, rgba, false, false);
+    t.needsMipmaps = true;
     return t.glTexture != 0;
 }
 

@@ -140,27 +140,39 @@ void glRendererShutdown() {
     g_gl = GlState{};
 }
 
-unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface) {
+unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface, bool mipmaps) {
     if (!g_gl.context) return 0;
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, modelSurface ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    GLint minFilter = GL_LINEAR;
+    if (mipmaps) minFilter = modelSurface ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = modelSurface ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return t;
+}
+
+void glAddMipmaps(unsigned tex) {
+    if (!g_gl.context || !tex) return;
+    if (g_gl.batchTex == tex) glFlush2D();
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba) {
     if (!g_gl.context || !tex) return;
     glFlush2D();
     glBindTexture(GL_TEXTURE_2D, tex);
+    GLint minFilter = GL_LINEAR;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (minFilter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void glFreeTexture(unsigned tex) {
@@ -213,12 +225,6 @@ bool glMakeTarget(Scene& scene, Texture& texture) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    if (scene.useDepth) {
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, scene.width, scene.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glClearColor(0, 0, 0, scene.format == 22 ? 1.0f : 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
@@ -231,6 +237,7 @@ bool glMakeTarget(Scene& scene, Texture& texture) {
     }
     scene.glFbo = fbo;
     scene.glDepth = depth;
+    scene.glAttachedDepth = 0;
     texture.glTexture = tex;
     return true;
 }
@@ -248,7 +255,26 @@ void glFreeTarget(Scene& scene) {
     }
     glDeleteFramebuffers(1, &fbo);
     if (depth) glDeleteRenderbuffers(1, &depth);
-    scene.glFbo = scene.glDepth = 0;
+    scene.glFbo = scene.glDepth = scene.glAttachedDepth = 0;
+}
+
+void glEnsureDepth(const Scene& scene) {
+    if (!g_gl.context || !scene.useDepth || scene.glAttachedDepth || !scene.glFbo) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (!scene.glDepth) {
+        GLuint depth = 0;
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, scene.width, scene.height);
+        scene.glDepth = depth;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.glFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.glDepth);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    scene.glAttachedDepth = scene.glDepth;
 }
 
 void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
@@ -257,10 +283,13 @@ void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
     if (const Texture* t = textures().get(scene.texture)) glZandNTouched(t->glTexture);
     if (!keep) glSceneCleared(scene.glFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.glFbo);
-    if (depthFrom && depthFrom->glDepth && depthFrom != &scene)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthFrom->glDepth);
-    else if (scene.glDepth)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.glDepth);
+    const bool shared = depthFrom && depthFrom != &scene && depthFrom->useDepth;
+    if (shared) glEnsureDepth(*depthFrom);  // its own, to lend
+    const GLuint want = shared ? depthFrom->glDepth : scene.glDepth;
+    if (want != scene.glAttachedDepth) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, want);
+        scene.glAttachedDepth = want;
+    }
     glViewport(0, 0, scene.width, scene.height);
     g_gl.viewW = scene.width;
     g_gl.viewH = scene.height;
@@ -269,7 +298,7 @@ void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glModelSceneBegun((depthFrom && depthFrom->glDepth && depthFrom != &scene) || scene.glDepth);
+    glModelSceneBegun(shared || scene.useDepth);
 }
 
 void glDrawQuad(const Quad2D& q) {

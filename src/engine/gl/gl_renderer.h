@@ -19,7 +19,11 @@ bool glRendererActive();
 // A texture with its mip chain. Pictures (sprites, render-target stand-ins) filter trilinear and
 // clamp; a model's surface (modelSurface true) samples one mip level per fragment, since software
 // GL pays twice for trilinear, and repeats. The one place the texture filter is chosen.
-unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface = false);
+// Without mipmaps the texture is filtered from its full picture only (2D pictures shown at their
+// size or larger); glAddMipmaps gives it the smaller levels when it is first shown shrunk.
+unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface = false,
+                       bool mipmaps = true);
+void glAddMipmaps(unsigned tex);
 void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba);
 void glFreeTexture(unsigned tex);
 
@@ -29,6 +33,10 @@ bool glMakeTarget(Scene& scene, Texture& texture);
 void glFreeTarget(Scene& scene);
 // Binds a scene for drawing; clears it unless keep; depthFrom shares another scene's depth buffer.
 void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom);
+// A target's depth buffer is made when something first draws into it with depth (a model,
+// particles, user shader 0's surfaces); most targets only ever get 2D and keep none. Gives the
+// scene one (cleared) unless its frame buffer has a depth buffer already.
+void glEnsureDepth(const Scene& scene);
 
 // One textured quad of the 2D pass, in the pixel space of the bound scene.
 struct Quad2D {

@@ -64,6 +64,10 @@ void glDrawSprite(const E3DDrawnSprite& d) {
     if (!tex || !tex->glTexture) return;
     glZandNTouched(tex->glTexture);
     if (copiesTarget(d, *tex)) return;
+    if ((d.scaleX < 1.0f || d.scaleY < 1.0f) && tex->needsMipmaps) {
+        glAddMipmaps(tex->glTexture);
+        tex->needsMipmaps = false;
+    }
     const float w = float(tex->width), h = float(tex->height);
     if (tex->tileShown.empty() || d.scaleX < 1.0f || d.scaleY < 1.0f) {
         emitPart(d, *tex, 0, 0, w, h);
