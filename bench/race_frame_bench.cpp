@@ -3,6 +3,7 @@
 // in the headless one, as percentiles; and the heap allocations made inside race frames, which
 // should be none once the race runs (nothing is loaded or grown during a race).
 // Run: bench/race_frame_bench [windowed frames] [headless frames]
+//      bench/race_frame_bench --passes N   (the windowed drawing by pass over N frames)
 // The windowed part needs a display: under a virtual X server, with software GL on two threads:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/race_frame_bench
 // Without a display the windowed part is skipped.
@@ -182,12 +183,71 @@ int run(bool headless, int frames, const char* label) {
     return 0;
 }
 
+// The race frame's drawing by pass: the models labelled by what they are in the race, then
+// `frames` racing frames with the segment profile on.
+int passes(int frames) {
+    if (racestart::startGame(ZK_BUILD_DIR, false) != 0 || racestart::setUpRaceScene(0, 1) != 0) {
+        std::printf("passes: the race did not start\n");
+        return 1;
+    }
+    raceCars[game.playerCar].driverKind = 1;
+    E3DFeedKey('0', 1);
+    dispatchScene();
+    E3DFeedKey('0', 0);
+    while (race.raceStarted == 0) {
+        racestart::pump();
+        dispatchScene();
+    }
+    E3DProfileLabelModel(raceObjects.skyModel, "sky");
+    E3DProfileLabelModel(raceObjects.trackGround, "course");
+    for (const RaceCar& c : raceCars) {
+        if (c.model > 0) E3DProfileLabelModel(c.model, "car bodies");
+        for (int w : c.wheelModels)
+            if (w > 0) E3DProfileLabelModel(w, "wheels");
+        if (c.shadowModel > 0) E3DProfileLabelModel(c.shadowModel, "shadows");
+    }
+    for (int f = 0; f < 30 && game.sceneCode == 101; ++f) {
+        racestart::pump();
+        readInput();
+        raceFrameToPresent();
+    }
+    E3DProfileStart();
+    for (int f = 0; f < frames && game.sceneCode == 101; ++f) {
+        racestart::pump();
+        readInput();
+        raceFrameToPresent();
+    }
+    std::string report;
+    E3DProfileStop(report);
+    size_t at = 0;
+    while (at < report.size()) {
+        const size_t end = report.find('\n', at);
+        std::printf("pass %s\n", report.substr(at, end - at).c_str());
+        at = end == std::string::npos ? report.size() : end + 1;
+    }
+    tearDownRace();
+    E3DBye();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int passFrames = 0;
+    CliOption options[] = {
+        {"--passes", "N", "instead: the windowed race frame's drawing by pass over N frames", &passFrames},
+    };
     Cli cli{"race_frame_bench", "The full race frame of a twelve-car class race, windowed (with a display) and headless.",
-            "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", nullptr, 0, 0, 2};
+            "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", options, int(sizeof options / sizeof options[0]), 0, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (passFrames < 0) return cliRefuse(cli, "--passes takes a positive number of frames");
+    if (passFrames > 0) {
+        if (!std::getenv("DISPLAY")) {
+            std::printf("passes: skipped (no display)\n");
+            return 0;
+        }
+        return passes(passFrames);
+    }
     const int windowedFrames = cli.operandCount > 0 ? std::atoi(cli.operand[0]) : 600;
     const int headlessFrames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 3000;
     if (windowedFrames < 0 || headlessFrames <= 0) return cliRefuse(cli, "frame counts are positive numbers");

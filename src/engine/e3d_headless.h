@@ -62,3 +62,11 @@ long E3DPresentCount();
 
 // Windowed back end only: writes the screen's current 800 x 600 picture as a PNG.
 int E3DSaveScreenshot(const char* path);
+
+// The drawing's time by segments (windowed back end, for benchmarks): from E3DProfileStart on,
+// each drawing call waits for the GL work before it and its own time goes to its label (the
+// kind of call; a model's draws to the label E3DProfileLabelModel gave it). E3DProfileStop
+// writes one line per label, in ms per presented frame, and stops.
+int E3DProfileStart();
+int E3DProfileLabelModel(int model, const char* label);
+int E3DProfileStop(std::string& report);

@@ -189,7 +189,10 @@ int E3DPresent(int swapChain) {
     if (c.inSpriteBatch) E3DEndSprite();
     Scene* screen = scenes().get(swapChain);
     if (!screen) return 1;
+    profileMark("present");
     renderer().present(*screen);
+    profilePresented();
+    profileMark("game between frames");
     framePresented();
     return 0;
 }
@@ -220,6 +223,7 @@ int E3DBeginScene(int scene, int keepContents, int depthScene) {
         if (!depth || depth->width != s->width || depth->height != s->height) return 1;
     }
     if (c.inSpriteBatch) E3DEndSprite();
+    profileMark("scene begin (clear)");
     c.currentScene = scene;
     renderer().bindScene(*s, keepContents != 0, depth);
     frameRecordCurrent().sceneBegins++;
@@ -230,6 +234,7 @@ int E3DEndScene() {
     Core& c = core();
     if (!c.initialised) return 1;
     if (c.inSpriteBatch) E3DEndSprite();
+    profileMark("scene end (held draw, 2D)");
     renderer().endScene();
     c.currentScene = 0;
     return 0;

@@ -160,5 +160,9 @@ std::string cp932ToUtf8(const char* text);
 
 // The scene drawn into when no E3DBeginScene is open: the screen.
 int activeScene();
+// Segment profile marks (profile.cpp); nothing happens unless E3DProfileStart ran.
+void profileMark(const char* label);
+void profileMarkModel(int model, const char* otherwise);
+void profilePresented();
 
 }  // namespace e3d

@@ -139,6 +139,7 @@ int E3DRenderParticle(int scene, int particle, int fps, int noAdvance) {
     Core& c = core();
     Emitter* e = emitters().get(particle);
     if (!c.initialised || !e || !scenes().get(scene)) return 1;
+    profileMark("particles");
     if (!noAdvance) advance(*e, 1.0f / float(fps > 0 ? fps : 60));
     const int n = int(e->alive.size());
     frameRecordCurrent().models.push_back({scene, 2, particle, 0, n, n * 2});

@@ -55,6 +55,7 @@ int E3DCallUserShader(int shader, int, int scene) {
     for (int k = 0; k < 3; ++k)
         if (!textureOk(u.tex[k])) return 1;
     record(scene, 3, shader);
+    profileMark("user shader 0 (reflection)");
     glm::vec4 consts[4];
     for (int k = 0; k < 4; ++k) consts[k] = u.constant[k];
     if (!u.constantSet[0]) consts[0] = glm::vec4(1, 0, 0, 0);
@@ -89,6 +90,7 @@ int E3DRenderToneMap(int toneMap, int srcTexture) {
     ToneMap* t = toneMaps().get(toneMap);
     if (!t || !textureOk(srcTexture)) return 1;
     record(0, 4, toneMap);
+    profileMark("HDR chain");
     renderer().measureToneMap(*t, srcTexture);
     return 0;
 }
@@ -96,6 +98,7 @@ int E3DRenderToneMap(int toneMap, int srcTexture) {
 int E3DDownScaleRTTexture4x4(int dstScene, int srcTexture) {
     if (!targetOk(dstScene) || !textureOk(srcTexture)) return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::Down4, dstScene, srcTexture, 0, 0, glm::vec4(0));
     return 0;
 }
@@ -103,6 +106,7 @@ int E3DDownScaleRTTexture4x4(int dstScene, int srcTexture) {
 int E3DDownScaleRTTexture2x2(int dstScene, int srcTexture) {
     if (!targetOk(dstScene) || !textureOk(srcTexture)) return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::Down2, dstScene, srcTexture, 0, 0, glm::vec4(0));
     return 0;
 }
@@ -114,6 +118,7 @@ int E3DBrightPassRTTextureHDR(int dstScene, int srcTexture, float middleGrey, fl
         !std::isfinite(offset))
         return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::Bright, dstScene, srcTexture, 0, t, glm::vec4(middleGrey, threshold, offset, 0));
     return 0;
 }
@@ -121,6 +126,7 @@ int E3DBrightPassRTTextureHDR(int dstScene, int srcTexture, float middleGrey, fl
 int E3DBlurTextureGauss5x5(int dstScene, int srcTexture, float deviation, int add) {
     if (!targetOk(dstScene) || !textureOk(srcTexture) || !std::isfinite(deviation)) return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::Gauss5, dstScene, srcTexture, 0, 0, glm::vec4(deviation > 0.01f ? deviation : 0.01f, add ? 1 : 0, 0, 0));
     return 0;
 }
@@ -132,6 +138,7 @@ int E3DBlurTextureGauss(int dstScene, int workScene, int srcTexture, float sprea
     Scene* work = scenes().get(workScene);
     if (work->texture == srcTexture) return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::GaussH, workScene, srcTexture, 0, 0, glm::vec4(spread, 0, 0, 0));
     renderer().postPass(PostOp::GaussV, dstScene, work->texture, 0, 0, glm::vec4(spread, add ? 1 : 0, 0, 0));
     return 0;
@@ -142,6 +149,7 @@ int E3DRenderHDRFinal(int dstScene, int srcTexture, int bloomTexture, int toneMa
     if (!t || !targetOk(dstScene) || !textureOk(srcTexture) || !textureOk(bloomTexture) || !std::isfinite(middleGrey))
         return 1;
     record(dstScene, 4, 0);
+    profileMark("HDR chain");
     renderer().postPass(PostOp::Final, dstScene, srcTexture, bloomTexture, t, glm::vec4(middleGrey, 0, 0, 0));
     return 0;
 }

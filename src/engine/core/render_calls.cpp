@@ -61,6 +61,7 @@ int E3DRender(int scene, int model, int transparentPass, int lighting, int noDep
     if (!c.initialised || !scenes().get(scene)) return 1;
     Model* m = models().get(model);
     if (!m) return 1;
+    profileMarkModel(model, "other models");
     const int pass = transparentPass ? 1 : 0;
     auto& list = pieceScratch();
     piecesToDraw(*m, scene, pass, false, list);
@@ -88,6 +89,7 @@ int E3DRenderZandN(int depthScene, int normalScene, int model, int depthRange, i
     if ((ds && ds->isScreen) || (ns && ns->isScreen)) return 1;
     if (ds && ns && (ds->width != ns->width || ds->height != ns->height)) return 1;
     if (depthRange <= 0) depthRange = 1;
+    profileMark("depth-and-normal pass");
     const int ref = ns ? normalScene : depthScene;
     auto& list = pieceScratch();
     piecesToDraw(*m, ref, -1, (flags & 8) != 0, list);

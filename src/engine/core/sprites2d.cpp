@@ -163,6 +163,7 @@ int E3DEndSprite() {
     Core& c = core();
     if (!c.initialised) return 1;
     if (!c.inSpriteBatch) return 0;
+    profileMark("sprites");
     c.inSpriteBatch = false;
     // Back to front by depth; equal depths keep call order.
     // (std::sort on depth then call order: the same order as a stable sort, without its buffer.)

@@ -95,11 +95,13 @@ int E3DDrawTextByFontID(int scene, int font, E3DVec2 pos, const char* text, E3DC
     FontObject* f = fonts().get(font);
     if (!f) return 1;
     if (scene != core().swapChain && scene != core().currentScene) return 1;
+    profileMark("text");
     return drawText(font, *f, pos, 1.0f, text, colour);
 }
 
 int E3DDrawText(E3DVec2 pos, float scale, E3DColor4UC colour, const char* text) {
     if (!core().initialised || !text || !(scale > 0) || scale > 20) return 1;
+    profileMark("text");
     FontObject f;
     f.height = DEFAULT_TEXT_HEIGHT;
     f.weight = 400;

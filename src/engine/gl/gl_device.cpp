@@ -36,6 +36,7 @@ const RenderDevice glRenderDevice = {
     .bindScene = glBindScene,
     .endScene = glFlush2D,
     .present = glPresentScreen,
+    .finish = glFinishWork,
     .readScreen = glReadScreen,
     .drawSprite = glDrawSprite,
     .drawText = glDrawTextRun,

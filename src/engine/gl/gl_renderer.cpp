@@ -157,6 +157,10 @@ unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSur
     return t;
 }
 
+void glFinishWork() {
+    if (g_gl.context) glFinish();
+}
+
 void glAddMipmaps(unsigned tex) {
     if (!g_gl.context || !tex) return;
     if (g_gl.batchTex == tex) glFlush2D();

@@ -24,6 +24,8 @@ bool glRendererActive();
 unsigned glMakeTexture(int width, int height, const uint8_t* rgba, bool modelSurface = false,
                        bool mipmaps = true);
 void glAddMipmaps(unsigned tex);
+// Waits until the GL has done all the work called so far (for the segment profile).
+void glFinishWork();
 void glUpdateTexture(unsigned tex, int width, int height, const uint8_t* rgba);
 void glFreeTexture(unsigned tex);
 

@@ -16,6 +16,7 @@ void freeTarget(Scene&) {}
 void bindScene(const Scene&, bool, const Scene*) {}
 void endScene() {}
 void present(const Scene&) {}
+void finish() {}
 bool readScreen(const Scene&, std::string&) { return false; }
 void drawSprite(const E3DDrawnSprite&) {}
 void drawText(const TextRun&) {}
@@ -43,6 +44,7 @@ const RenderDevice nullRenderDevice = {
     .bindScene = bindScene,
     .endScene = endScene,
     .present = present,
+    .finish = finish,
     .readScreen = readScreen,
     .drawSprite = drawSprite,
     .drawText = drawText,
