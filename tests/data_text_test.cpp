@@ -9,6 +9,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "support/test_support.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(PulsingText, FadesOverThreeSeconds) {
     for (const Case& c : cases) {
         game.sceneFrames = c.frame;
         ASSERT_EQ(E3DBeginScene(game.swapChain, 0, -1), 0);
-        EXPECT_EQ(drawPulsingText("ヘルプ", 50.9f, 560.6f), 0);
+        EXPECT_EQ(ui::drawPulsingText("ヘルプ", 50.9f, 560.6f), 0);
         E3DEndScene();
         ASSERT_EQ(E3DPresent(game.swapChain), 0);
         const E3DFrameRecord& f = E3DLastFrame();

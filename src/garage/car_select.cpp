@@ -118,10 +118,9 @@ int drawTexts(const Selection& s) {
 int drawSprites(const Selection& s) {
     const SharedAssets& a = game.assets;
     const int header = s.preset ? a.titleMenu[2] : a.titleMenu[0];
-    const E3DColor4UC black = {static_cast<unsigned char>(blackAlpha(game.sceneFrames)), 255, 255, 255};
-    if (E3DBeginSprite() || drawSprite(a.edge, 0, 0, 1, 1, WHITE) || drawSprite(header, 0, 0, 1, 1, WHITE)) return 1;
+    if (E3DBeginSprite() || drawSprite(a.edge, 0, 0) || drawSprite(header, 0, 0)) return 1;
     if (s.preset && game.sceneFrames > 100 && drawStatBars(0, -1)) return 1;
-    if (drawSprite(a.black, 0, 0, 1, 1, black) || E3DEndSprite()) return 1;
+    if (drawSprite(a.black, 0, 0, {.alpha = blackAlpha(game.sceneFrames)}) || E3DEndSprite()) return 1;
     return 0;
 }
 
@@ -141,7 +140,7 @@ void confirmChoice(const Selection& s) {
     p.paintBlue[l.body] = p.paintBlue[WORKING];
     p.currentCar = l.body;
     p.ownedCars[l.body] = 1;
-    playSound(SE_DECIDE);
+    playMenuSound(SE_DECIDE);
     if (s.preset) {
         leaveTo(SCENE_FREE_RUN_COURSES);
         return;
@@ -152,7 +151,7 @@ void confirmChoice(const Selection& s) {
 }
 
 void backToTitle() {
-    playSound(SE_BACK);
+    playMenuSound(SE_BACK);
     game.menuSubCursor = 0;
     leaveTo(SCENE_TITLE);
 }
@@ -174,14 +173,14 @@ int selectionFrame(const Selection& s) {
 
     const bool cursorKeys = f > 20 && (game.menuConfirm == 0 || (!s.preset && game.menuConfirm == ASKING_BODY));
     bool moved = false;
-    if (cursorKeys && keyPressed(VK_UP) && game.menuSubCursor > 0) {
+    if (cursorKeys && keyPressed(VK_UP, AT_ONCE) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
         moved = true;
     }
-    if (cursorKeys && keyPressed(VK_DOWN) && game.menuSubCursor < CHOICES - 1) {
+    if (cursorKeys && keyPressed(VK_DOWN, AT_ONCE) && game.menuSubCursor < CHOICES - 1) {
         ++game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
         moved = true;
     }
     const bool showChoice = moved || (s.preset && f == 1);
@@ -195,19 +194,19 @@ int selectionFrame(const Selection& s) {
     int result = showChoice ? showWorking(lookOf(s, game.menuSubCursor).body, true) : 0;
 
     const bool answerKeys = f > s.enterAfter;
-    if (answerKeys && keyPressed(VK_BACK)) {
+    if (answerKeys && keyPressed(VK_BACK, AT_ONCE)) {
         if (game.menuConfirm == ASKING_TITLE) {
             game.menuConfirm = 0;
         } else {
             game.menuConfirm = game.menuConfirm == 0 ? ASKING_TITLE : 0;
-            playSound(SE_BACK);
+            playMenuSound(SE_BACK);
         }
-    } else if (answerKeys && keyPressed(VK_RETURN) && game.progress.padAssignWaiting != 1) {
+    } else if (answerKeys && keyPressed(VK_RETURN, AT_ONCE) && game.progress.padAssignWaiting != 1) {
         if (game.menuConfirm == ASKING_BODY) {
             confirmChoice(s);
         } else if (game.menuConfirm == 0) {
             game.menuConfirm = ASKING_BODY;
-            playSound(SE_DECIDE);
+            playMenuSound(SE_DECIDE);
         } else if (game.menuConfirm == ASKING_TITLE) {
             backToTitle();
         }

@@ -55,13 +55,12 @@ int drawList(int category, const ItemList& list) {
 int drawSprites(int category, const ItemList& list) {
     const SharedAssets& a = game.assets;
     if (E3DBeginSprite() != 0) return 1;
-    const E3DColor4UC edge = {static_cast<unsigned char>(edgeFadeAlpha(game.sceneFrames)), 255, 255, 255};
-    if (drawSprite(a.edge, 0, 0, 1, 1, edge) || drawSprite(a.menuTitle[2], 0, 0, 1, 1, WHITE) ||
-        drawSprite(a.partSetImages[category], 70, 80, 1, 1, WHITE))
+    if (drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(game.sceneFrames)}) || drawSprite(a.menuTitle[2], 0, 0) ||
+        drawSprite(a.partSetImages[category], 70, 80))
         return 1;
     const int item = cursorItem(list);
     if (drawStatBars(item >= 0 ? category : 0, item) != 0) return 1;
-    if (drawSprite(a.gold, 550, 550, 1, 1, WHITE) != 0) return 1;
+    if (drawSprite(a.gold, 550, 550) != 0) return 1;
     return E3DEndSprite() != 0 ? 1 : 0;
 }
 
@@ -88,7 +87,7 @@ void leaveCustomize() {
     game.menuCursor = CUSTOMIZE_TAB;
     game.sceneFrames = 0;
     garageViewRelease();
-    playSound(SE_BACK);
+    playMenuSound(SE_BACK);
 }
 
 }  // namespace
@@ -98,13 +97,13 @@ int customizeFrame() {
     computeCarRank();
     const bool ready = game.sceneFrames > 20;
     if (game.menuCursor < 1 || game.menuCursor > CATEGORY_COUNT) game.menuCursor = 1;
-    if (ready && keyPressed(VK_LEFT) && game.menuCursor > 1) {
+    if (ready && keyPressed(VK_LEFT, AT_ONCE) && game.menuCursor > 1) {
         --game.menuCursor;
-        playSound(SE_CATEGORY);
+        playMenuSound(SE_CATEGORY);
     }
-    if (ready && keyPressed(VK_RIGHT) && game.menuCursor < CATEGORY_COUNT) {
+    if (ready && keyPressed(VK_RIGHT, AT_ONCE) && game.menuCursor < CATEGORY_COUNT) {
         ++game.menuCursor;
-        playSound(SE_CATEGORY);
+        playMenuSound(SE_CATEGORY);
     }
     const int category = game.menuCursor;
     PlayerProgress& p = game.progress;
@@ -118,13 +117,13 @@ int customizeFrame() {
     ItemList list;
     buildOwnedList(category, &list);
     if (drawList(category, list) != 0) return 1;
-    if (ready && keyPressed(VK_UP) && game.menuSubCursor > 0) {
+    if (ready && keyPressed(VK_UP, AT_ONCE) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
-    if (ready && keyPressed(VK_DOWN) && game.menuSubCursor < list.count - 1) {
+    if (ready && keyPressed(VK_DOWN, AT_ONCE) && game.menuSubCursor < list.count - 1) {
         ++game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
     if (game.menuSubCursor < 0) game.menuSubCursor = 0;
     if (game.menuSubCursor > list.count - 1) game.menuSubCursor = list.count - 1;
@@ -138,10 +137,10 @@ int customizeFrame() {
 
     int result = 0;
     // Backspace leaves even when it was already down as the scene opened.
-    if (ready && keyHeld(VK_BACK)) {
+    if (ready && keyHeld(VK_BACK, AT_ONCE)) {
         leaveCustomize();
-    } else if (ready && keyPressed(VK_RETURN) && list.count > 0) {
-        playSound(SE_DECIDE);
+    } else if (ready && keyPressed(VK_RETURN, AT_ONCE) && list.count > 0) {
+        playMenuSound(SE_DECIDE);
         const int item = list.items[game.menuSubCursor];
         *categoryEquipped(category) = item;
         // A new body: the old one's model and texture go, the chosen one comes in its own paint.

@@ -1,5 +1,5 @@
-// Pieces the garage scenes share: keys and sounds, the turning display car (GarageView), the stat
-// bars (StatPanel), the item list layout (GarageList) and the eleven goods categories.
+// Pieces the garage scenes share: the widget floor's calls, the turning display car (GarageView),
+// the stat bars (StatPanel), the item list layout (GarageList) and the eleven goods categories.
 // Internal to src/garage.
 #pragma once
 
@@ -7,27 +7,26 @@
 #include "data/codes.h"
 #include "engine/e3d.h"
 #include "garage/garage.h"
+#include "ui/ui.h"
 
 namespace garage_ui {
 
-constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
+using ui::AT_ONCE;
+using ui::drawPulsingText;
+using ui::drawPulsingTextBefore;
+using ui::drawSprite;
+using ui::drawText;
+using ui::edgeAlpha;
+using ui::keyHeld;
+using ui::keyHeldFrames;
+using ui::keyPressed;
+using ui::playMenuSound;
+using ui::WHITE;
+
 constexpr E3DColor4UC DIM = {100, 255, 255, 255};  // highlighted rows and questions: white, alpha 100
 
 // The bottom help line ends before the Gold plate, which stands from x 550.
 constexpr float HELP_LINE_RIGHT = 545.0f;
-
-// A key is pressed on the first frame it is down, held on every frame it is down.
-bool keyPressed(int key);
-bool keyHeld(int key);
-// Frames in a row the key has been down (1 on the first frame).
-int keyHeldFrames(int key);
-
-void playSound(int number);
-int drawText(int font, float x, float y, const char* text, E3DColor4UC colour);
-// A sprite at (x, y), unrotated, tinted by colour.
-int drawSprite(int sprite, float x, float y, float scaleX, float scaleY, E3DColor4UC colour);
-// The frame overlay's alpha: fading in over the first 20 frames.
-int edgeFadeAlpha(int frames);
 
 // ---- GarageView --------------------------------------------------------------------------------
 

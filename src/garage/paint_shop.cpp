@@ -78,10 +78,10 @@ bool editPaint() {
     PlayerProgress& p = game.progress;
     const int row = game.menuSubCursor;
     bool changed = false;
-    if (keyHeld(VK_LEFT)) {
+    if (keyHeld(VK_LEFT, AT_ONCE)) {
         if (row == ROW_TYPE) {
             p.paintType[body()] = PAINT_NORMAL;
-            playSound(SE_CATEGORY);
+            playMenuSound(SE_CATEGORY);
             changed = true;
         } else if (row >= 1 && row <= 3) {
             int* c = channel(row);
@@ -91,14 +91,14 @@ bool editPaint() {
             }
         }
     }
-    if (keyHeld(VK_RIGHT)) {
+    if (keyHeld(VK_RIGHT, AT_ONCE)) {
         if (row == ROW_TYPE) {
             if (garage.specialPaintAvailable == 1) {
                 p.paintType[body()] = PAINT_SPECIAL;
-                playSound(SE_CATEGORY);
+                playMenuSound(SE_CATEGORY);
                 changed = true;
             } else {
-                playSound(SE_REFUSED);
+                playMenuSound(SE_REFUSED);
             }
         } else if (row >= 1 && row <= 3) {
             int* c = channel(row);
@@ -160,13 +160,13 @@ int drawPanel(bool arrows) {
     if (drawPulsingText(HELP[row], 60, 500) || drawText(f.fontMenu, 50, 410, "塗装決定", WHITE) ||
         drawText(f.fontMenu, 50, 440, "戻る", WHITE))
         return 1;
-    if (arrows && keyPressed(VK_UP) && game.menuSubCursor > 0) {
+    if (arrows && keyPressed(VK_UP, AT_ONCE) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
-    if (arrows && keyPressed(VK_DOWN) && game.menuSubCursor < LAST_ROW) {
+    if (arrows && keyPressed(VK_DOWN, AT_ONCE) && game.menuSubCursor < LAST_ROW) {
         ++game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
     if (game.menuSubCursor < 0) game.menuSubCursor = 0;
     if (game.menuSubCursor > LAST_ROW) game.menuSubCursor = LAST_ROW;
@@ -174,9 +174,8 @@ int drawPanel(bool arrows) {
     if (drawMarker(r) != 0) return 1;
 
     const SharedAssets& a = game.assets;
-    const E3DColor4UC edge = {static_cast<unsigned char>(edgeFadeAlpha(game.sceneFrames)), 255, 255, 255};
-    if (E3DBeginSprite() || drawSprite(a.edge, 0, 0, 1, 1, edge) || drawSprite(a.menuTitle[4], 0, 0, 1, 1, WHITE) ||
-        drawSprite(a.gold, 550, 550, 1, 1, WHITE) || E3DEndSprite())
+    if (E3DBeginSprite() || drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(game.sceneFrames)}) ||
+        drawSprite(a.menuTitle[4], 0, 0) || drawSprite(a.gold, 550, 550) || E3DEndSprite())
         return 1;
 
     char text[120];
@@ -196,7 +195,7 @@ void tryPayment() {
     const PaintRecord r = currentPaint();
     int& gold = game.progress.gold;
     if (samePaint(r, garage.savedPaint)) {
-        playSound(SE_REFUSED);  // nothing changed since the last payment
+        playMenuSound(SE_REFUSED);  // nothing changed since the last payment
         return;
     }
     if (r.type == PAINT_SPECIAL && gold >= SPECIAL_PRICE) {
@@ -204,18 +203,18 @@ void tryPayment() {
     } else if (r.type == PAINT_NORMAL && gold >= NORMAL_PRICE) {
         gold -= NORMAL_PRICE;
     } else {
-        playSound(SE_REFUSED);
+        playMenuSound(SE_REFUSED);
         return;
     }
     garage.savedPaint = r;
-    playSound(SE_SWITCH);
+    playMenuSound(SE_SWITCH);
 }
 
 void leavePaintShop() {
     game.sceneFrames = 0;
     game.sceneCode = SCENE_MAIN_MENU;
     game.menuCursor = PAINT_TAB;
-    playSound(SE_BACK);
+    playMenuSound(SE_BACK);
     garageViewRelease();
     storePaint(garage.savedPaint);  // an unpaid edit is undone
 }
@@ -246,17 +245,17 @@ int paintShopFrame() {
     if (E3DEndScene() != 0 || E3DPresent(game.swapChain) != 0) return 1;
 
     bool left = false;
-    if (ready && keyPressed(VK_RETURN) && game.menuSubCursor == ROW_APPLY) {
+    if (ready && keyPressed(VK_RETURN, AT_ONCE) && game.menuSubCursor == ROW_APPLY) {
         if (game.menuConfirm == 0) {
             game.menuConfirm = 1;
         } else {
             game.menuConfirm = 0;
             tryPayment();
         }
-    } else if (ready && keyPressed(VK_RETURN) && game.menuSubCursor == ROW_BACK) {
+    } else if (ready && keyPressed(VK_RETURN, AT_ONCE) && game.menuSubCursor == ROW_BACK) {
         leavePaintShop();
         left = true;
-    } else if (ready && keyPressed(VK_BACK)) {
+    } else if (ready && keyPressed(VK_BACK, AT_ONCE)) {
         if (game.menuConfirm == 0) {
             leavePaintShop();
             left = true;

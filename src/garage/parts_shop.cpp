@@ -48,9 +48,8 @@ int drawList(int category, const ItemList& list) {
 int drawSprites(int category, const ItemList& list) {
     const SharedAssets& a = game.assets;
     if (E3DBeginSprite() != 0) return 1;
-    const E3DColor4UC edge = {static_cast<unsigned char>(edgeFadeAlpha(game.sceneFrames)), 255, 255, 255};
-    if (drawSprite(a.edge, 0, 0, 1, 1, edge) || drawSprite(a.menuTitle[3], 0, 0, 1, 1, WHITE) ||
-        drawSprite(a.partSetImages[category], 70, 80, 1, 1, WHITE) || drawSprite(a.gold, 550, 550, 1, 1, WHITE))
+    if (drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(game.sceneFrames)}) || drawSprite(a.menuTitle[3], 0, 0) ||
+        drawSprite(a.partSetImages[category], 70, 80) || drawSprite(a.gold, 550, 550))
         return 1;
     const int item = cursorItem(list);
     if (drawStatBars(item >= 0 ? category : 0, item) != 0) return 1;
@@ -87,19 +86,19 @@ void leaveShop() {
     game.menuCursor = SHOP_TAB;
     game.sceneFrames = 0;
     garage.carLift = 0;
-    playSound(SE_BACK);
+    playMenuSound(SE_BACK);
     garageViewRelease();
 }
 
 void tryPurchase(int category, int item) {
     const int price = categoryPrice(category, item);
     if (game.progress.gold < price) {
-        playSound(SE_REFUSED);
+        playMenuSound(SE_REFUSED);
         return;
     }
     game.progress.gold -= price;
     *categoryOwned(category, item) = 1;
-    playSound(SE_SWITCH);
+    playMenuSound(SE_SWITCH);
 }
 
 }  // namespace
@@ -109,13 +108,13 @@ int partsShopFrame() {
     const bool ready = game.sceneFrames > 20;
     const bool arrows = ready && game.menuConfirm == 0;
     if (game.menuCursor < 1 || game.menuCursor > CATEGORY_COUNT) game.menuCursor = 1;
-    if (arrows && keyPressed(VK_LEFT) && game.menuCursor > 1) {
+    if (arrows && keyPressed(VK_LEFT, AT_ONCE) && game.menuCursor > 1) {
         --game.menuCursor;
-        playSound(SE_CATEGORY);
+        playMenuSound(SE_CATEGORY);
     }
-    if (arrows && keyPressed(VK_RIGHT) && game.menuCursor < CATEGORY_COUNT) {
+    if (arrows && keyPressed(VK_RIGHT, AT_ONCE) && game.menuCursor < CATEGORY_COUNT) {
         ++game.menuCursor;
-        playSound(SE_CATEGORY);
+        playMenuSound(SE_CATEGORY);
     }
     const int category = game.menuCursor;
     ItemList list;
@@ -145,13 +144,13 @@ int partsShopFrame() {
     if (drawSprites(category, list) != 0 || drawTexts(category, list) != 0) return 1;
 
     const int before = game.menuSubCursor;
-    if (arrows && keyPressed(VK_UP) && game.menuSubCursor > 0) {
+    if (arrows && keyPressed(VK_UP, AT_ONCE) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
-    if (arrows && keyPressed(VK_DOWN) && game.menuSubCursor < list.count - 1) {
+    if (arrows && keyPressed(VK_DOWN, AT_ONCE) && game.menuSubCursor < list.count - 1) {
         ++game.menuSubCursor;
-        playSound(SE_CURSOR);
+        playMenuSound(SE_CURSOR);
     }
     const bool showCandidateBody = game.menuSubCursor != before && list.count > 0 && category == CATEGORY_BODIES;
 
@@ -166,13 +165,13 @@ int partsShopFrame() {
                                    p.paintGreen[body], p.paintBlue[body]);
     }
 
-    if (ready && keyPressed(VK_BACK)) {
+    if (ready && keyPressed(VK_BACK, AT_ONCE)) {
         if (game.menuConfirm == 0) {
             leaveShop();
             return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : result;
         }
         game.menuConfirm = 0;
-    } else if (ready && keyPressed(VK_RETURN) && list.count > 0) {
+    } else if (ready && keyPressed(VK_RETURN, AT_ONCE) && list.count > 0) {
         if (game.menuConfirm == 0) {
             game.menuConfirm = 1;
         } else {

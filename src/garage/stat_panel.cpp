@@ -84,8 +84,9 @@ int drawStatBars(int category, int index) {
     bool shown[STAT_BARS];
     const bool any = candidateBars(category, shown) && candidateStatValues(category, index, candidate);
     for (int k = 0; k < STAT_BARS; ++k) {
-        if (drawSprite(game.assets.bar, BAR_X, ROWS[k].y, equipped[k], 1.0f, WHITE) != 0) return 1;
-        if (any && shown[k] && drawSprite(game.assets.bar2, BAR_X, ROWS[k].y, candidate[k], 0.5f, WHITE) != 0)
+        if (drawSprite(game.assets.bar, BAR_X, ROWS[k].y, {.scaleX = equipped[k]}) != 0) return 1;
+        if (any && shown[k] &&
+            drawSprite(game.assets.bar2, BAR_X, ROWS[k].y, {.scaleX = candidate[k], .scaleY = 0.5f}) != 0)
             return 1;
     }
     return 0;

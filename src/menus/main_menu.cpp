@@ -61,29 +61,29 @@ void handleKeys() {
     if (game.menuConfirm == 0) {
         // Enter acts while held: a press carried over from the previous scene confirms as soon as
         // the menu accepts keys.
-        if (keyHeld(VK_RETURN)) {
+        if (keyHeld(VK_RETURN, AT_ONCE)) {
             confirmTab();
             return;
         }
-        if (keyPressed(VK_LEFT) && game.menuCursor >= 2) {
+        if (keyPressed(VK_LEFT, AT_ONCE) && game.menuCursor >= 2) {
             mainMenuAnimation.zoom = 0.0f;
             --game.menuCursor;
             playMenuSound(SE_CURSOR_ALT);
         }
-        if (keyPressed(VK_RIGHT) && game.menuCursor < 5) {
+        if (keyPressed(VK_RIGHT, AT_ONCE) && game.menuCursor < 5) {
             mainMenuAnimation.zoom = 0.0f;
             ++game.menuCursor;
             playMenuSound(SE_CURSOR_ALT);
         }
-        if (keyPressed(VK_BACK)) {
+        if (keyPressed(VK_BACK, AT_ONCE)) {
             game.sceneFrames = 0;  // the question takes keys only after its own 20 frames
             game.menuConfirm = 1;
             playMenuSound(SE_BACK);
         }
     } else if (game.menuConfirm == 1) {
-        if (keyHeld(VK_RETURN)) {
+        if (keyHeld(VK_RETURN, AT_ONCE)) {
             backToTitle();
-        } else if (keyPressed(VK_BACK)) {
+        } else if (keyPressed(VK_BACK, AT_ONCE)) {
             game.menuConfirm = 0;
             playMenuSound(SE_BACK);
         }
@@ -102,14 +102,14 @@ int drawTab(int k, float scroll, float zoom) {
     const float s = k == game.menuCursor ? 1.0f + zoom / 2.0f : 1.0f;
     const float x = 400.0f + 163.0f * static_cast<float>(k - 1) - 81.5f * s - 163.0f * (scroll - 1.0f);
     const float y = 270.0f - 72.5f * (s - 1.0f);
-    return drawSprite(game.assets.menuTab[k - 1], x, y, s);
+    return drawSprite(game.assets.menuTab[k - 1], x, y, {.scaleX = s, .scaleY = s});
 }
 
 int drawMenu() {
     const SharedAssets& a = game.assets;
     const MainMenuAnimation& m = mainMenuAnimation;
     if (E3DBeginScene(game.swapChain, 0, -1) || E3DBeginSprite()) return 1;
-    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(game.sceneFrames))) return 1;
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(game.sceneFrames)})) return 1;
     for (int k = 1; k <= 5; ++k)
         if (drawTab(k, m.scroll, m.zoom)) return 1;
     // The highlighted tab once more, on top of its neighbours.

@@ -12,13 +12,12 @@ using namespace menus;
 
 namespace {
 
-constexpr int VK_S = 'S';
 
 int drawQuestion() {
     const SharedAssets& a = game.assets;
     const int f = game.quitQuestionFrames;
     if (E3DBeginScene(game.swapChain, 0, -1) || E3DBeginSprite()) return 1;
-    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) || E3DEndSprite()) return 1;
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(f)}) || E3DEndSprite()) return 1;
     const int font = game.fonts.fontHelp;
     if (drawText(game.fonts.fontMenu, 200, 250, "セーブしていない進み具合があります。", WHITE) ||
         drawText(font, 200, 290, "終了しますか？ Enter / Back", HELP_COLOUR) ||
@@ -40,13 +39,13 @@ void askBeforeQuitting() {
 
 int quitQuestionFrame() {
     ++game.quitQuestionFrames;
-    if (keyPressed(VK_RETURN)) platformExitNow(0);
-    if (keyPressed(VK_S)) {
+    if (keyPressed(VK_RETURN, AT_ONCE)) platformExitNow(0);
+    if (keyPressed(VK_S, AT_ONCE)) {
         // A save that fails has told the player why (saveProgress); the question stays.
         if (saveProgress() == 1) platformExitNow(0);
         playMenuSound(SE_REFUSED);
     }
-    if (keyPressed(VK_BACK)) {
+    if (keyPressed(VK_BACK, AT_ONCE)) {
         game.quitQuestion = 0;
         playMenuSound(SE_BACK);
         return 0;

@@ -59,11 +59,11 @@ void backToList() {
 
 void moveCursor() {
     if (game.sceneFrames < 21 || game.menuConfirm == 1 || waiting() != 0) return;
-    if (keyPressed(VK_UP) && item() >= 1) {
+    if (keyPressed(VK_UP, AT_ONCE) && item() >= 1) {
         --item();
         playMenuSound(SE_CURSOR);
     }
-    if (keyPressed(VK_DOWN) && ((page() == PAGE_LIST && item() < ITEM_BACK) ||
+    if (keyPressed(VK_DOWN, AT_ONCE) && ((page() == PAGE_LIST && item() < ITEM_BACK) ||
                                 (page() == PAGE_GAMEPAD && item() < ITEM_DONE))) {
         ++item();
         playMenuSound(SE_CURSOR);
@@ -81,7 +81,7 @@ void limitCursor() {
 }
 
 void handleBackspace(int fromTitle) {
-    if (!keyPressed(VK_BACK) || game.sceneFrames <= 20 || waiting() != 0) return;
+    if (!keyPressed(VK_BACK, 20) || waiting() != 0) return;
     if (page() == PAGE_GAMEPAD) {
         backToList();
     } else if (game.menuConfirm == 1) {
@@ -93,7 +93,7 @@ void handleBackspace(int fromTitle) {
 }
 
 void handleEnter(int fromTitle) {
-    if (!keyPressed(VK_RETURN) || game.sceneFrames <= 30 || waiting() != 0) return;
+    if (!keyPressed(VK_RETURN, 30) || waiting() != 0) return;
     if (page() == PAGE_LIST && item() == ITEM_GAMEPAD) {
         if (game.joypadCount != 0) {
             page() = PAGE_GAMEPAD;
@@ -195,7 +195,7 @@ int settingsFrame(int fromTitle) {
     if (E3DBeginScene(game.swapChain, 0, -1) || E3DBeginSprite()) return 1;
     // One sprite batch for the whole frame: the texts drawn while it is open land on top of
     // every picture, the frame and the heading included.
-    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) ||
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(f)}) ||
         drawCircles(f, static_cast<float>(f) * 0.5f))
         return 1;
     if (drawListTexts()) return 1;
@@ -209,7 +209,7 @@ int settingsFrame(int fromTitle) {
     const float markY = page() == PAGE_GAMEPAD ? 151.0f + 30.0f * static_cast<float>(item())
                                                : 101.0f + 50.0f * static_cast<float>(item());
     if (drawText(game.fonts.fontHelp, markX, markY, "●", WHITE)) return 1;
-    if (drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) || drawSprite(a.gold, 550, 550) ||
+    if (drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(f)}) || drawSprite(a.gold, 550, 550) ||
         drawSprite(a.menuTitle[5], 0, 0))
         return 1;
     char gold[32];

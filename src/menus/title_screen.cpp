@@ -56,9 +56,9 @@ void handleKeys() {
     // Esc ends the game, but not in the first frames, so a key held from before cannot. With
     // progress unsaved it asks first, on a fresh press, so the Esc that was held while the player
     // answered "back" does not ask again at once.
-    if (keyHeld(VK_ESCAPE) && game.sceneFrames > 20) {
+    if (keyHeld(VK_ESCAPE, 20)) {
         if (!progressUnsaved()) platformExitNow(0);
-        if (keyPressed(VK_ESCAPE)) {
+        if (keyPressed(VK_ESCAPE, AT_ONCE)) {
             askBeforeQuitting();
             return;
         }
@@ -66,7 +66,7 @@ void handleKeys() {
 
     // Another scene may have left its own cursor here; the menu has items 0..3 only.
     if (game.menuSubCursor < 0 || game.menuSubCursor > 3) game.menuSubCursor = 0;
-    if (keyPressed(VK_RETURN)) {
+    if (keyPressed(VK_RETURN, AT_ONCE)) {
         // The first Enter opens the menu with item 0 highlighted. A stamp other scenes left
         // behind counts as "waiting" too, so the title can never stand without its menu.
         if (game.menuStamp != 1) {
@@ -77,11 +77,11 @@ void handleKeys() {
             confirmItem();
     }
     if (game.menuStamp != 1) return;
-    if (keyPressed(VK_UP) && game.menuSubCursor > 0) {
+    if (keyPressed(VK_UP, AT_ONCE) && game.menuSubCursor > 0) {
         --game.menuSubCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
-    if (keyPressed(VK_DOWN) && game.menuSubCursor < 3) {
+    if (keyPressed(VK_DOWN, AT_ONCE) && game.menuSubCursor < 3) {
         ++game.menuSubCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
@@ -117,8 +117,9 @@ int drawTitle() {
     const int f = game.sceneFrames;
     if (E3DBeginScene(game.swapChain, 0, -1) || E3DBeginSprite()) return 1;
     if (drawSprite(a.back, 0, 0) || drawCircles(f, static_cast<float>(f / 2)) ||
-        drawSprite(a.edge, 0, 0, 1.0f, edgeAlpha(f)) || drawSprite(a.titlePic, 0, 0) ||
-        drawSprite(a.logo, 170, logoY(f), 0.7f, logoAlpha(f)) || drawSprite(a.to, 20, 540, 0.3f))
+        drawSprite(a.edge, 0, 0, {.alpha = edgeAlpha(f)}) || drawSprite(a.titlePic, 0, 0) ||
+        drawSprite(a.logo, 170, logoY(f), {.scaleX = 0.7f, .scaleY = 0.7f, .alpha = logoAlpha(f)}) ||
+        drawSprite(a.to, 20, 540, {.scaleX = 0.3f, .scaleY = 0.3f}))
         return 1;
     if (game.menuStamp == 1 && drawMenuItems(f)) return 1;
     if (E3DEndSprite()) return 1;
@@ -126,7 +127,7 @@ int drawTitle() {
         E3DDrawText(E3DVec2{320.0f, 450.0f}, 0.8f, WHITE, "Push Enter Key!!"))
         return 1;
     if (f < 26) {  // the fade-in from black, over the prompt and everything else
-        if (E3DBeginSprite() || drawSprite(a.black, 0, 0, 1.0f, 255 - 10 * f) || E3DEndSprite()) return 1;
+        if (E3DBeginSprite() || drawSprite(a.black, 0, 0, {.alpha = 255 - 10 * f}) || E3DEndSprite()) return 1;
     }
     if (E3DEndScene() || E3DPresent(game.swapChain)) return 1;
     return 0;

@@ -28,17 +28,17 @@ const CreditRole ROLES[] = {
 int drawEndingCredits() {
     const int f = race.raceFrame;
     const int font = game.fonts.fontLabel;
-    if (f >= 61 && f <= 2699 && drawFontText(font, 550.0f, 160.0f, "～ZK制作メンバー～", WHITE)) return 1;
+    if (f >= 61 && f <= 2699 && drawText(font, 550.0f, 160.0f, "～ZK制作メンバー～", WHITE)) return 1;
     for (const CreditRole& r : ROLES) {
         if (f < r.first || f > r.last) continue;
         const E3DColor4UC colour = f >= r.fadeFrom ? withAlpha(wrapAlpha(r.fadeBase - 2 * f)) : WHITE;
-        if (drawFontText(font, 570.0f, 230.0f, r.role, colour)) return 1;
-        if (drawFontText(font, 590.0f, 270.0f, r.name, colour)) return 1;
+        if (drawText(font, 570.0f, 230.0f, r.role, colour)) return 1;
+        if (drawText(font, 590.0f, 270.0f, r.name, colour)) return 1;
     }
     if (f > 3240) {
-        if (drawFontText(font, 550.0f, 160.0f, "Thank You For Playing!", WHITE)) return 1;
-        if (drawFontText(font, 550.0f, 190.0f, "2024 ZK", WHITE)) return 1;
+        if (drawText(font, 550.0f, 160.0f, "Thank You For Playing!", WHITE)) return 1;
+        if (drawText(font, 550.0f, 190.0f, "2024 ZK", WHITE)) return 1;
     }
-    if (f > 3480 && drawFontText(game.fonts.fontSmall, 580.0f, 420.0f, "ENTERでもどる", WHITE)) return 1;
+    if (f > 3480 && drawText(game.fonts.fontSmall, 580.0f, 420.0f, "ENTERでもどる", WHITE)) return 1;
     return 0;
 }

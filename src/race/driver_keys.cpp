@@ -8,14 +8,12 @@
 #include "engine/e3d.h"
 #include "race/car_parts.h"
 #include "race/race.h"
+#include "ui/ui.h"
 
 using namespace carmodel;
-
-namespace {
-
-bool held(int vk) { return game.keyState[vk] == 1; }
-bool justPressed(int vk) { return game.keyState[vk] == 1 && game.keyCount[vk] < 2; }
-}  // namespace
+using ui::AT_ONCE;
+using ui::keyHeld;
+using ui::keyPressed;
 
 void pedalDecay(RaceCar& c) {
     if (c.boostGauge > 0) c.boostGauge -= 1;
@@ -76,10 +74,10 @@ void automaticGearbox(RaceCar& c, int upPressed, int downPressed) {
 
 void humanDriverStep(RaceCar& c) {
     // 1. Accelerator.
-    if (held(VK_C) && c.throttle < c.throttleMax) pressThrottle(c);
+    if (keyHeld(VK_C, AT_ONCE) && c.throttle < c.throttleMax) pressThrottle(c);
 
     // 2. Brake and its lamp.
-    if (held(VK_X)) {
+    if (keyHeld(VK_X, AT_ONCE)) {
         if (c.brake < c.brakeMax) pressBrake(c);
         setBrakeLamp(c, 1);
     } else {
@@ -90,15 +88,15 @@ void humanDriverStep(RaceCar& c) {
     const bool started = race.raceStarted == 1;
     if (transmissionOf(c).automatic == 0.0f) {
         if (!started && c.gear <= 0) shiftUp(c);
-        if (justPressed(VK_UP) && c.gear < c.topGear) shiftUp(c);
-        if (justPressed(VK_DOWN) && c.gear >= 0) shiftDown(c);
+        if (keyPressed(VK_UP, AT_ONCE) && c.gear < c.topGear) shiftUp(c);
+        if (keyPressed(VK_DOWN, AT_ONCE) && c.gear >= 0) shiftDown(c);
     } else {
-        automaticGearbox(c, justPressed(VK_UP), justPressed(VK_DOWN));
+        automaticGearbox(c, keyPressed(VK_UP, AT_ONCE), keyPressed(VK_DOWN, AT_ONCE));
     }
 
     // 4. Steering: self-centring first, then the keys.
     selfCentre(c);
-    const bool left = held(VK_LEFT), right = held(VK_RIGHT);
+    const bool left = keyHeld(VK_LEFT, AT_ONCE), right = keyHeld(VK_RIGHT, AT_ONCE);
     if (!left && !right) c.steerRate = 0.0f;
     if (left) {
         c.steerRate = c.steerSpeed;

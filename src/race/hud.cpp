@@ -18,7 +18,8 @@ int roundedAlpha(double fraction) { return clampAlpha(int(std::lround(fraction *
 void drawTachometer(const RaceCar& c) {
     const HudSprites& h = raceObjects.hud;
     const float s = 0.65f;
-    drawSprite(h.tako, 650.0f - float(h.takoSize[0]) * 0.5f * s, 500.0f - float(h.takoSize[1]) * 0.5f * s, s, s);
+    drawSprite(h.tako, 650.0f - float(h.takoSize[0]) * 0.5f * s, 500.0f - float(h.takoSize[1]) * 0.5f * s,
+               {.scaleX = s, .scaleY = s});
     if (h.h1 <= 0) return;
     // The needle turns about a point 10 pixels left of its picture's centre: 22.5 degrees per
     // 1000 rpm, from -45 at a standstill.
@@ -56,21 +57,22 @@ void drawGauges(const RaceCar& c) {
     float f = capacity > 0.0f ? c.fuel / capacity : 0.0f;
     if (f < 0.0f) f = 0.0f;
     if (f > 1.0f) f = 1.0f;
-    drawSprite(h.fuel2, 730.0f, (1.0f - f) * float(h.fuel1Size[1]) * 0.8f + 480.0f, 0.8f, 0.8f * f);
-    drawSprite(h.fuel1, 730.0f, 480.0f, 0.8f, 0.8f);
+    drawSprite(h.fuel2, 730.0f, (1.0f - f) * float(h.fuel1Size[1]) * 0.8f + 480.0f,
+               {.scaleX = 0.8f, .scaleY = 0.8f * f});
+    drawSprite(h.fuel1, 730.0f, 480.0f, {.scaleX = 0.8f, .scaleY = 0.8f});
 
     const float tireX[2] = {720.0f, 771.0f};
     const float wear[2] = {c.tireWearFront, c.tireWearRear};
     const float tireY[2] = {350.0f, 401.0f};
     for (int row = 0; row < 2; ++row)
         for (float x : tireX) {
-            drawSprite(h.tire2, x, tireY[row], 1.0f, 0.8f);
-            drawSprite(h.tire1, x, tireY[row], 1.0f, 0.8f, roundedAlpha(wear[row] / 100.0));
+            drawSprite(h.tire2, x, tireY[row], {.scaleY = 0.8f});
+            drawSprite(h.tire1, x, tireY[row], {.scaleY = 0.8f, .alpha = roundedAlpha(wear[row] / 100.0)});
         }
 
     drawSprite(h.engineCnd2, 745.0f, 348.0f);
     const double condition = c.engineConditionStart > 0.0f ? c.engineCondition / c.engineConditionStart : 0.0;
-    drawSprite(h.engineCnd1, 745.0f, 348.0f, 1.0f, 1.0f, roundedAlpha(condition));
+    drawSprite(h.engineCnd1, 745.0f, 348.0f, {.alpha = roundedAlpha(condition)});
     drawSprite(h.carInfo, 719.0f, 339.0f);
 }
 

@@ -30,7 +30,7 @@ int drawMapDots() {
         // The map picture is mirrored in x against the world.
         const float x = -c.pos[0] * d.mapScale - 5.0f + d.mapScreenOrigin[0];
         const float y = c.pos[2] * d.mapScale - 5.0f + d.mapScreenOrigin[1];
-        if (drawFontText(game.fonts.fontSmall, x, y, "●", i == race.viewCar ? red : green)) return 1;
+        if (drawText(game.fonts.fontSmall, x, y, "●", i == race.viewCar ? red : green)) return 1;
     }
     return 0;
 }
@@ -62,7 +62,7 @@ int drawRaceText() {
     // result and the way out of it are shown whatever the camera.
     if (race.hudVisible == 0 && !(finished && !endingRun)) return 0;
     if (game.menuSubCursor == LEAVE_RACE &&
-        drawFontText(game.fonts.fontSmall, 350.0f, 250.0f, "NOW LOADING.", WHITE))
+        drawText(game.fonts.fontSmall, 350.0f, 250.0f, "NOW LOADING.", WHITE))
         return 1;
     if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;
     if (!finished && !endingRun && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS &&

@@ -28,13 +28,13 @@ const RaceCar& viewed() { return raceCars[race.viewCar >= 0 && race.viewCar < MA
 // then the result picture (time attack: the small HUD base) fades in.
 void finishPictures() {
     const int f = game.sceneFrames;
-    if (f < 300) drawSprite(game.assets.finish, 200.0f, 200.0f, 1.0f, 1.0f, f < 26 ? 10 * f : 255);
+    if (f < 300) drawSprite(game.assets.finish, 200.0f, 200.0f, {.alpha = f < 26 ? 10 * f : 255});
     if (f >= 300) {
         const int alpha = f - 300 < 26 ? 10 * (f - 300) : 255;
         if (game.raceMode == MODE_TIME_ATTACK)
-            drawSprite(raceObjects.hud.hudBaseMin, 0.0f, 0.0f, 1.0f, 1.0f, alpha);
+            drawSprite(raceObjects.hud.hudBaseMin, 0.0f, 0.0f, {.alpha = alpha});
         else {
-            drawSprite(game.assets.result, 0.0f, 0.0f, 1.0f, 1.0f, alpha);
+            drawSprite(game.assets.result, 0.0f, 0.0f, {.alpha = alpha});
             drawResultTimeBands(alpha);
         }
     }
@@ -70,15 +70,15 @@ void rainOverlay() {
     if (race.rainFrames <= 0) return;
     if (viewed().groundMaterial == raceObjects.surfaceMaterials[ROAD_SURFACE]) return;
     const int alpha = int(std::lround(race.rainFrames * 35.0 / 600.0));
-    drawSprite(game.assets.rain, 0.0f, float(race.rainScroll), 1.0f, 1.0f, alpha);
-    drawSprite(game.assets.rain, 0.0f, float(race.rainScroll - 600), 1.0f, 1.0f, alpha);
+    drawSprite(game.assets.rain, 0.0f, float(race.rainScroll), {.alpha = alpha});
+    drawSprite(game.assets.rain, 0.0f, float(race.rainScroll - 600), {.alpha = alpha});
 }
 
 }  // namespace
 
 void drawRaceOverlays() {
     if (race.raceStarted == 0 && race.raceFrame < 26)
-        drawSprite(game.assets.black, 0.0f, 0.0f, 1.0f, 1.0f, 255 - 10 * race.raceFrame);
+        drawSprite(game.assets.black, 0.0f, 0.0f, {.alpha = 255 - 10 * race.raceFrame});
     if (player().finished == 1) {
         finishPictures();
     } else {
@@ -87,6 +87,6 @@ void drawRaceOverlays() {
     }
     if (viewed().reverseFrames > 60) drawSprite(game.assets.reverse, 272.0f, 172.0f);
     rainOverlay();
-    if (endingRun()) drawSprite(game.assets.black, 0.0f, 0.0f, 1.0f, 1.0f, 150);
+    if (endingRun()) drawSprite(game.assets.black, 0.0f, 0.0f, {.alpha = 150});
     if (race.pauseMenuOpen == 1) drawSprite(game.assets.pauseMenu, 0.0f, 0.0f);
 }

@@ -15,8 +15,8 @@ using namespace racedraw;
 namespace {
 
 void tuneHdr(int raiseKey, int lowerKey, float* value) {
-    if (keyHeld(raiseKey)) *value += 0.01f;
-    if (keyHeld(lowerKey)) *value -= 0.01f;
+    if (keyHeld(raiseKey, AT_ONCE)) *value += 0.01f;
+    if (keyHeld(lowerKey, AT_ONCE)) *value -= 0.01f;
 }
 
 int placeOf(int car) {
@@ -36,7 +36,7 @@ void viewPlaceAt(int p) {
 
 // P freezes and thaws the simulation when the pad is not in use (with the pad, P is the pause key).
 void freezeToggle() {
-    if (game.progress.useGamepad == 0 && keyJustPressed(VK_P)) race.simFrozen = race.simFrozen ? 0 : 1;
+    if (game.progress.useGamepad == 0 && keyPressed(VK_P, AT_ONCE)) race.simFrozen = race.simFrozen ? 0 : 1;
 }
 
 }  // namespace
@@ -46,16 +46,17 @@ void raceViewKeys() {
     tuneHdr(VK_Y, VK_U, &hdr[0]);
     tuneHdr(VK_H, VK_J, &hdr[1]);
     tuneHdr(VK_N, VK_M, &hdr[2]);
-    if (keyHeld(VK_O) && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS) raceCars[race.viewCar].aiMistake = 1;
+    if (keyHeld(VK_O, AT_ONCE) && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS)
+        raceCars[race.viewCar].aiMistake = 1;
     for (int k = 1; k <= 5; ++k)
-        if (keyHeld(VK_0 + k)) race.cameraMode = k - 1;
-    if (keyHeld(VK_0)) race.countdown = 3.2f;
-    if (keyJustPressed(VK_W)) {
+        if (keyHeld(VK_0 + k, AT_ONCE)) race.cameraMode = k - 1;
+    if (keyHeld(VK_0, AT_ONCE)) race.countdown = 3.2f;
+    if (keyPressed(VK_W, AT_ONCE)) {
         // One place ahead; the leader stays viewed.
         const int place = placeOf(race.viewCar);
         viewPlaceAt(place - 1 > 0 ? place - 2 : place - 1);
     }
-    if (keyJustPressed(VK_Q)) {
+    if (keyPressed(VK_Q, AT_ONCE)) {
         // One place behind; the last car stays viewed.
         const int place = placeOf(race.viewCar);
         viewPlaceAt(place - 1 < game.carCount - 1 ? place : place - 1);

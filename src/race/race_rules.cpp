@@ -46,7 +46,7 @@ void closePauseMenu() {
 
 void pauseKeys() {
     const bool pad = game.progress.useGamepad == 1;
-    if (keyJustPressed(pad ? VK_P : VK_ESCAPE)) {
+    if (keyPressed(pad ? VK_P : VK_ESCAPE, AT_ONCE)) {
         if (race.simFrozen) {
             closePauseMenu();
         } else {
@@ -55,16 +55,16 @@ void pauseKeys() {
         }
     }
     if (race.pauseMenuOpen == 1) {
-        if (keyJustPressed(VK_BACK) || (pad && keyJustPressed(VK_X))) {
+        if (keyPressed(VK_BACK, AT_ONCE) || (pad && keyPressed(VK_X, AT_ONCE))) {
             closePauseMenu();
         } else if (!endingRun() && player().finished != 1 &&
-                   (keyJustPressed(VK_RETURN) || (pad && keyJustPressed(VK_C)))) {
+                   (keyPressed(VK_RETURN, AT_ONCE) || (pad && keyPressed(VK_C, AT_ONCE)))) {
             // Once the player has finished, the result stands: the pause menu no longer retires.
             retirePlayer();
         }
     }
     // The ending run is left with Enter once its credits have run.
-    if (endingRun() && keyJustPressed(VK_RETURN) && race.raceStarted == 1 && race.raceFrame > 3240) {
+    if (endingRun() && keyPressed(VK_RETURN, AT_ONCE) && race.raceStarted == 1 && race.raceFrame > 3240) {
         game.menuCursor = 1;
         game.menuSubCursor = LEAVE_RACE;
         game.raceMode = MODE_ENDING_RUN_LEFT;
@@ -90,7 +90,7 @@ void finishSequence() {
     const int f = game.sceneFrames;
     if (f >= 300) race.cameraMode = alternatingCamera(f);
     // The frame that leaves still shows the result; leaving the race starts the next scene's count.
-    if (f >= 301 && keyJustPressed(VK_RETURN)) {
+    if (f >= 301 && keyPressed(VK_RETURN, AT_ONCE)) {
         game.menuCursor = 1;
         game.menuSubCursor = LEAVE_RACE;
     }

@@ -23,7 +23,7 @@ int drawShakingNumber(int value, float x, float y, int alpha, bool shaking, unsi
         x += float(pictureRandom(&seed) % 5);
         y += float(pictureRandom(&seed) % 5);
     }
-    return drawFontText(game.fonts.fontTitle2, x, y, text, withAlpha(alpha));
+    return drawText(game.fonts.fontTitle2, x, y, text, withAlpha(alpha));
 }
 
 int drawPlaceAndPrize(const RaceCar& player) {
@@ -63,7 +63,7 @@ int drawTimeAttack(const RaceCar& player) {
         "現在のコースレコード(クラスS)", "現在のコースレコード(クラスZ)"};
     const int rank = game.carRank;
     const bool ranked = rank >= 0 && rank < RECORD_COLUMNS;
-    if (drawFontText(game.fonts.fontSmall, 35.0f, 90.0f, ranked ? HEADINGS[rank] : "現在のコースレコード", WHITE))
+    if (drawText(game.fonts.fontSmall, 35.0f, 90.0f, ranked ? HEADINGS[rank] : "現在のコースレコード", WHITE))
         return 1;
     const int course = game.courseNumber;
     if (!ranked || course < 0 || course >= MAX_COURSES) return 0;
@@ -98,10 +98,10 @@ void drawResultTimeBands(int alpha) {
     const int sprite = raceObjects.hud.hudLap;
     const float shift = FREE_RUN_LAPS_Y - 3.0f - 64.0f;
     const int laps = game.lapCount < MAX_LAP_TIMES ? game.lapCount : MAX_LAP_TIMES;
-    for (int lap = 1; lap <= laps; ++lap) drawSprite(sprite, 0.0f, shift + 21.0f * float(lap - 1), 1.0f, 1.0f, alpha);
+    for (int lap = 1; lap <= laps; ++lap) drawSprite(sprite, 0.0f, shift + 21.0f * float(lap - 1), {.alpha = alpha});
     const float totalShift = FREE_RUN_TOTAL_Y - 3.0f - 64.0f;
     // With three laps the total's band follows the last lap row's; more laps reach down to it.
-    if (totalShift >= shift + 21.0f * float(laps)) drawSprite(sprite, 0.0f, totalShift, 1.0f, 1.0f, alpha);
+    if (totalShift >= shift + 21.0f * float(laps)) drawSprite(sprite, 0.0f, totalShift, {.alpha = alpha});
 }
 
 int drawResultTexts() {

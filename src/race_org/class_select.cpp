@@ -119,7 +119,7 @@ void confirmItem() {
 }
 
 void handleKeys() {
-    if (keyPressed(VK_BACK)) {
+    if (keyPressed(VK_BACK, MENU_KEY_DELAY)) {
         game.classSelectNotice = 0;
         game.sceneCode = SCENE_MAIN_MENU;
         game.menuCursor = 1;
@@ -130,18 +130,18 @@ void handleKeys() {
     }
     if (game.classSelectNotice > 0) {
         // While a notice is shown Enter only closes it, and the cursor stays put.
-        if (keyPressed(VK_RETURN)) game.classSelectNotice = 0;
+        if (keyPressed(VK_RETURN, MENU_KEY_DELAY)) game.classSelectNotice = 0;
         return;
     }
-    if (keyPressed(VK_RETURN)) {
+    if (keyPressed(VK_RETURN, MENU_KEY_DELAY)) {
         confirmItem();
         return;
     }
-    if (keyPressed(VK_UP) && game.menuCursor > 1) {
+    if (keyPressed(VK_UP, MENU_KEY_DELAY) && game.menuCursor > 1) {
         moveCursor(game.menuCursor - 1);
         playMenuSound(SE_CURSOR);
     }
-    if (keyPressed(VK_DOWN) && game.menuCursor < ITEMS) {
+    if (keyPressed(VK_DOWN, MENU_KEY_DELAY) && game.menuCursor < ITEMS) {
         moveCursor(game.menuCursor + 1);
         playMenuSound(SE_CURSOR);
     }
@@ -155,8 +155,9 @@ int drawColumn() {
         const float y = SELECTED_Y + ITEM_SPACING * static_cast<float>(k - game.menuCursor);
         if (k == game.menuCursor) {
             // The selected item slides out of the column and lights up as menuStamp grows.
-            if (drawSprite(pictures[k], COLUMN_X - 0.6f * static_cast<float>(grow), y, 155 + 2 * grow)) return 1;
-        } else if (drawSprite(pictures[k], COLUMN_X, y, 150)) {
+            if (drawSprite(pictures[k], COLUMN_X - 0.6f * static_cast<float>(grow), y, {.alpha = 155 + 2 * grow}))
+                return 1;
+        } else if (drawSprite(pictures[k], COLUMN_X, y, {.alpha = 150})) {
             return 1;
         }
     }

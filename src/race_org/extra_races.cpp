@@ -39,7 +39,7 @@ bool raceable() {
 }
 
 void handleKeys() {
-    if (keyPressed(VK_RETURN)) {
+    if (keyPressed(VK_RETURN, MENU_KEY_DELAY)) {
         if (raceable()) {
             game.raceMode = MODE_EXTRA_RACE;
             game.sceneFrames = 0;
@@ -50,15 +50,15 @@ void handleKeys() {
         }
         return;
     }
-    if (keyPressed(VK_LEFT) && game.menuCursor > 0) {
+    if (keyPressed(VK_LEFT, MENU_KEY_DELAY) && game.menuCursor > 0) {
         --game.menuCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
-    if (keyPressed(VK_RIGHT) && game.menuCursor < game.extraRaceCount - 1) {
+    if (keyPressed(VK_RIGHT, MENU_KEY_DELAY) && game.menuCursor < game.extraRaceCount - 1) {
         ++game.menuCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
-    if (keyPressed(VK_BACK)) {
+    if (keyPressed(VK_BACK, MENU_KEY_DELAY)) {
         game.sceneFrames = 0;
         game.menuCursor = 1;
         game.sceneCode = SCENE_CLASS_SELECT;

@@ -15,7 +15,8 @@ int draw(int position) {
     // The five courses in a row, the chosen one bright.
     for (int i = 0; i < FREE_RUN_COURSE_COUNT; ++i) {
         const int alpha = i == position - 1 ? 255 : 90;
-        if (drawSprite(a.courseSmall[FREE_RUN_COURSES[i]], 150.0f + 100.0f * static_cast<float>(i), 300, alpha, 0.5f))
+        if (drawSprite(a.courseSmall[FREE_RUN_COURSES[i]], 150.0f + 100.0f * static_cast<float>(i), 300,
+                       {.scaleX = 0.5f, .scaleY = 0.5f, .alpha = alpha}))
             return 1;
     }
     if (endSprites()) return 1;

@@ -153,7 +153,7 @@ int drawScreen(const Shown& shown) {
     const int frames = shown.frames;
     if (beginMenuFrame(frames)) return 1;
     if (drawSprite(game.assets.menuTitle[9], 0, 0)) return 1;
-    if (frames <= FADE_FRAMES && drawSprite(game.assets.black, 0, 0, 255 - 10 * frames)) return 1;
+    if (frames <= FADE_FRAMES && drawSprite(game.assets.black, 0, 0, {.alpha = 255 - 10 * frames})) return 1;
     if (E3DEndSprite() != 0) return 1;
     if (shown.state == GP_RESULT_OVERALL) return drawOverall(shown);
     return drawRaceTable(shown);
@@ -183,7 +183,7 @@ int gpResultFrame() {
     // What this frame shows: the screen the key was pressed on when the key leaves the scene.
     const int player = GP_PLAYER_CAR;
     Shown shown{state, pr.gpRound, pr.gpPoints[player], position, game.sceneFrames};
-    if (keyPressed(VK_RETURN)) {
+    if (keyPressed(VK_RETURN, AT_ONCE)) {
         switch (state) {
             case GP_RESULT_ORDER:
                 playMenuSound(SE_CURSOR);

@@ -125,7 +125,7 @@ int gpStandingsFrame() {
     game.lapCount = gpLapsForCourse(course);
     // The night courses never rain: their chance is 0, and stored so.
     if (course == 9 || course == 10) pr.gpRainRoll = 0;
-    if (keyHeld(VK_RETURN) && game.sceneFrames > KEY_DELAY) {
+    if (keyHeld(VK_RETURN, MENU_KEY_DELAY)) {
         playMenuSound(SE_SWITCH);
         game.sceneFrames = 0;
         game.menuCursor = 1;
@@ -133,7 +133,7 @@ int gpStandingsFrame() {
         game.sceneCode = SCENE_LOADING;
     }
     if (drawSprites(course) || drawTexts(course) || finishMenuFrame()) return 1;
-    if (keyHeld(VK_BACK) && game.sceneFrames > KEY_DELAY) {
+    if (keyHeld(VK_BACK, MENU_KEY_DELAY)) {
         game.sceneFrames = 0;
         game.sceneCode = SCENE_CLASS_SELECT;
         game.menuCursor = 1;

@@ -7,18 +7,10 @@
 
 namespace racemenu {
 
-bool keyPressed(int key) {
-    return game.sceneFrames > KEY_DELAY && game.keyState[key] == 1 && game.keyCount[key] < 2;
-}
-
-int drawSprite(int sprite, float x, float y, int alpha, float scale) {
-    return menuparts::drawWhiteSprite(sprite, x, y, scale, alpha);
-}
-
 int beginMenuFrame(int heading) {
     const SharedAssets& a = game.assets;
     if (E3DBeginScene(game.swapChain, 0, -1) != 0 || E3DBeginSprite() != 0) return 1;
-    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, menuparts::edgeAlpha(game.sceneFrames))) return 1;
+    if (drawSprite(a.back, 0, 0) || drawSprite(a.edge, 0, 0, {.alpha = ui::edgeAlpha(game.sceneFrames)})) return 1;
     return drawSprite(heading, 0, 0);
 }
 
@@ -33,15 +25,15 @@ int endSprites() { return E3DEndSprite() != 0 ? 1 : 0; }
 namespace {
 
 void raceListKeys(int lastOpen, int raceMode, int backScene) {
-    if (keyPressed(VK_LEFT) && game.menuCursor > 1) {
+    if (keyPressed(VK_LEFT, MENU_KEY_DELAY) && game.menuCursor > 1) {
         --game.menuCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
-    if (keyPressed(VK_RIGHT) && game.menuCursor < lastOpen) {
+    if (keyPressed(VK_RIGHT, MENU_KEY_DELAY) && game.menuCursor < lastOpen) {
         ++game.menuCursor;
         playMenuSound(SE_CURSOR_ALT);
     }
-    if (keyPressed(VK_RETURN)) {
+    if (keyPressed(VK_RETURN, MENU_KEY_DELAY)) {
         game.raceMode = raceMode;
         game.sceneFrames = 0;
         game.menuCursor = 1;
@@ -49,7 +41,7 @@ void raceListKeys(int lastOpen, int raceMode, int backScene) {
         playMenuSound(SE_DECIDE);
         return;
     }
-    if (keyPressed(VK_BACK)) {
+    if (keyPressed(VK_BACK, MENU_KEY_DELAY)) {
         game.sceneFrames = 0;
         game.menuCursor = 1;
         game.sceneCode = backScene;

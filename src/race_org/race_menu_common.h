@@ -1,31 +1,25 @@
-// Pieces the race-choosing scenes share: keys, menu sounds, the menu background, the course
-// pictures and the figures they print. Internal to src/race_org.
+// Pieces the race-choosing scenes share: the widget floor's calls, the menu background, the
+// course pictures and the figures they print. Internal to src/race_org.
 #pragma once
 
 #include "data/codes.h"
 #include "engine/e3d.h"
-#include "race_org/menu_parts.h"
+#include "ui/ui.h"
 
 namespace racemenu {
 
-// Keys count only once the scene has run this many frames, so a key held from the scene before
-// does not act at once.
-constexpr int KEY_DELAY = 20;
-
-constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
-
 constexpr int FIRST_COURSE = 1, LAST_COURSE = 14;
 
-// A key is pressed on the first frame it is down, and only once the scene accepts keys.
-bool keyPressed(int key);
-
-using menuparts::drawText;
-using menuparts::finishMenuFrame;
-using menuparts::keepBgmPlaying;
-using menuparts::playMenuSound;
-
-// One sprite at (x, y), white, unrotated, with the given alpha and scale. 0 on success.
-int drawSprite(int sprite, float x, float y, int alpha = 255, float scale = 1.0f);
+// These scenes take their keys once they have run MENU_KEY_DELAY frames.
+using ui::drawPulsingText;
+using ui::drawSprite;
+using ui::drawText;
+using ui::finishMenuFrame;
+using ui::keepBgmPlaying;
+using ui::keyPressed;
+using ui::MENU_KEY_DELAY;
+using ui::playMenuSound;
+using ui::WHITE;
 
 // Opens the frame and the sprite pass and draws the menu background: back.png, the frame picture
 // edge.png fading in over the first frames, and the heading picture. 0 on success.

@@ -5,7 +5,6 @@
 #include "race_org/car_assembly.h"
 #include "race_org/course_files.h"
 #include "race_org/entrants.h"
-#include "race_org/menu_parts.h"
 #include "race_org/grand_prix.h"
 #include "race_org/race_lists.h"
 #include "race_org/race_menus.h"
