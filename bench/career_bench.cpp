@@ -28,9 +28,10 @@
 #include <vector>
 #include <unistd.h>
 
-#include "../tests/support/career_run.h"
+#include "data/codes.h"
 #include "engine/core/engine_core.h"
 #include "cli_args.h"
+#include "support/career_run.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
             if (round == GP_RACES - 1) {
                 std::printf("Grand Prix series %d: championship prize %d, gold %d, gpWins %d\n", s + 1, overall,
                             game.progress.gold, game.progress.gpWins);
-                won = game.progress.gpWins == 1 && game.sceneCode == career::SCENE_LOADING;
+                won = game.progress.gpWins == 1 && game.sceneCode == SCENE_LOADING;
             }
         }
     }

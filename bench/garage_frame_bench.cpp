@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
     enter(701);
     runTo(25);
     tap(40);  // the red row
-    E3DFeedKey(37, 1);  // from white down: the red channel changes on every frame
+    E3DFeedKey(VK_LEFT, 1);  // from white down: the red channel changes on every frame
     timeFrames("paint shop, Left held (rebuild every frame)", 250);
-    E3DFeedKey(37, 0);
+    E3DFeedKey(VK_LEFT, 0);
     tap(8);
 
     enter(501);

@@ -20,17 +20,18 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "race/race.h"
 #include "race_org/race_org.h"
-#include "../tests/support/line_pilot_race.h"
 #include "cli_args.h"
+#include "support/line_pilot_race.h"
 
 int main(int argc, char** argv) {
-    int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0, mode = 0;
+    int course = 1, seeds = 5, rain = 0, trace = 0, jitter = 0, mode = MODE_CLASS_C;
     int parts[5] = {2, 1, 0, 0, 0};  // engine, tire, transmission, steering, brake
     std::vector<int> latencies = {0, 2, 4};
     const char* car = nullptr;

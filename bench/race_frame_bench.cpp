@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/race_start.h"
 #include "cli_args.h"
+#include "data/codes.h"
+#include "support/race_start.h"
 
 // Every C++ heap allocation is counted; the frames read the count before and after.
 static std::atomic<long> g_allocations{0};
@@ -118,7 +119,7 @@ int run(bool headless, int frames, const char* label) {
     }
     memoryPoint(label, "game started");
     const double s0 = now();
-    if (racestart::setUpRaceScene(0, 1) != 0) {
+    if (racestart::setUpRaceScene(MODE_CLASS_C, 1) != 0) {
         std::printf("%s: the race set-up failed\n", label);
         E3DBye();
         return 1;
@@ -126,9 +127,9 @@ int run(bool headless, int frames, const char* label) {
     std::printf("%-34s race set-up through the dispatcher %.1f ms\n", label, (now() - s0) * 1000.0);
     memoryPoint(label, "race set up");
     raceCars[game.playerCar].driverKind = 1;
-    E3DFeedKey('0', 1);
+    E3DFeedKey(VK_0, 1);
     dispatchScene();
-    E3DFeedKey('0', 0);
+    E3DFeedKey(VK_0, 0);
     while (race.raceStarted == 0) {
         racestart::pump();
         dispatchScene();
@@ -136,7 +137,7 @@ int run(bool headless, int frames, const char* label) {
     std::vector<double> work, paced, cpuAll, cpuOwn;
     long allocFrames = 0, allocMax = 0, allocTotal = 0;
     double last = now();
-    for (int f = 0; f < frames + 60 && game.sceneCode == 101; ++f) {
+    for (int f = 0; f < frames + 60 && game.sceneCode == SCENE_RACE; ++f) {
         racestart::pump();
         readInput();
         const long a0 = g_allocations.load();

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/support/race_start.h"
+#include "data/codes.h"
 #include "race_org/race_setup.h"
 #include "cli_args.h"
+#include "support/race_start.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ int shoot(const Shot& s, int frames, const std::string& dir) {
         race.rainChance = 1;
         race.rainFrames = 600;  // full rain from the start
     }
-    E3DFeedKey('0', 1);
+    E3DFeedKey(VK_0, 1);
     dispatchScene();
-    E3DFeedKey('0', 0);
+    E3DFeedKey(VK_0, 0);
     while (race.raceStarted == 0) {
         racestart::pump();
         game.measuredFps = 60;
         dispatchScene();
     }
-    for (int f = 0; f < frames && game.sceneCode == 101; ++f) {
+    for (int f = 0; f < frames && game.sceneCode == SCENE_RACE; ++f) {
         racestart::pump();
         readInput();
         game.measuredFps = 60;  // particles move by the frame rate: a fixed one repeats them

@@ -29,6 +29,7 @@
 #include "cli_args.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/progress.h"
@@ -39,8 +40,7 @@
 
 namespace {
 
-constexpr int VK_BACK = 8, VK_ENTER = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-const int MODES[] = {0, 1, 2, 3, 10, 100};
+const int MODES[] = {MODE_CLASS_C, MODE_CLASS_B, MODE_CLASS_A, MODE_GRAND_PRIX, MODE_TIME_ATTACK, MODE_FREE_RUN};
 constexpr int MODE_COUNT = 6, COURSES = 14;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,9 +163,9 @@ bool pressUntil(int vk, int scene) {
 bool enter(int vk, int scene) { return pressUntil(vk, scene) && idle(40); }
 
 bool titleItem(int item) {
-    if (game.sceneCode != 0) return false;
+    if (game.sceneCode != SCENE_TITLE) return false;
     if (!idle(25)) return false;
-    if (game.menuStamp != 1 && !press(VK_ENTER)) return false;
+    if (game.menuStamp != 1 && !press(VK_RETURN)) return false;
     for (int i = 0; i < 3; ++i)
         if (!press(VK_UP)) return false;
     for (int i = 0; i < item; ++i)
@@ -174,7 +174,7 @@ bool titleItem(int item) {
 }
 
 bool mainMenuTab(int tab) {
-    if (game.sceneCode != 1 || !idle(25)) return false;
+    if (game.sceneCode != SCENE_MAIN_MENU || !idle(25)) return false;
     for (int i = 0; i < 4; ++i)
         if (!press(VK_LEFT)) return false;
     for (int i = 1; i < tab; ++i)
@@ -184,11 +184,11 @@ bool mainMenuTab(int tab) {
 
 // A garage scene from the main menu: a look around its lists, then back.
 bool garageVisit(int tab, int scene) {
-    if (!mainMenuTab(tab) || !enter(VK_ENTER, scene)) return false;
+    if (!mainMenuTab(tab) || !enter(VK_RETURN, scene)) return false;
     for (int k : {VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_UP})
         if (!press(k)) return false;
     if (!idle(30)) return false;
-    return enter(VK_BACK, 1);
+    return enter(VK_BACK, SCENE_MAIN_MENU);
 }
 
 struct VisitCheck {
@@ -207,13 +207,14 @@ int failedLine = 0;
 int visitRound(int round) {
     int visits = 0;
     // New game: the body selection leads to the main menu.
-    if (!titleItem(0) || !enter(VK_ENTER, 10001)) return STEP_FAILED;
+    if (!titleItem(0) || !enter(VK_RETURN, SCENE_BODY_SELECTION)) return STEP_FAILED;
     ++visits;
     for (int i = 0; i < round % 3; ++i)
         if (!press(VK_DOWN)) return STEP_FAILED;
-    if (!enter(VK_ENTER, 1)) return STEP_FAILED;
+    if (!enter(VK_RETURN, SCENE_MAIN_MENU)) return STEP_FAILED;
     ++visits;
-    const int tabs[4][2] = {{2, 501}, {3, 601}, {4, 701}, {5, 1001}};
+    const int tabs[4][2] = {
+        {2, SCENE_CUSTOMIZE}, {3, SCENE_PARTS_SHOP}, {4, SCENE_PAINT_SHOP}, {5, SCENE_SETTINGS_FROM_MENU}};
     for (const auto& t : tabs) {
         if (!garageVisit(t[0], t[1])) return STEP_FAILED;
         ++visits;
@@ -221,32 +222,35 @@ int visitRound(int round) {
     // The race menus: class select, the class C list, a race started from it and retired from
     // its pause menu (the teardown leads back to the main menu), the time attack list and the
     // extra races.
-    if (!mainMenuTab(1) || !enter(VK_ENTER, 2) || !enter(VK_ENTER, 3)) return STEP_FAILED;
+    if (!mainMenuTab(1) || !enter(VK_RETURN, SCENE_CLASS_SELECT) || !enter(VK_RETURN, SCENE_CLASS_C))
+        return STEP_FAILED;
     visits += 2;
-    if (!pressUntil(VK_ENTER, 101)) return STEP_FAILED;
+    if (!pressUntil(VK_RETURN, SCENE_RACE)) return STEP_FAILED;
     if (!idle(120 + round % 7 * 30) || !press(VK_ESCAPE) || !idle(5)) return STEP_FAILED;
-    if (!enter(VK_ENTER, 1)) return STEP_FAILED;
+    if (!enter(VK_RETURN, SCENE_MAIN_MENU)) return STEP_FAILED;
     ++visits;
-    if (!mainMenuTab(1) || !enter(VK_ENTER, 2)) return STEP_FAILED;
+    if (!mainMenuTab(1) || !enter(VK_RETURN, SCENE_CLASS_SELECT)) return STEP_FAILED;
     for (int i = 0; i < 4; ++i)
         if (!press(VK_DOWN)) return STEP_FAILED;
-    if (!enter(VK_ENTER, 10) || !enter(VK_BACK, 2)) return STEP_FAILED;
+    if (!enter(VK_RETURN, SCENE_TIME_ATTACK) || !enter(VK_BACK, SCENE_CLASS_SELECT)) return STEP_FAILED;
     for (int i = 0; i < 5; ++i)  // the class select comes back on class C
         if (!press(VK_DOWN)) return STEP_FAILED;
-    if (!enter(VK_ENTER, 8) || !enter(VK_BACK, 2) || !enter(VK_BACK, 1)) return STEP_FAILED;
+    if (!enter(VK_RETURN, SCENE_EXTRA_RACES) || !enter(VK_BACK, SCENE_CLASS_SELECT) || !enter(VK_BACK, SCENE_MAIN_MENU))
+        return STEP_FAILED;
     visits += 2;
     // Back to the title through the question.
-    if (!mainMenuTab(1) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return STEP_FAILED;
+    if (!mainMenuTab(1) || !press(VK_BACK) || !enter(VK_RETURN, SCENE_TITLE)) return STEP_FAILED;
     // The free run's car selection and course list, left back to the title.
-    if (!titleItem(2) || !enter(VK_ENTER, 20001)) return STEP_FAILED;
+    if (!titleItem(2) || !enter(VK_RETURN, SCENE_FREE_RUN_CARS)) return STEP_FAILED;
     ++visits;
-    if (!idle(110) || !press(VK_DOWN) || !enter(VK_ENTER, 20002)) return STEP_FAILED;
+    if (!idle(110) || !press(VK_DOWN) || !enter(VK_RETURN, SCENE_FREE_RUN_COURSES)) return STEP_FAILED;
     ++visits;
-    if (!enter(VK_BACK, 20001) || !idle(110) || !press(VK_BACK) || !enter(VK_ENTER, 0)) return STEP_FAILED;
+    if (!enter(VK_BACK, SCENE_FREE_RUN_CARS) || !idle(110) || !press(VK_BACK) || !enter(VK_RETURN, SCENE_TITLE))
+        return STEP_FAILED;
     // Settings from the title.
-    if (!titleItem(3) || !enter(VK_ENTER, 1002)) return STEP_FAILED;
+    if (!titleItem(3) || !enter(VK_RETURN, SCENE_SETTINGS_FROM_TITLE)) return STEP_FAILED;
     ++visits;
-    if (!press(VK_DOWN) || !enter(VK_BACK, 0)) return STEP_FAILED;
+    if (!press(VK_DOWN) || !enter(VK_BACK, SCENE_TITLE)) return STEP_FAILED;
     return visits;
 }
 
@@ -356,7 +360,7 @@ int main(int argc, char** argv) {
     std::printf("races: set-up and teardown %.2f s wall a race on average\n", t.races ? t.setUpWall / t.races : 0.0);
 
     // Visits: the race runner's state is reset to a fresh start at the title.
-    game.sceneCode = 0;
+    game.sceneCode = SCENE_TITLE;
     game.sceneFrames = 0;
     game.menuStamp = 0;
     int made = 0, rounds = 0, visitFailures = 0, visitObjectMismatches = 0, visitRssOver = 0;

@@ -12,8 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/support/race_start.h"
 #include "cli_args.h"
+#include "data/codes.h"
+#include "support/race_start.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double t1 = monotonicNow();
-    game.sceneCode = 0;
+    game.sceneCode = SCENE_TITLE;
     if (dispatchScene() != 0 || E3DPresentCount() < 1) {
         std::printf("start-up: the title frame was not presented\n");
         return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "support/test_support.h"
@@ -36,7 +37,7 @@ TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
     ASSERT_EQ(startGameOnBuild(ZK_BUILD_DIR), "");
 
     std::vector<Line> expected;
-    game.sceneCode = 0;  // the title
+    game.sceneCode = SCENE_TITLE;  // the title
     game.sceneFrames = 0;
     for (int i = 0; i < 40; ++i) {
         // Enter opens the title's menu once it takes keys, then Down moves its cursor.
@@ -49,7 +50,7 @@ TEST(SceneLog, EveryDispatchedFrameIsOneLineInOrder) {
     }
     game.sceneCode = 9;  // no scene: nothing ran, nothing is logged
     EXPECT_EQ(dispatchScene(), 1);
-    game.sceneCode = 0;
+    game.sceneCode = SCENE_TITLE;
     ASSERT_EQ(dispatchScene(), 0);
     expected.push_back(now(expected.size()));
     stopEngine();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "engine/e3d.h"
@@ -64,12 +65,12 @@ TEST_F(Spine, CodesWithoutASceneReturnOneAndInputIsStillRead) {
     for (int c = 11; c <= 99; ++c) codes.push_back(c);
     for (int code : codes) {
         game.sceneCode = code;
-        E3DFeedKey(13, 1);
+        E3DFeedKey(VK_RETURN, 1);
         EXPECT_EQ(dispatchScene(), 1) << code;
-        EXPECT_EQ(game.keyState[13], 1) << code;  // input read before the scene choice
-        E3DFeedKey(13, 0);
+        EXPECT_EQ(game.keyState[VK_RETURN], 1) << code;  // input read before the scene choice
+        E3DFeedKey(VK_RETURN, 0);
         EXPECT_EQ(dispatchScene(), 1);
-        EXPECT_EQ(game.keyState[13], 0);
+        EXPECT_EQ(game.keyState[VK_RETURN], 0);
         EXPECT_EQ(game.sceneCode, code);  // nothing ran
     }
 }
@@ -79,10 +80,10 @@ TEST_F(Spine, CodesWithoutASceneReturnOneAndInputIsStillRead) {
 TEST_F(Spine, PadFoldsIntoKeysWithTheStandardLayoutAndHeldButtons) {
     game.progress.useGamepad = 1;
     for (int& m : game.progress.padButtons) m = DEFAULT_PAD_MASK;
-    game.sceneCode = 1;  // a menu
+    game.sceneCode = SCENE_MAIN_MENU;  // a menu
     platformFakePad(1, 1 << 5);
     readInput();
-    EXPECT_EQ(game.keyState[8], 1);
+    EXPECT_EQ(game.keyState[VK_BACK], 1);
     EXPECT_LT(game.keyCount[8], 2);  // first frame: a press
     for (int k : {13, 37, 39, 38, 40, 80, int('C')}) EXPECT_EQ(game.keyState[k], 0) << k;
     readInput();  // still held: down but not a new press
@@ -90,13 +91,13 @@ TEST_F(Spine, PadFoldsIntoKeysWithTheStandardLayoutAndHeldButtons) {
 
     platformFakePad(1, 1 << 3);  // the D-pad's up: the cursor, not confirm
     readInput();
-    EXPECT_EQ(game.keyState[13], 0);
-    EXPECT_EQ(game.keyState[38], 1);
+    EXPECT_EQ(game.keyState[VK_RETURN], 0);
+    EXPECT_EQ(game.keyState[VK_UP], 1);
 
     game.progress.useGamepad = 0;  // never read when switched off
     platformFakePad(1, 1 << 5);
     readInput();
-    EXPECT_EQ(game.keyState[8], 0);
+    EXPECT_EQ(game.keyState[VK_BACK], 0);
 }
 
 TEST_F(Spine, PadInRaceAcceleratesAndConfirmsOnlyAfterTheFinish) {
@@ -104,7 +105,7 @@ TEST_F(Spine, PadInRaceAcceleratesAndConfirmsOnlyAfterTheFinish) {
     game.progress.useGamepad = 1;
     const int masks[9] = {1 << 4, 1 << 5, 1 << 1, 1 << 2, 1 << 3, 1 << 0, 1 << 9, 1 << 8, 1 << 11};
     std::memcpy(game.progress.padButtons, masks, sizeof masks);
-    game.sceneCode = 101;
+    game.sceneCode = SCENE_RACE;
     struct Case {
         int pad, finished, gpRound;
         int c, enter, x, back, up, down;
@@ -123,12 +124,12 @@ TEST_F(Spine, PadInRaceAcceleratesAndConfirmsOnlyAfterTheFinish) {
         game.padPrevious = 0;
         platformFakePad(1, c.pad);
         readInput();
-        EXPECT_EQ(game.keyState['C'], c.c) << c.pad;
-        EXPECT_EQ(game.keyState[13], c.enter) << c.pad;
-        EXPECT_EQ(game.keyState['X'], c.x) << c.pad;
-        EXPECT_EQ(game.keyState[8], c.back) << c.pad;
-        EXPECT_EQ(game.keyState[38], c.up) << c.pad;
-        EXPECT_EQ(game.keyState[40], c.down) << c.pad;
+        EXPECT_EQ(game.keyState[VK_C], c.c) << c.pad;
+        EXPECT_EQ(game.keyState[VK_RETURN], c.enter) << c.pad;
+        EXPECT_EQ(game.keyState[VK_X], c.x) << c.pad;
+        EXPECT_EQ(game.keyState[VK_BACK], c.back) << c.pad;
+        EXPECT_EQ(game.keyState[VK_UP], c.up) << c.pad;
+        EXPECT_EQ(game.keyState[VK_DOWN], c.down) << c.pad;
         platformFakePad(1, 0);
         readInput();
     }
@@ -139,15 +140,15 @@ TEST_F(Spine, NoticeSilencesCursorButtonsButNotConfirmAndCancel) {
     game.progress.useGamepad = 1;
     const int masks[9] = {1 << 4, 1 << 5, 1 << 1, 1 << 2, 1 << 3, 1 << 0, 1 << 9, 1 << 8, 1 << 11};
     std::memcpy(game.progress.padButtons, masks, sizeof masks);
-    game.sceneCode = 2;
+    game.sceneCode = SCENE_CLASS_SELECT;
     game.classSelectNotice = 1;
     platformFakePad(1, (1 << 4) | (1 << 5) | (1 << 1) | (1 << 3) | (1 << 11));
     readInput();
-    EXPECT_EQ(game.keyState[13], 1);
-    EXPECT_EQ(game.keyState[8], 1);
-    EXPECT_EQ(game.keyState[37], 0);
-    EXPECT_EQ(game.keyState[38], 0);
-    EXPECT_EQ(game.keyState['P'], 0);
+    EXPECT_EQ(game.keyState[VK_RETURN], 1);
+    EXPECT_EQ(game.keyState[VK_BACK], 1);
+    EXPECT_EQ(game.keyState[VK_LEFT], 0);
+    EXPECT_EQ(game.keyState[VK_UP], 0);
+    EXPECT_EQ(game.keyState[VK_P], 0);
 }
 
 }  // namespace

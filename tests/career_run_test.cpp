@@ -9,8 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "support/test_support.h"
+#include "data/codes.h"
 #include "support/career_run.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(CareerRun, FirstPurchaseAndClassCRace1AreBookedAndOpenTheClass) {
     // Before the first race the list holds race 1 only.
     career::RaceOutcome refused = career::classRace(0, 2, 1, 0, 0);
     EXPECT_EQ(refused.ok, 0);
-    EXPECT_EQ(game.sceneCode, career::SCENE_MAIN_MENU);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
 
     const int gold = p.gold;
     const career::RaceOutcome o = career::classRace(0, 1, 1, 0, 0);
@@ -52,7 +53,7 @@ TEST_F(CareerRun, FirstPurchaseAndClassCRace1AreBookedAndOpenTheClass) {
     ASSERT_EQ(o.finished, 1);
     ASSERT_GE(o.place, 1);
     ASSERT_LE(o.place, 3) << "the new game's car with its first engine must reach the podium";
-    EXPECT_EQ(game.sceneCode, career::SCENE_MAIN_MENU);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(p.classCPlaces[0], o.place);
     EXPECT_EQ(p.gold, gold + game.prizes.classCPrizes[0][o.place - 1]);
     // A podium in race 1 opens the other three: race 4 is reached and raced.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/codes.h"
 #include "race/race.h"
 #include "support/test_support.h"
 
@@ -20,7 +21,7 @@ TEST_F(CourseLaps, NewGameCarsTimeAttackLapTakesFortyToNinetySeconds) {
     for (int course = 1; course <= 14; ++course) {
         SCOPED_TRACE("course " + std::to_string(course));
         RunnerOptions opt;
-        opt.mode = 10;
+        opt.mode = MODE_TIME_ATTACK;
         opt.course = course;
         const RunnerResult r = runRace(opt);
         ASSERT_EQ(r.ok, 1);

@@ -1,6 +1,7 @@
 // The engine's 2D path, keyboard and handle rules, headless.
 #include <gtest/gtest.h>
 
+#include "data/codes.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "support/test_support.h"
@@ -248,12 +249,12 @@ TEST_F(Engine2D, KeyboardFirstFrameRule) {
     };
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
         const Step& s = steps[i];
-        for (const char* e = s.events; *e; ++e) E3DFeedKey(13, *e == 'd' ? 1 : 0);
+        for (const char* e = s.events; *e; ++e) E3DFeedKey(VK_RETURN, *e == 'd' ? 1 : 0);
         ASSERT_EQ(E3DGetKeyboardState(state), 0);
         ASSERT_EQ(E3DGetKeyboardCnt(count), 0);
-        EXPECT_EQ(state[13], s.wantState) << "step " << i;
-        EXPECT_EQ(count[13], s.wantCount) << "step " << i;
-        EXPECT_EQ(state[8], 0);
+        EXPECT_EQ(state[VK_RETURN], s.wantState) << "step " << i;
+        EXPECT_EQ(count[VK_RETURN], s.wantCount) << "step " << i;
+        EXPECT_EQ(state[VK_BACK], 0);
     }
     EXPECT_NE(E3DFeedKey(256, 1), 0);
 }
@@ -262,14 +263,14 @@ TEST_F(Engine2D, KeyboardFirstFrameRule) {
 TEST_F(Engine2D, KeyboardPressesWaitingAreCapped) {
     int state[256], count[256];
     for (int i = 0; i < 20; ++i) {
-        E3DFeedKey(39, 1);
-        E3DFeedKey(39, 0);
+        E3DFeedKey(VK_RIGHT, 1);
+        E3DFeedKey(VK_RIGHT, 0);
     }
     int presses = 0;
     for (int frame = 0; frame < 20; ++frame) {
         ASSERT_EQ(E3DGetKeyboardState(state), 0);
         ASSERT_EQ(E3DGetKeyboardCnt(count), 0);
-        if (state[39] == 1 && count[39] == 1) ++presses;
+        if (state[VK_RIGHT] == 1 && count[VK_RIGHT] == 1) ++presses;
     }
     EXPECT_EQ(presses, 8);
 }

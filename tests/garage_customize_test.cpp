@@ -1,6 +1,7 @@
 // Customizing: owned items in catalog order with the equipped one highlighted, equipping at once,
 // the bars and the car's rank following in the next frame, the body swap in the body's own paint,
 // the lowering, Backspace acting when held, the empty list and leaving.
+#include "data/codes.h"
 #include "engine/core/engine_core.h"
 #include "garage_fixture.h"
 
@@ -12,11 +13,11 @@ class Customize : public GarageScenes {
 protected:
     void SetUp() override {
         GarageScenes::SetUp();
-        enter(501);
+        enter(SCENE_CUSTOMIZE);
     }
     void openCategory(int category) {
         runTo(21);
-        while (game.menuCursor < category) tap(RIGHT);
+        while (game.menuCursor < category) tap(VK_RIGHT);
         frame();
     }
     static std::vector<const E3DDrawnText*> rows() {
@@ -62,12 +63,12 @@ TEST_F(Customize, EquippingMovesTheBarAndTheRankInTheNextFrame) {
     game.progress.ownedEngines[10] = 1;  // rank A
     openCategory(2);
     EXPECT_NE(text(u8s(u8"装備パーツランク：C")), nullptr);
-    tap(DOWN);  // engine 10
+    tap(VK_DOWN);  // engine 10
     const E3DDrawnText* candidateRank = text(u8s(u8"パーツランク：A"));
     ASSERT_NE(candidateRank, nullptr);
     EXPECT_EQ(candidateRank->x, 230);
     EXPECT_EQ(candidateRank->y, 500);
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     EXPECT_EQ(game.progress.equippedEngine, 10);
     // The frame that equipped still showed the old bar and rank.
     EXPECT_NEAR(spritesNamed("bar.png")[0].scaleX, catalog.engines[1].powerFactor * 21, 1e-4);
@@ -87,7 +88,7 @@ TEST_F(Customize, EquippingMovesTheBarAndTheRankInTheNextFrame) {
 TEST_F(Customize, CandidateBarIsTheItemUnderTheCursor) {
     game.progress.ownedTires[7] = 1;
     openCategory(3);
-    tap(DOWN);
+    tap(VK_DOWN);
     frame();
     const std::vector<E3DDrawnSprite> bars = spritesNamed("bar2.png");
     ASSERT_EQ(bars.size(), 4u);
@@ -114,9 +115,9 @@ TEST_F(Customize, BodySwapLoadsTheBodyInItsOwnPaint) {
     runTo(21);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        while (game.menuSubCursor < c.row) tap(DOWN);  // owned: 1, 2, 3, 4, 6
+        while (game.menuSubCursor < c.row) tap(VK_DOWN);  // owned: 1, 2, 3, 4, 6
         const int before = live();
-        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         EXPECT_EQ(game.progress.currentCar, c.body);
         EXPECT_EQ(displayCar().bodyId, c.body);
         EXPECT_EQ(displayCar().paintKind, c.paintType);
@@ -131,11 +132,11 @@ TEST_F(Customize, BodySwapLoadsTheBodyInItsOwnPaint) {
     }
     // Choosing the equipped body again builds it again.
     const int before = live();
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     EXPECT_EQ(displayCar().bodyId, 6);
     EXPECT_GT(displayCar().model, 0);
     EXPECT_EQ(live(), before);
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_EQ(live(), liveAtStart);
 }
 
@@ -143,13 +144,13 @@ TEST_F(Customize, EquippedLoweringShowsFromTheNextFrame) {
     game.progress.ownedTunings[1] = 1;
     openCategory(9);
     EXPECT_EQ(carPos().y, 0);
-    tap(DOWN);
-    tap(ENTER);
+    tap(VK_DOWN);
+    tap(VK_RETURN);
     EXPECT_EQ(carPos().y, 0);
     frame();
     EXPECT_EQ(carPos().y, -11);
-    tap(UP);
-    tap(ENTER);
+    tap(VK_UP);
+    tap(VK_RETURN);
     frame();
     EXPECT_EQ(carPos().y, 0);
 }
@@ -166,14 +167,14 @@ TEST_F(Customize, WheelAndCameraOfTheCustomizeView) {
 }
 
 TEST_F(Customize, BackspaceHeldFromTheStartLeavesOnFrame21) {
-    E3DFeedKey(BACK, 1);
+    E3DFeedKey(VK_BACK, 1);
     for (int i = 1; i <= 20; ++i) {
         frame();
-        EXPECT_EQ(game.sceneCode, 501) << i;
+        EXPECT_EQ(game.sceneCode, SCENE_CUSTOMIZE) << i;
     }
-    EXPECT_EQ(frame(), se(7));
-    E3DFeedKey(BACK, 0);
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(frame(), se(SE_BACK));
+    E3DFeedKey(VK_BACK, 0);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.menuCursor, 2);
     EXPECT_EQ(game.sceneFrames, 0);
     EXPECT_EQ(live(), liveAtStart);
@@ -181,14 +182,14 @@ TEST_F(Customize, BackspaceHeldFromTheStartLeavesOnFrame21) {
 
 TEST_F(Customize, OtherKeysNeedANewPressAfterFrame20) {
     game.progress.ownedEngines[3] = 1;
-    E3DFeedKey(RIGHT, 1);
-    E3DFeedKey(ENTER, 1);
+    E3DFeedKey(VK_RIGHT, 1);
+    E3DFeedKey(VK_RETURN, 1);
     runTo(30);
     EXPECT_EQ(game.menuCursor, 1);
-    E3DFeedKey(RIGHT, 0);
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RIGHT, 0);
+    E3DFeedKey(VK_RETURN, 0);
     frame();
-    tap(RIGHT);
+    tap(VK_RIGHT);
     EXPECT_EQ(game.menuCursor, 2);
     EXPECT_EQ(game.progress.equippedEngine, 1);
 }
@@ -203,7 +204,7 @@ TEST_F(Customize, EmptyListShowsItsNoticeAndEnterDoesNothing) {
     EXPECT_EQ(notice->y, 225);
     EXPECT_EQ(textsAt(230).size(), 0u);  // neither rank line
     EXPECT_TRUE(spritesNamed("bar2.png").empty());
-    EXPECT_EQ(tap(ENTER), 0);
+    EXPECT_EQ(tap(VK_RETURN), 0);
     EXPECT_EQ(game.progress.equippedAssist, 0);
 }
 

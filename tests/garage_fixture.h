@@ -26,8 +26,6 @@
 #include "support/test_support.h"
 
 namespace garagetest {
-
-constexpr int BACK = 8, ENTER = 13, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
 constexpr int BODY_COUNT = 42;
 constexpr int BODY_WITHOUT_MATERIAL = 7;
 

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include "app/shared_assets.h"
+#include "data/codes.h"
 #include "data/race_state.h"
 #include "garage_fixture.h"
 
 using namespace garagetest;
 
 namespace {
-
-constexpr int ESC = 27;
 
 class FreeRun : public GarageScenes {
 protected:
@@ -48,28 +47,28 @@ protected:
 };
 
 TEST_F(FreeRun, FromTheTitleThroughARaceAndBack) {
-    enter(0);
+    enter(SCENE_TITLE);
     game.menuStamp = 0;
     runTo(30);
-    tap(ENTER);  // the title's menu
-    tap(DOWN);
-    tap(DOWN);
-    tap(ENTER);  // free run
-    ASSERT_EQ(game.sceneCode, 20001);
+    tap(VK_RETURN);  // the title's menu
+    tap(VK_DOWN);
+    tap(VK_DOWN);
+    tap(VK_RETURN);  // free run
+    ASSERT_EQ(game.sceneCode, SCENE_FREE_RUN_CARS);
 
     runTo(102);
-    tap(DOWN);  // preset 1: body 8, a big turbo engine
-    tap(ENTER);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, 20002);
+    tap(VK_DOWN);  // preset 1: body 8, a big turbo engine
+    tap(VK_RETURN);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_FREE_RUN_COURSES);
     EXPECT_EQ(live(), liveAtStart);  // the display car went with the preset selection
 
     runTo(30);
-    tap(RIGHT);  // the second course of the list
-    tap(ENTER);
-    runUntilScene(101, 10);
-    ASSERT_EQ(game.sceneCode, 101);
-    EXPECT_EQ(game.raceMode, 100);
+    tap(VK_RIGHT);  // the second course of the list
+    tap(VK_RETURN);
+    runUntilScene(SCENE_RACE, 10);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
+    EXPECT_EQ(game.raceMode, MODE_FREE_RUN);
     EXPECT_EQ(game.courseNumber, 3);
     const RaceCar& player = raceCars[game.playerCar];
     EXPECT_EQ(player.driverKind, 0);
@@ -79,19 +78,19 @@ TEST_F(FreeRun, FromTheTitleThroughARaceAndBack) {
     EXPECT_EQ(player.paintColour[0], 150);
 
     for (int i = 0; i < 30; ++i) frame();
-    tap(ESC);    // the pause menu
-    tap(ENTER);  // retire
-    runUntilScene(20001, 10);
-    ASSERT_EQ(game.sceneCode, 20001);
+    tap(VK_ESCAPE);    // the pause menu
+    tap(VK_RETURN);  // retire
+    runUntilScene(SCENE_FREE_RUN_CARS, 10);
+    ASSERT_EQ(game.sceneCode, SCENE_FREE_RUN_CARS);
     EXPECT_EQ(live(), liveAtStart);
 
     // The preset cars again, with the cursor at the top, and back to the title.
     runTo(102);
     EXPECT_EQ(game.menuSubCursor, 0);
     EXPECT_EQ(displayCar().bodyId, 1);
-    tap(BACK);
-    tap(ENTER);
-    EXPECT_EQ(game.sceneCode, 0);
+    tap(VK_BACK);
+    tap(VK_RETURN);
+    EXPECT_EQ(game.sceneCode, SCENE_TITLE);
     EXPECT_EQ(live(), liveAtStart);
 }
 

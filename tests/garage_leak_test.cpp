@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/shared_assets.h"
+#include "data/codes.h"
 #include "garage_fixture.h"
 
 using namespace garagetest;
@@ -29,46 +30,46 @@ protected:
         switch (scene) {
             case 601:  // a candidate body, a category change, a purchase
                 runTo(21);
-                tap(DOWN);
-                tap(RIGHT);
-                tap(ENTER);
-                tap(ENTER);
+                tap(VK_DOWN);
+                tap(VK_RIGHT);
+                tap(VK_RETURN);
+                tap(VK_RETURN);
                 break;
             case 501:  // equip another body, then the first again
                 runTo(21);
-                tap(DOWN);
-                tap(ENTER);
-                tap(UP);
-                tap(ENTER);
+                tap(VK_DOWN);
+                tap(VK_RETURN);
+                tap(VK_UP);
+                tap(VK_RETURN);
                 break;
             case 701:  // a colour change, special paint, a payment
                 runTo(21);
-                tap(DOWN);
-                tap(round % 2 ? RIGHT : LEFT);
-                tap(UP);
-                tap(RIGHT);
-                for (int i = 0; i < 4; ++i) tap(DOWN);
-                tap(ENTER);
-                tap(ENTER);
+                tap(VK_DOWN);
+                tap(round % 2 ? VK_RIGHT : VK_LEFT);
+                tap(VK_UP);
+                tap(VK_RIGHT);
+                for (int i = 0; i < 4; ++i) tap(VK_DOWN);
+                tap(VK_RETURN);
+                tap(VK_RETURN);
                 break;
             case 10001:  // another body, confirmed
                 runTo(31);
-                tap(DOWN);
-                tap(ENTER);
-                tap(ENTER);
+                tap(VK_DOWN);
+                tap(VK_RETURN);
+                tap(VK_RETURN);
                 return game.sceneCode;
             case 20001:  // another preset; confirmed, or back to the title
                 runTo(102);
-                tap(DOWN);
+                tap(VK_DOWN);
                 if (round % 2) {
-                    tap(ENTER);
+                    tap(VK_RETURN);
                 } else {
-                    tap(BACK);
+                    tap(VK_BACK);
                 }
-                tap(ENTER);
+                tap(VK_RETURN);
                 return game.sceneCode;
         }
-        tap(BACK);
+        tap(VK_BACK);
         return game.sceneCode;
     }
 };
@@ -104,9 +105,9 @@ TEST_F(GarageLeak, AVisitLeftOpenIsFreedByTheNext) {
         SCOPED_TRACE(scene);
         enter(scene);
         runTo(25);
-        enter(scene == 601 ? 501 : 601);
+        enter(scene == SCENE_PARTS_SHOP ? SCENE_CUSTOMIZE : SCENE_PARTS_SHOP);
         runTo(21);
-        tap(BACK);
+        tap(VK_BACK);
         EXPECT_EQ(live(), liveAtStart);
     }
 }

@@ -1,5 +1,6 @@
 // The paint shop: editing the type and the channels with the held repeat, the live rebuild, the
 // prices and refusals, paying twice, and leaving that puts back what was not paid for.
+#include "data/codes.h"
 #include "garage_fixture.h"
 
 using namespace garagetest;
@@ -11,7 +12,7 @@ protected:
     void SetUp() override {
         GarageScenes::SetUp();
         setPaint(1, 0, 100, 150, 200);
-        enter(701);
+        enter(SCENE_PAINT_SHOP);
     }
     static void setPaint(int body, int type, int r, int g, int b) {
         PlayerProgress& p = game.progress;
@@ -27,8 +28,8 @@ protected:
 
     void toRow(int row) {
         runTo(21);
-        while (game.menuSubCursor < row) tap(DOWN);
-        while (game.menuSubCursor > row) tap(UP);
+        while (game.menuSubCursor < row) tap(VK_DOWN);
+        while (game.menuSubCursor > row) tap(VK_UP);
     }
     // Holds a key for n frames and lets it go.
     void hold(int key, int frames) {
@@ -41,9 +42,9 @@ protected:
     // Enter twice on the apply row: the question, then the payment. Returns the payment's sounds.
     int pay() {
         toRow(4);
-        tap(ENTER);
+        tap(VK_RETURN);
         EXPECT_EQ(game.menuConfirm, 1);
-        return tap(ENTER);
+        return tap(VK_RETURN);
     }
 };
 
@@ -52,23 +53,23 @@ bool operator==(const PaintRecord& a, const PaintRecord& b) {
 }
 
 TEST_F(PaintShop, LeavingWithoutPayingRestoresThePaint) {
-    for (int leaveBy : {BACK, ENTER}) {
+    for (int leaveBy : {VK_BACK, VK_RETURN}) {
         SCOPED_TRACE(leaveBy);
         setPaint(2, 0, 100, 150, 200);
         game.progress.currentCar = 2;
         game.progress.ownedCars[2] = 1;
-        enter(701);
+        enter(SCENE_PAINT_SHOP);
         toRow(1);
-        hold(RIGHT, 40);
+        hold(VK_RIGHT, 40);
         toRow(3);
-        hold(LEFT, 5);
+        hold(VK_LEFT, 5);
         toRow(0);
-        tap(RIGHT);  // special paint
+        tap(VK_RIGHT);  // special paint
         EXPECT_EQ(paintOf(2).type, 10);
         EXPECT_NE(paintOf(2).red, 100);
-        if (leaveBy == ENTER) toRow(5);
-        EXPECT_EQ(tap(leaveBy), se(7));
-        EXPECT_EQ(game.sceneCode, 1);
+        if (leaveBy == VK_RETURN) toRow(5);
+        EXPECT_EQ(tap(leaveBy), se(SE_BACK));
+        EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
         EXPECT_EQ(game.menuCursor, 4);
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_TRUE(paintOf(2) == (PaintRecord{0, 100, 150, 200}));
@@ -78,12 +79,12 @@ TEST_F(PaintShop, LeavingWithoutPayingRestoresThePaint) {
 
 TEST_F(PaintShop, PaidPaintStaysAndPayingTwiceIsRefused) {
     toRow(2);
-    tap(LEFT);
-    EXPECT_EQ(pay(), se(1));
+    tap(VK_LEFT);
+    EXPECT_EQ(pay(), se(SE_SWITCH));
     EXPECT_EQ(game.progress.gold, 100000 - 50);
-    EXPECT_EQ(pay(), se(8));  // nothing changed since
+    EXPECT_EQ(pay(), se(SE_REFUSED));  // nothing changed since
     EXPECT_EQ(game.progress.gold, 100000 - 50);
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_TRUE(paintOf(1) == (PaintRecord{0, 100, 149, 200}));
 }
 
@@ -97,49 +98,49 @@ TEST_F(PaintShop, PricesGoByThePaintTypeBought) {
         int goldAfter, sound;
         PaintRecord kept;  // the body's paint after leaving
     } cases[] = {
-        {"special to normal", 10, 1000, 0, LEFT, 950, se(1), {0, 10, 20, 30}},
-        {"normal to special, colour unchanged", 0, 1000, 0, RIGHT, 500, se(1),
+        {"special to normal", 10, 1000, 0, VK_LEFT, 950, se(SE_SWITCH), {0, 10, 20, 30}},
+        {"normal to special, colour unchanged", 0, 1000, 0, VK_RIGHT, 500, se(SE_SWITCH),
          {10, 10, 20, 30}},
-        {"special with 499 G", 0, 499, 0, RIGHT, 499, se(8), {0, 10, 20, 30}},
-        {"normal with exactly 50 G", 0, 50, 1, RIGHT, 0, se(1), {0, 11, 20, 30}},
-        {"normal with 49 G", 0, 49, 1, RIGHT, 49, se(8), {0, 10, 20, 30}},
-        {"Left on row 0 of a normal paint changes nothing", 0, 1000, 0, LEFT, 1000,
-         se(8), {0, 10, 20, 30}},
+        {"special with 499 G", 0, 499, 0, VK_RIGHT, 499, se(SE_REFUSED), {0, 10, 20, 30}},
+        {"normal with exactly 50 G", 0, 50, 1, VK_RIGHT, 0, se(SE_SWITCH), {0, 11, 20, 30}},
+        {"normal with 49 G", 0, 49, 1, VK_RIGHT, 49, se(SE_REFUSED), {0, 10, 20, 30}},
+        {"Left on row 0 of a normal paint changes nothing", 0, 1000, 0, VK_LEFT, 1000,
+         se(SE_REFUSED), {0, 10, 20, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setPaint(2, c.startType, 10, 20, 30);
         game.progress.currentCar = 2;
         game.progress.gold = c.gold;
-        enter(701);
+        enter(SCENE_PAINT_SHOP);
         toRow(c.row);
         tap(c.key);
         EXPECT_EQ(pay(), c.sound);
         EXPECT_EQ(game.progress.gold, c.goldAfter);
-        tap(BACK);
+        tap(VK_BACK);
         EXPECT_TRUE(paintOf(2) == c.kept);
     }
 }
 
 TEST_F(PaintShop, ChannelsStopAtTheirLimitsAndSpeedUpAfter30Frames) {
     setPaint(1, 0, 0, 254, 100);
-    enter(701);
+    enter(SCENE_PAINT_SHOP);
     toRow(1);
-    hold(LEFT, 10);
+    hold(VK_LEFT, 10);
     EXPECT_EQ(paintOf(1).red, 0);
     toRow(2);
-    hold(RIGHT, 30);
+    hold(VK_RIGHT, 30);
     EXPECT_EQ(paintOf(1).green, 255);
     toRow(3);
-    hold(RIGHT, 35);  // 29 frames of 1, then 6 of 3
+    hold(VK_RIGHT, 35);  // 29 frames of 1, then 6 of 3
     EXPECT_EQ(paintOf(1).blue, 100 + 29 + 18);
-    hold(LEFT, 1);
+    hold(VK_LEFT, 1);
     EXPECT_EQ(paintOf(1).blue, 146);
 }
 
 TEST_F(PaintShop, EditsShowOnTheCarAtOnce) {
     toRow(1);
-    tap(RIGHT);
+    tap(VK_RIGHT);
     EXPECT_EQ(displayCar().paintColour[0], 101);
     frame();
     const E3DDrawnSprite* layer = composedLayer("bodycolor1.png");
@@ -148,23 +149,23 @@ TEST_F(PaintShop, EditsShowOnTheCarAtOnce) {
     EXPECT_EQ(layer->colour.g, 150);
     // Body 1 has no special picture: Right on row 0 is refused and the type stays.
     toRow(0);
-    EXPECT_EQ(tap(RIGHT), se(8));
+    EXPECT_EQ(tap(VK_RIGHT), se(SE_REFUSED));
     EXPECT_EQ(paintOf(1).type, 0);
     const E3DDrawnText* special = text(u8s(u8"スペシャルペイント"));
     ASSERT_NE(special, nullptr);
     EXPECT_EQ(special->colour.r, 100);
     EXPECT_EQ(special->colour.a, 255);
     const int before = live();
-    hold(RIGHT, 20);  // refused every frame: nothing rebuilt
+    hold(VK_RIGHT, 20);  // refused every frame: nothing rebuilt
     EXPECT_EQ(live(), before);
 }
 
 TEST_F(PaintShop, SpecialPaintIsDrawnUntintedButKeepsTheChannels) {
     setPaint(2, 0, 10, 20, 30);
     game.progress.currentCar = 2;
-    enter(701);
+    enter(SCENE_PAINT_SHOP);
     toRow(0);
-    EXPECT_EQ(tap(RIGHT), se(3));
+    EXPECT_EQ(tap(VK_RIGHT), se(SE_CATEGORY));
     frame();
     const E3DDrawnSprite* layer = composedLayer("bodysp2.png");
     ASSERT_NE(layer, nullptr);
@@ -175,7 +176,7 @@ TEST_F(PaintShop, SpecialPaintIsDrawnUntintedButKeepsTheChannels) {
     EXPECT_EQ(marker->x, 200);
     EXPECT_EQ(marker->y, 120);
     toRow(1);
-    tap(RIGHT);
+    tap(VK_RIGHT);
     EXPECT_EQ(paintOf(2).red, 11);
     EXPECT_EQ(paintOf(2).type, 10);
 }
@@ -216,28 +217,28 @@ TEST_F(PaintShop, SwatchGradientsAndPointers) {
 
 TEST_F(PaintShop, QuestionHoldsTheArrowsAndBackspaceCancelsIt) {
     toRow(4);
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     const E3DDrawnText* question = text(u8s(u8"本当に？ Enter / Back"));
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->x, 330);
     EXPECT_EQ(question->colour.a, 100);
-    tap(UP);
-    hold(LEFT, 3);
+    tap(VK_UP);
+    hold(VK_LEFT, 3);
     EXPECT_EQ(game.menuSubCursor, 4);
-    EXPECT_EQ(tap(BACK), 0);
+    EXPECT_EQ(tap(VK_BACK), 0);
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(game.sceneCode, 701);
+    EXPECT_EQ(game.sceneCode, SCENE_PAINT_SHOP);
 }
 
 TEST_F(PaintShop, KeysInTheFirst20FramesDoNothing) {
     setPaint(2, 0, 100, 150, 200);  // a body with special paint: Right on row 0 would change it
     game.progress.currentCar = 2;
-    E3DFeedKey(RIGHT, 1);
+    E3DFeedKey(VK_RIGHT, 1);
     for (int i = 0; i < 20; ++i) frame();
-    E3DFeedKey(RIGHT, 0);
-    for (int key : {DOWN, ENTER, BACK}) tap(key);  // frames 21.. act
-    EXPECT_EQ(game.sceneCode, 1);
+    E3DFeedKey(VK_RIGHT, 0);
+    for (int key : {VK_DOWN, VK_RETURN, VK_BACK}) tap(key);  // frames 21.. act
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_TRUE(paintOf(2) == (PaintRecord{0, 100, 150, 200}));
     EXPECT_EQ(game.progress.gold, 100000);
 }

@@ -1,13 +1,13 @@
 // The body selection of a new game and the preset-car selection of the free run: the presets'
 // equipment, the key thresholds, the turn from frame 100, the fades, the three question states,
 // the cursor during the body question, confirmation and the way back to the title.
+#include "data/codes.h"
 #include "garage_fixture.h"
 
 using namespace garagetest;
 
 namespace {
 
-constexpr int PRESET_SCENE = 20001, BODY_SCENE = 10001;
 
 class CarSelection : public GarageScenes {
 protected:
@@ -53,14 +53,14 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
         SCOPED_TRACE(choice);
         resetProgress();
         game.carRank = -1;
-        enter(PRESET_SCENE);
+        enter(SCENE_FREE_RUN_CARS);
         runTo(101);
-        taps(DOWN, choice);
+        taps(VK_DOWN, choice);
         EXPECT_EQ(displayCar().bodyId, presets[choice].body);
-        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         EXPECT_EQ(game.menuConfirm, 1);
-        EXPECT_EQ(tap(ENTER), se(6));
-        EXPECT_EQ(game.sceneCode, 20002);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
+        EXPECT_EQ(game.sceneCode, SCENE_FREE_RUN_COURSES);
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_EQ(game.menuConfirm, 0);
         EXPECT_EQ(equipped(), presets[choice]);
@@ -74,7 +74,7 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
 }
 
 TEST_F(CarSelection, PresetStatPanelShowsTheEquippedBarsFromFrame101) {
-    enter(PRESET_SCENE);
+    enter(SCENE_FREE_RUN_CARS);
     runTo(100);
     EXPECT_TRUE(spritesNamed("bar.png").empty());
     EXPECT_EQ(text(u8s(u8"加速")), nullptr);
@@ -95,7 +95,7 @@ TEST_F(CarSelection, PresetStatPanelShowsTheEquippedBarsFromFrame101) {
 }
 
 TEST_F(CarSelection, BodySelectionShowsNoPanelOrDescription) {
-    enter(BODY_SCENE);
+    enter(SCENE_BODY_SELECTION);
     runTo(101);
     EXPECT_TRUE(spritesNamed("bar.png").empty());
     EXPECT_EQ(text(u8s(u8"加速")), nullptr);
@@ -107,40 +107,40 @@ TEST_F(CarSelection, BodySelectionShowsNoPanelOrDescription) {
 TEST_F(CarSelection, KeyThresholds) {
     const struct {
         int scene, answerAfter;
-    } cases[] = {{PRESET_SCENE, 101}, {BODY_SCENE, 30}};
+    } cases[] = {{SCENE_FREE_RUN_CARS, 101}, {SCENE_BODY_SELECTION, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         enter(c.scene);
         while (game.sceneFrames < 20) {
-            tap(DOWN);
-            tap(ENTER);
+            tap(VK_DOWN);
+            tap(VK_RETURN);
         }
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(game.menuConfirm, 0);
-        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
         EXPECT_EQ(game.menuSubCursor, 1);
-        while (game.sceneFrames < c.answerAfter) EXPECT_EQ(tap(game.sceneFrames % 2 ? ENTER : BACK), 0);
+        while (game.sceneFrames < c.answerAfter) EXPECT_EQ(tap(game.sceneFrames % 2 ? VK_RETURN : VK_BACK), 0);
         EXPECT_EQ(game.menuConfirm, 0);
-        EXPECT_EQ(tap(BACK), se(7));  // past the threshold
+        EXPECT_EQ(tap(VK_BACK), se(SE_BACK));  // past the threshold
         EXPECT_EQ(game.menuConfirm, 3);
-        tap(ENTER);
-        EXPECT_EQ(game.sceneCode, 0);
+        tap(VK_RETURN);
+        EXPECT_EQ(game.sceneCode, SCENE_TITLE);
     }
 }
 
 TEST_F(CarSelection, EnterWaitsWhileAPadButtonIsBeingAssigned) {
-    enter(BODY_SCENE);
+    enter(SCENE_BODY_SELECTION);
     runTo(31);
     game.progress.padAssignWaiting = 1;
-    tap(ENTER);
+    tap(VK_RETURN);
     EXPECT_EQ(game.menuConfirm, 0);
     game.progress.padAssignWaiting = 0;
-    tap(ENTER);
+    tap(VK_RETURN);
     EXPECT_EQ(game.menuConfirm, 1);
 }
 
 TEST_F(CarSelection, CarStandsUntilFrame100ThenTurnsWithoutAJump) {
-    enter(PRESET_SCENE);
+    enter(SCENE_FREE_RUN_CARS);
     const struct {
         int frame;
         float heading;
@@ -152,7 +152,7 @@ TEST_F(CarSelection, CarStandsUntilFrame100ThenTurnsWithoutAJump) {
 }
 
 TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
-    enter(BODY_SCENE);
+    enter(SCENE_BODY_SELECTION);
     const struct {
         int frame, alpha;
     } cases[] = {{1, 253}, {60, 155}, {149, 6}, {150, 0}};
@@ -164,7 +164,7 @@ TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
         EXPECT_EQ(spritesNamed("edge.png")[0].colour.a, 255);
     }
     EXPECT_EQ(spritesNamed("title_menu1.png").size(), 1u);
-    tap(ENTER);
+    tap(VK_RETURN);
     const float heading = carHeading();
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(game.sceneFrames, 151);  // the question holds the count
@@ -177,37 +177,37 @@ TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
 }
 
 TEST_F(CarSelection, BackspaceTwiceReturnsToChoosing) {
-    enter(PRESET_SCENE);
+    enter(SCENE_FREE_RUN_CARS);
     runTo(102);
-    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_EQ(game.menuConfirm, 3);
     frame();
     const E3DDrawnText* ask = question(u8"タイトル画面にもどる？ Enter / Back");
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->x, 200);
     EXPECT_EQ(ask->y, 500);
-    tap(DOWN);  // the preset cursor is still during a question
+    tap(VK_DOWN);  // the preset cursor is still during a question
     EXPECT_EQ(game.menuSubCursor, 0);
-    EXPECT_EQ(tap(BACK), 0);
+    EXPECT_EQ(tap(VK_BACK), 0);
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(game.sceneCode, PRESET_SCENE);
+    EXPECT_EQ(game.sceneCode, SCENE_FREE_RUN_CARS);
     // The body question is answered the same way, with the back sound.
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     EXPECT_EQ(question(u8"このボディでOK? Enter / Back")->x, 210);
-    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_EQ(game.menuConfirm, 0);
 }
 
 TEST_F(CarSelection, BackspaceThenEnterReturnsToTheTitle) {
-    for (int scene : {PRESET_SCENE, BODY_SCENE}) {
+    for (int scene : {SCENE_FREE_RUN_CARS, SCENE_BODY_SELECTION}) {
         SCOPED_TRACE(scene);
         enter(scene);
         runTo(102);
-        tap(DOWN);
-        tap(BACK);
-        EXPECT_EQ(tap(ENTER), se(7));
-        EXPECT_EQ(game.sceneCode, 0);
+        tap(VK_DOWN);
+        tap(VK_BACK);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_BACK));
+        EXPECT_EQ(game.sceneCode, SCENE_TITLE);
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(game.menuConfirm, 0);
@@ -217,17 +217,17 @@ TEST_F(CarSelection, BackspaceThenEnterReturnsToTheTitle) {
 }
 
 TEST_F(CarSelection, BodyCursorMovesDuringTheQuestionAndEnterTakesTheNewChoice) {
-    enter(BODY_SCENE);
+    enter(SCENE_BODY_SELECTION);
     runTo(101);
-    tap(ENTER);
+    tap(VK_RETURN);
     EXPECT_EQ(game.menuConfirm, 1);
-    tap(DOWN);
-    tap(DOWN);
+    tap(VK_DOWN);
+    tap(VK_DOWN);
     EXPECT_EQ(displayCar().bodyId, 9);
     EXPECT_EQ(displayCar().paintColour[0], 200);
     EXPECT_EQ(game.menuConfirm, 1);
-    tap(ENTER);
-    EXPECT_EQ(game.sceneCode, 1);
+    tap(VK_RETURN);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.currentCar, 9);
 }
 
@@ -238,14 +238,14 @@ TEST_F(CarSelection, ChosenBodyIsOwnedAndPainted) {
         SCOPED_TRACE(choice);
         resetProgress();
         const PlayerProgress before = game.progress;
-        enter(BODY_SCENE);
+        enter(SCENE_BODY_SELECTION);
         runTo(31);
-        taps(DOWN, choice);
-        tap(ENTER);
-        EXPECT_EQ(tap(ENTER), se(6));
+        taps(VK_DOWN, choice);
+        tap(VK_RETURN);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         const PlayerProgress& p = game.progress;
         const int b = bodies[choice][0];
-        EXPECT_EQ(game.sceneCode, 1);
+        EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(p.currentCar, b);
         EXPECT_EQ(p.ownedCars[b], 1);
@@ -265,11 +265,11 @@ TEST_F(CarSelection, ChosenBodyIsOwnedAndPainted) {
 
 TEST_F(CarSelection, PresetSelectionPlaysTheMenuMusic) {
     int playing = 0;
-    enter(BODY_SCENE);
+    enter(SCENE_BODY_SELECTION);
     frame();
     E3DIsSoundPlaying(game.assets.bgm, &playing);
     EXPECT_EQ(playing, 0);
-    enter(PRESET_SCENE);
+    enter(SCENE_FREE_RUN_CARS);
     frame();
     E3DIsSoundPlaying(game.assets.bgm, &playing);
     EXPECT_EQ(playing, 1);

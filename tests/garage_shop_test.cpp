@@ -1,6 +1,7 @@
 // The parts shop and the pieces every garage scene shares: the stat bars, the list layout and its
 // scrolling, the offer rules by class progress, the purchase, the body, wheel and lowering
 // previews, the first 20 frames and leaving.
+#include "data/codes.h"
 #include "engine/core/engine_core.h"
 #include "garage/garage_common.h"
 #include "garage_fixture.h"
@@ -13,12 +14,12 @@ class PartsShop : public GarageScenes {
 protected:
     void SetUp() override {
         GarageScenes::SetUp();
-        enter(601);
+        enter(SCENE_PARTS_SHOP);
     }
     // Opens the shop on a category, past the first 20 frames.
     void openCategory(int category) {
         runTo(21);
-        while (game.menuCursor < category) tap(RIGHT);
+        while (game.menuCursor < category) tap(VK_RIGHT);
         frame();
     }
     static std::vector<std::string> rowTexts() {
@@ -82,7 +83,7 @@ TEST_F(PartsShop, CandidateBarsFollowTheCategory) {
     openCategory(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
-        while (game.menuCursor < c.category) tap(RIGHT);
+        while (game.menuCursor < c.category) tap(VK_RIGHT);
         frame();
         const std::vector<E3DDrawnSprite> bars = spritesNamed("bar2.png");
         ASSERT_EQ(bars.size(), c.ys.size());
@@ -135,7 +136,7 @@ TEST_F(PartsShop, ListsFollowTheClassProgress) {
         game.progress.classBGrade = c.p.b;
         game.progress.classAGrade = c.p.a;
         game.progress.gpWins = c.p.gp;
-        enter(601, c.category);
+        enter(SCENE_PARTS_SHOP, c.category);
         frame();
         garage_ui::ItemList list;
         garage_ui::buildShopList(c.category, &list);
@@ -146,14 +147,14 @@ TEST_F(PartsShop, ListsFollowTheClassProgress) {
             if (expected.size() < 13) expected.push_back(partRow(*garage_ui::categoryEntry(c.category, i)));
         EXPECT_EQ(rowTexts(), expected);
         runTo(21);
-        tap(BACK);  // leave before the next case: each entry makes its own display car
+        tap(VK_BACK);  // leave before the next case: each entry makes its own display car
     }
 }
 
 TEST_F(PartsShop, AnItemNotListedOrOwnedStaysOffTheList) {
     game.shopListed.engines[3] = 0;
     game.progress.ownedEngines[4] = 1;
-    enter(601, 2);
+    enter(SCENE_PARTS_SHOP, 2);
     frame();
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{partRow(catalog.engines[0]), partRow(catalog.engines[2]),
                                                      partRow(catalog.engines[5])}));
@@ -168,7 +169,7 @@ TEST_F(PartsShop, BodyListOffersEveryBodyButTheOwnedOneAt500) {
     EXPECT_EQ(rows[1], u8s(u8"ZK2ごう    500 G"));  // body 1 is the player's
     EXPECT_EQ(rows.back(), u8s(u8"ZK13ごう    500 G"));
     runTo(21);
-    for (int i = 0; i < BODY_COUNT; ++i) tap(DOWN);
+    for (int i = 0; i < BODY_COUNT; ++i) tap(VK_DOWN);
     frame();
     EXPECT_EQ(game.menuSubCursor, BODY_COUNT - 2);
     rows = rowTexts();
@@ -193,17 +194,17 @@ TEST_F(PartsShop, EmptyCategoryShowsItsNoticeAndIgnoresEnter) {
     EXPECT_EQ(textsAt(230).size(), 0u);
     EXPECT_EQ(textsAt(50).size(), 0u);  // no rows, no description
     EXPECT_EQ(game.menuSubCursor, -1);
-    tap(ENTER);
+    tap(VK_RETURN);
     EXPECT_EQ(game.menuConfirm, 0);
     const int gold = game.progress.gold;
-    tap(ENTER);
+    tap(VK_RETURN);
     EXPECT_EQ(game.progress.gold, gold);
 }
 
 TEST_F(PartsShop, RankLineAndDescriptionOfTheCursorItem) {
     game.progress.classCGrade = 2;
     openCategory(2);
-    taps(DOWN, 5);  // engines 0, 2, 3, 4, 5, 6: row 5 is engine 6, rank B
+    taps(VK_DOWN, 5);  // engines 0, 2, 3, 4, 5, 6: row 5 is engine 6, rank B
     frame();
     const E3DDrawnText* rank = text(u8s(u8"パーツランク：B"));
     ASSERT_NE(rank, nullptr);
@@ -241,7 +242,7 @@ TEST_F(PartsShop, ListScrollsOnceTheCursorPassesRow10) {
     openCategory(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cursor);
-        while (game.menuSubCursor < c.cursor) tap(DOWN);
+        while (game.menuSubCursor < c.cursor) tap(VK_DOWN);
         frame();
         std::vector<const E3DDrawnText*> rows;
         for (const E3DDrawnText& t : E3DLastFrame().texts)
@@ -260,10 +261,10 @@ TEST_F(PartsShop, ListScrollsOnceTheCursorPassesRow10) {
 
 TEST_F(PartsShop, PurchaseWithExactMoneyAfterTheQuestion) {
     openCategory(2);
-    tap(DOWN);  // engine 2
+    tap(VK_DOWN);  // engine 2
     const int price = catalog.engines[2].price;
     game.progress.gold = price;
-    EXPECT_EQ(tap(ENTER), 0);
+    EXPECT_EQ(tap(VK_RETURN), 0);
     EXPECT_EQ(game.menuConfirm, 1);
     const E3DDrawnText* question = text(u8s(u8"本当に？ Enter / Back"));
     EXPECT_EQ(question, nullptr);  // drawn from the next frame on
@@ -274,11 +275,11 @@ TEST_F(PartsShop, PurchaseWithExactMoneyAfterTheQuestion) {
     EXPECT_EQ(question->y, 250);
     EXPECT_EQ(question->colour.a, 100);
     // The cursor keys are still while the question is shown.
-    tap(DOWN);
-    tap(RIGHT);
+    tap(VK_DOWN);
+    tap(VK_RIGHT);
     EXPECT_EQ(game.menuSubCursor, 1);
     EXPECT_EQ(game.menuCursor, 2);
-    EXPECT_EQ(tap(ENTER), se(1));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));
     EXPECT_EQ(game.progress.gold, 0);
     EXPECT_EQ(game.progress.ownedEngines[2], 1);
     EXPECT_EQ(game.menuConfirm, 0);
@@ -290,22 +291,22 @@ TEST_F(PartsShop, PurchaseWithExactMoneyAfterTheQuestion) {
 
 TEST_F(PartsShop, PurchaseRefusedOrCancelled) {
     openCategory(2);
-    taps(DOWN, 4);  // the last row: engine 5
+    taps(VK_DOWN, 4);  // the last row: engine 5
     game.progress.gold = catalog.engines[5].price - 1;
-    tap(ENTER);
-    EXPECT_EQ(tap(ENTER), se(8));
+    tap(VK_RETURN);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
     EXPECT_EQ(game.progress.gold, catalog.engines[5].price - 1);
     EXPECT_EQ(game.progress.ownedEngines[5], 0);
     // Backspace answers the question without buying and without leaving.
     game.progress.gold = 100000;
-    tap(ENTER);
-    EXPECT_EQ(tap(BACK), 0);
+    tap(VK_RETURN);
+    EXPECT_EQ(tap(VK_BACK), 0);
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(game.sceneCode, 601);
+    EXPECT_EQ(game.sceneCode, SCENE_PARTS_SHOP);
     EXPECT_EQ(game.progress.ownedEngines[5], 0);
     // Buying the last row puts the cursor on the new last row.
-    tap(ENTER);
-    tap(ENTER);
+    tap(VK_RETURN);
+    tap(VK_RETURN);
     EXPECT_EQ(game.progress.ownedEngines[5], 1);
     frame();
     EXPECT_EQ(game.menuSubCursor, 3);
@@ -314,33 +315,33 @@ TEST_F(PartsShop, PurchaseRefusedOrCancelled) {
 
 TEST_F(PartsShop, BodyPurchaseCosts500) {
     runTo(21);
-    tap(DOWN);  // body 2
+    tap(VK_DOWN);  // body 2
     game.progress.gold = 500;
-    tap(ENTER);
-    EXPECT_EQ(tap(ENTER), se(1));
+    tap(VK_RETURN);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));
     EXPECT_EQ(game.progress.ownedCars[2], 1);
     EXPECT_EQ(game.progress.gold, 0);
 }
 
 TEST_F(PartsShop, KeysInTheFirst20FramesDoNothing) {
-    for (int key : {RIGHT, DOWN, ENTER, BACK}) {
+    for (int key : {VK_RIGHT, VK_DOWN, VK_RETURN, VK_BACK}) {
         SCOPED_TRACE(key);
-        enter(601);
+        enter(SCENE_PARTS_SHOP);
         while (game.sceneFrames < 20) EXPECT_EQ(tap(key), 0);
-        EXPECT_EQ(game.sceneCode, 601);
+        EXPECT_EQ(game.sceneCode, SCENE_PARTS_SHOP);
         EXPECT_EQ(game.menuCursor, 1);
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(game.menuConfirm, 0);
         EXPECT_EQ(displayCar().bodyId, 1);
-        tap(BACK);  // frame 21 acts
-        EXPECT_EQ(game.sceneCode, 1);
+        tap(VK_BACK);  // frame 21 acts
+        EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     }
     // Held from before the scene, a key never counts as a press.
-    enter(601);
-    E3DFeedKey(RIGHT, 1);
+    enter(SCENE_PARTS_SHOP);
+    E3DFeedKey(VK_RIGHT, 1);
     runTo(40);
     EXPECT_EQ(game.menuCursor, 1);
-    E3DFeedKey(RIGHT, 0);
+    E3DFeedKey(VK_RIGHT, 0);
 }
 
 TEST_F(PartsShop, CandidateBodiesShowInTheCurrentBodysColour) {
@@ -351,7 +352,7 @@ TEST_F(PartsShop, CandidateBodiesShowInTheCurrentBodysColour) {
     runTo(1);
     EXPECT_EQ(displayCar().bodyId, 1);
     runTo(21);
-    tap(DOWN);
+    tap(VK_DOWN);
     EXPECT_EQ(displayCar().bodyId, 2);
     frame();
     const E3DDrawnSprite* layer = composedLayer("bodycolor2.png");
@@ -360,7 +361,7 @@ TEST_F(PartsShop, CandidateBodiesShowInTheCurrentBodysColour) {
     EXPECT_EQ(layer->colour.g, 20);
     EXPECT_EQ(layer->colour.b, 30);
     // Another category keeps the last candidate on show.
-    tap(RIGHT);
+    tap(VK_RIGHT);
     frame();
     EXPECT_EQ(displayCar().bodyId, 2);
     EXPECT_TRUE(modelDrawn(displayCar().model));
@@ -372,7 +373,7 @@ TEST_F(PartsShop, WheelCategoryShowsTheWheelUnderTheCursor) {
     openCategory(10);  // wheels 1 and 2 listed
     EXPECT_TRUE(modelDrawn(game.assets.showroom[1]));
     EXPECT_FALSE(modelDrawn(game.assets.showroom[0]));
-    tap(DOWN);
+    tap(VK_DOWN);
     frame();
     EXPECT_TRUE(modelDrawn(game.assets.showroom[2]));
     // Without wheels to offer, wheel style 0 is shown, whatever is equipped.
@@ -380,7 +381,7 @@ TEST_F(PartsShop, WheelCategoryShowsTheWheelUnderTheCursor) {
     game.progress.equippedWheel = 2;
     frame();
     EXPECT_TRUE(modelDrawn(game.assets.showroom[0]));
-    tap(LEFT);
+    tap(VK_LEFT);
     frame();
     EXPECT_TRUE(modelDrawn(game.assets.showroom[2]));  // the equipped wheel elsewhere
 }
@@ -389,21 +390,21 @@ TEST_F(PartsShop, LoweringPreviewSinksTheCarOneFrameLater) {
     game.progress.classCGrade = 2;  // tuning options 1 and 2 listed, the lowering first
     openCategory(8);
     EXPECT_EQ(carPos().y, 0);
-    tap(RIGHT);  // into category 9, the cursor on the lowering
+    tap(VK_RIGHT);  // into category 9, the cursor on the lowering
     EXPECT_EQ(carPos().y, 0);
     frame();
     EXPECT_EQ(carPos().y, -11);
     // Onto the light flywheel: the cursor moves after the frame has chosen its lift, so the car
     // rises on the second frame after the key.
-    tap(DOWN);
+    tap(VK_DOWN);
     EXPECT_EQ(carPos().y, -11);
     frame();
     EXPECT_EQ(carPos().y, -11);
     frame();
     EXPECT_EQ(carPos().y, 0);
-    tap(UP);
+    tap(VK_UP);
     frame();
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_EQ(garage.carLift, 0);
 }
 
@@ -416,10 +417,10 @@ TEST_F(PartsShop, CarTurnsATenthOfADegreeAFrame) {
 
 TEST_F(PartsShop, LeavingFreesEverythingTheShopMade) {
     runTo(21);
-    tap(DOWN);  // a rebuilt body
-    tap(RIGHT);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, 1);
+    tap(VK_DOWN);  // a rebuilt body
+    tap(VK_RIGHT);
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.menuCursor, 3);
     EXPECT_EQ(game.sceneFrames, 0);
     EXPECT_EQ(displayCar().model, 0);
@@ -430,13 +431,13 @@ TEST_F(PartsShop, LeavingFreesEverythingTheShopMade) {
 TEST_F(PartsShop, BodyWithoutPaintMaterialIsReportedAndTheShopGoesOn) {
     const int before = platformMessageCount();
     runTo(21);
-    taps(DOWN, BODY_WITHOUT_MATERIAL - 1);  // rows 0, 2, 3, ...: row 6 is body 7
+    taps(VK_DOWN, BODY_WITHOUT_MATERIAL - 1);  // rows 0, 2, 3, ...: row 6 is body 7
     EXPECT_EQ(displayCar().bodyId, BODY_WITHOUT_MATERIAL);
     ASSERT_EQ(platformMessageCount(), before + 1);
     EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"マテリアルbodyがありません"));
     frame();
     EXPECT_TRUE(modelDrawn(displayCar().model));
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_EQ(live(), liveAtStart);
 }
 
@@ -444,12 +445,12 @@ TEST_F(PartsShop, MissingBodyFolderKeepsTheShopUsable) {
     game.carModelCount = 60;  // bodies 42..59 are named but have no files
     runTo(21);
     game.menuSubCursor = 50;
-    tap(UP);  // onto body 50, which cannot be loaded
+    tap(VK_UP);  // onto body 50, which cannot be loaded
     EXPECT_EQ(displayCar().model, 0);
     frame();
     EXPECT_FALSE(spritesNamed("bar.png").empty());  // the frame is drawn, without the car
-    tap(BACK);
-    EXPECT_EQ(game.sceneCode, 1);
+    tap(VK_BACK);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(live(), liveAtStart);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -19,8 +20,6 @@
 #include "support/test_support.h"
 
 namespace gptest {
-
-constexpr int BACK = 8, ENTER = 13;
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 constexpr E3DColor4UC YELLOW = {255, 255, 255, 50};
 
@@ -59,7 +58,7 @@ protected:
                 game.progress.lapRecordSec[c][j] = EMPTY_RECORD_SEC;
             }
         std::strcpy(game.playerName, "Driver");
-        game.raceMode = 3;
+        game.raceMode = MODE_GRAND_PRIX;
         game.carCount = 12;
         game.playerCar = 11;
     }

@@ -3,6 +3,7 @@
 // championship prize and the start of the ending run; the menu music's lifetime.
 #include <algorithm>
 
+#include "data/codes.h"
 #include "grandprix_fixture.h"
 
 using namespace gptest;
@@ -28,16 +29,16 @@ protected:
     }
     // As the race leaves it after a Grand Prix race.
     static void enterResult() {
-        game.sceneCode = 999;
+        game.sceneCode = SCENE_GP_RESULT;
         game.sceneFrames = 0;
         game.menuSubCursor = 0;
     }
     // State 0 -> 1 -> 2 -> 3 with three presses, some frames apart.
     void throughToStandings() {
         runTo(30);
-        tap(ENTER);
+        tap(VK_RETURN);
         frame();
-        tap(ENTER);
+        tap(VK_RETURN);
         frame();
         ASSERT_EQ(game.menuSubCursor, 3);
     }
@@ -48,7 +49,7 @@ protected:
         setPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40});
         setPlaces(IN_CAR_ORDER);
         ASSERT_NO_FATAL_FAILURE(throughToStandings());
-        tap(ENTER);
+        tap(VK_RETURN);
         runTo(400);
     }
     static std::string pointsText(int row) { return textAtOr(300, 150.0f + 30.0f * float(row)); }
@@ -75,10 +76,10 @@ TEST_F(Result, FinishingOrderAndPointsForPlacesOneToFour) {
     EXPECT_TRUE(sameColour(textAt(150, 270)->colour, WHITE));
 
     runTo(30);
-    EXPECT_EQ(tap(ENTER), se(4));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_CURSOR));
     EXPECT_EQ(game.menuSubCursor, 1);
     EXPECT_EQ(game.progress.gpPoints[4], 0) << "added on the next frame";
-    EXPECT_EQ(frame(), se(4));
+    EXPECT_EQ(frame(), se(SE_CURSOR));
     EXPECT_EQ(game.menuSubCursor, 2);
     const int after[12] = {10, 0, 5, 4, 7, 0, 2, 0, 3, 0, 0, 20};
     for (int car = 0; car < 12; ++car) EXPECT_EQ(game.progress.gpPoints[car], after[car]) << car;
@@ -92,29 +93,29 @@ TEST_F(Result, FinishingOrderAndPointsForPlacesOneToFour) {
 TEST_F(Result, EnterNeedsANewPress) {
     setPlaces(IN_CAR_ORDER);
     game.progress.gpRound = 7;
-    E3DFeedKey(ENTER, 1);  // pressed on the race's last frame
+    E3DFeedKey(VK_RETURN, 1);  // pressed on the race's last frame
     game.sceneCode = 9;
     dispatchScene();
     enterResult();
     for (int i = 0; i < 500; ++i) frame();
     EXPECT_EQ(game.menuSubCursor, 0);
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RETURN, 0);
     frame();
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     ASSERT_EQ(game.menuSubCursor, 2);
-    E3DFeedKey(ENTER, 1);  // the first frame is a press, the others are not
+    E3DFeedKey(VK_RETURN, 1);  // the first frame is a press, the others are not
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_EQ(game.menuSubCursor, 3) << "one press moves one state";
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RETURN, 0);
     frame();
-    tap(ENTER);
+    tap(VK_RETURN);
     ASSERT_EQ(game.menuSubCursor, 4);
-    E3DFeedKey(ENTER, 1);
+    E3DFeedKey(VK_RETURN, 1);
     for (int i = 0; i < 400; ++i) frame();
-    EXPECT_EQ(game.sceneCode, 999) << "a held Enter does not leave the overall result";
+    EXPECT_EQ(game.sceneCode, SCENE_GP_RESULT) << "a held Enter does not leave the overall result";
     EXPECT_GT(game.sceneFrames, 401);
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RETURN, 0);
 }
 
 // A retired player (placed 12th) shares the place with the car that ran last, and the place the
@@ -130,7 +131,7 @@ TEST_F(Result, SharedAndEmptyPlacesAfterARetirement) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     runTo(30);
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     EXPECT_EQ(game.progress.gpPoints[1], 7);
     EXPECT_EQ(game.progress.gpPoints[2], 5);
@@ -152,7 +153,7 @@ TEST_F(Result, CarsWithoutAPlaceComeLastAndScoreNothing) {
     frame();
     EXPECT_EQ(pointsText(0), "0") << "no points to come for a car without a place";
     runTo(30);
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     for (int car = 0; car < 12; ++car) EXPECT_EQ(game.progress.gpPoints[car], 0) << car;
 }
@@ -164,12 +165,12 @@ TEST_F(Result, StandingsAfterTheRaceUseThePlayerRule) {
     setPlaces({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 1});  // car 11 wins: 12 points; car 10 5
     frame();
     runTo(30);
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
     game.progress.gpPoints[3] = 12;  // car 3 level with the player
     sortGpStandings();
     EXPECT_EQ(order()[0], 3) << "plain sort";
-    tap(ENTER);
+    tap(VK_RETURN);
     ASSERT_EQ(game.menuSubCursor, 3);
     EXPECT_EQ(order()[0], 11);
     EXPECT_EQ(order()[1], 3);
@@ -195,7 +196,7 @@ TEST_F(Result, PlayerIsCarElevenWhateverRaceCameBefore) {
         EXPECT_TRUE(sameColour(last->colour, YELLOW));
         EXPECT_TRUE(sameColour(textAt(150, 150)->colour, WHITE));
         ASSERT_NO_FATAL_FAILURE(throughToStandings());
-        tap(ENTER);
+        tap(VK_RETURN);
         ASSERT_EQ(game.menuSubCursor, 4);
         runTo(400);
         EXPECT_EQ(textAtOr(150, 150), "Driver");
@@ -217,8 +218,8 @@ TEST_F(Result, AfterRacesOneToSevenTheSeriesMovesOn) {
         const int gold = game.progress.gold;
         throughToStandings();
         EXPECT_EQ(game.progress.gpRainRoll, -5);
-        EXPECT_EQ(tap(ENTER), se(4));
-        EXPECT_EQ(game.sceneCode, 1);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_CURSOR));
+        EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
         EXPECT_EQ(game.progress.gpRound, round + 1);
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(game.menuCursor, 1);
@@ -246,8 +247,8 @@ TEST_F(Result, MenuMusicStartsOnceAndMayBeMissing) {
     raceObjects.gpMenuMusic = 0;
     enterResult();
     throughToStandings();
-    tap(ENTER);
-    EXPECT_EQ(game.sceneCode, 1);
+    tap(VK_RETURN);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.gpRound, 1);
 }
 
@@ -280,8 +281,8 @@ TEST_F(Result, OverallResultAfterRaceEight) {
         setPlaces({5, 6, 7, 1, 2, 3, 4, 8, 9, 10, 11, 12});
         throughToStandings();
         const int objects = liveObjects();
-        tap(ENTER);
-        EXPECT_EQ(game.sceneCode, 999);
+        tap(VK_RETURN);
+        EXPECT_EQ(game.sceneCode, SCENE_GP_RESULT);
         EXPECT_EQ(game.menuSubCursor, 4);
         EXPECT_EQ(game.sceneFrames, 100);
         EXPECT_EQ(game.progress.gpRound, c.position == 0 ? GP_ENDING_RUN : 7);
@@ -311,24 +312,24 @@ TEST_F(Result, OverallResultAfterRaceEight) {
         EXPECT_EQ(game.progress.gold, 500 + c.prize);
         EXPECT_EQ(game.progress.gpWins, c.position == 0 ? 1 : 0);
         EXPECT_EQ(textAt(340, 370), nullptr);
-        tap(ENTER);  // frame 401: too early
-        EXPECT_EQ(game.sceneCode, 999);
+        tap(VK_RETURN);  // frame 401: too early
+        EXPECT_EQ(game.sceneCode, SCENE_GP_RESULT);
         EXPECT_EQ(textAtOr(340, 370), std::to_string(c.prize) + " Gold");
         EXPECT_EQ(textAt(550, 500), nullptr) << "the prompt comes later";
         for (int f = 402; f <= 461; ++f) frame();
         EXPECT_EQ(game.progress.gold, 500 + c.prize) << "booked once";
         EXPECT_EQ(textAtOr(550, 500), c.prompt);
-        EXPECT_EQ(tap(ENTER), se(1));
+        EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));
         EXPECT_EQ(game.menuSubCursor, 0);
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_EQ(game.menuCursor, 1);
         for (int p : game.progress.gpPoints) EXPECT_EQ(p, 0);
         if (c.position == 0) {
-            EXPECT_EQ(game.sceneCode, 4);
+            EXPECT_EQ(game.sceneCode, SCENE_LOADING);
             EXPECT_EQ(game.courseNumber, 10);
             EXPECT_EQ(game.progress.gpRound, GP_ENDING_RUN);
         } else {
-            EXPECT_EQ(game.sceneCode, 1);
+            EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
             EXPECT_EQ(game.progress.gpRound, 0);
         }
         EXPECT_EQ(textAtOr(550, 500), c.prompt) << "the last frame still shows the overall result";
@@ -341,8 +342,8 @@ TEST_F(Result, AnOverallWinStartsTheEndingRunFromFrame402) {
     ASSERT_NO_FATAL_FAILURE(winTheSeriesToFrame400());
     EXPECT_EQ(game.progress.gpWins, 1);
     frame();  // 401
-    EXPECT_EQ(tap(ENTER), se(1));  // 402
-    EXPECT_EQ(game.sceneCode, 4);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));  // 402
+    EXPECT_EQ(game.sceneCode, SCENE_LOADING);
     EXPECT_EQ(game.courseNumber, 10);
     EXPECT_EQ(game.progress.gpRound, GP_ENDING_RUN);
     EXPECT_EQ(game.progress.gpWins, 1);

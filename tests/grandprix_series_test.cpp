@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/progress.h"
@@ -29,8 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int BACK = 8, ENTER = 13, DOWN = 40;
 constexpr long RACE_FRAME_LIMIT = 60L * 60 * 25;  // 25 minutes of racing: the 15-lap oval takes about 11
 
 std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
@@ -134,7 +133,7 @@ protected:
         for (RaceCar& c : raceCars) c = RaceCar{};
     }
     void TearDown() override {
-        if (game.sceneCode == 101) tearDownRace();
+        if (game.sceneCode == SCENE_RACE) tearDownRace();
         if (raceObjects.gpMenuMusic) E3DDestroySound(raceObjects.gpMenuMusic);
         raceObjects.gpMenuMusic = 0;
         stopEngine();
@@ -145,25 +144,25 @@ protected:
 
     // From the main menu: the race tab, the Grand Prix item of the class select, the standings.
     void openStandings() {
-        ASSERT_EQ(game.sceneCode, 1);
-        pressWhenReady(ENTER);
-        ASSERT_EQ(game.sceneCode, 2);
+        ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+        pressWhenReady(VK_RETURN);
+        ASSERT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
         ASSERT_EQ(game.menuCursor, 1);
-        pressWhenReady(DOWN);
-        tap(DOWN);
-        tap(DOWN);
-        tap(ENTER);
-        ASSERT_EQ(game.sceneCode, 7);
-        ASSERT_EQ(game.raceMode, 3);
+        pressWhenReady(VK_DOWN);
+        tap(VK_DOWN);
+        tap(VK_DOWN);
+        tap(VK_RETURN);
+        ASSERT_EQ(game.sceneCode, SCENE_GRAND_PRIX);
+        ASSERT_EQ(game.raceMode, MODE_GRAND_PRIX);
     }
 
     // Scene 4 and the set-up; the player's car is handed to the computer driver.
     void setUpTheRace() {
-        ASSERT_EQ(game.sceneCode, 4);
+        ASSERT_EQ(game.sceneCode, SCENE_LOADING);
         frame();
-        ASSERT_EQ(game.sceneCode, 100);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
         frame();
-        ASSERT_EQ(game.sceneCode, 101);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE);
         ASSERT_EQ(race.setUpFailed, 0);
         raceCars[game.playerCar].driverKind = 1;
     }
@@ -173,7 +172,7 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
     PlayerProgress& pr = game.progress;
     giveWinningCar();
     std::strcpy(game.playerName, "Tester");
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     game.menuCursor = 1;
     game.sceneFrames = 0;
     ASSERT_EQ(saveProgress(), 1);
@@ -196,9 +195,9 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
         }
         const int rain = pr.gpRainRoll;
         const std::vector<int> pointsBefore(pr.gpPoints, pr.gpPoints + 12);
-        E3DFeedKey(ENTER, 1);  // held: the race starts from frame 21
-        while (game.sceneCode == 7) frame();
-        E3DFeedKey(ENTER, 0);
+        E3DFeedKey(VK_RETURN, 1);  // held: the race starts from frame 21
+        while (game.sceneCode == SCENE_GRAND_PRIX) frame();
+        E3DFeedKey(VK_RETURN, 0);
         setUpTheRace();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(game.lapCount, GP_LAPS[round]);
@@ -218,8 +217,8 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
         while (game.sceneFrames < 301) frame();
         const int gold = pr.gold;
         const int prize = race.prizeAward;
-        tap(ENTER);
-        ASSERT_EQ(game.sceneCode, 999);
+        tap(VK_RETURN);
+        ASSERT_EQ(game.sceneCode, SCENE_GP_RESULT);
         EXPECT_EQ(pr.gold, gold + prize);
         EXPECT_NE(raceObjects.gpMenuMusic, 0);
         std::vector<int> finalPlace(12);
@@ -233,18 +232,18 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
         for (const E3DDrawnText& t : E3DLastFrame().texts)
             winnerOnTop |= t.x == 300 && t.y == 150 && t.text.size() > 4 && t.text.compare(t.text.size() - 4, 4, " + 7") == 0;
         EXPECT_TRUE(winnerOnTop);
-        tap(ENTER);
+        tap(VK_RETURN);
         frame();  // the points are added
         const int points[4] = {7, 5, 3, 2};
         for (int car = 0; car < 12; ++car) {
             const int p = finalPlace[size_t(car)];
             EXPECT_EQ(pr.gpPoints[car], pointsBefore[size_t(car)] + (p >= 1 && p <= 4 ? points[p - 1] : 0)) << car;
         }
-        tap(ENTER);  // the standings
+        tap(VK_RETURN);  // the standings
         ASSERT_EQ(game.menuSubCursor, 3);
-        tap(ENTER);
+        tap(VK_RETURN);
         if (round < 7) {
-            ASSERT_EQ(game.sceneCode, 1);
+            ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
             EXPECT_EQ(pr.gpRound, round + 1);
             EXPECT_EQ(raceObjects.gpMenuMusic, 0);
         }
@@ -266,7 +265,7 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
     }
 
     // The overall result.
-    ASSERT_EQ(game.sceneCode, 999);
+    ASSERT_EQ(game.sceneCode, SCENE_GP_RESULT);
     ASSERT_EQ(game.menuSubCursor, 4);
     buildGpOrder();
     const bool champion = game.gpOrder[0] == 11;
@@ -278,20 +277,20 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
     EXPECT_EQ(pr.gold, gold + 10000);
     EXPECT_EQ(pr.gpWins, 1);
     EXPECT_TRUE(drewText(u8s(u8"優勝")));
-    tap(ENTER);  // frame 402
-    ASSERT_EQ(game.sceneCode, 4);
+    tap(VK_RETURN);  // frame 402
+    ASSERT_EQ(game.sceneCode, SCENE_LOADING);
     EXPECT_EQ(game.courseNumber, 10);
     for (int p : pr.gpPoints) EXPECT_EQ(p, 0);
 
     // The ending run: 99 laps on course 10, the computer driving, the first field, the credits.
     frame();
     EXPECT_TRUE(drewText("NOW LOADING."));
-    ASSERT_EQ(game.sceneCode, 100);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
     frame();
-    ASSERT_EQ(game.sceneCode, 101);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
     ASSERT_EQ(race.setUpFailed, 0);
     EXPECT_EQ(game.lapCount, 99);
-    EXPECT_EQ(game.raceMode, 3);
+    EXPECT_EQ(game.raceMode, MODE_GRAND_PRIX);
     EXPECT_EQ(raceCars[game.playerCar].driverKind, 1);
     EXPECT_EQ(raceCars[9].bodyId, 31) << "the first field, though gpWins is 1";
     bool header = false, veil = false, thanks = false, sounds = false, music = false;
@@ -301,7 +300,7 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
         music |= playing(raceObjects.bgmSound);
         header |= drewText(u8s(u8"～ZK制作メンバー～"));
         for (const E3DDrawnSprite& s : E3DLastFrame().sprites) veil |= s.sprite == game.assets.black && s.colour.a == 150;
-        ASSERT_EQ(game.sceneCode, 101);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE);
     }
     frame();
     thanks = drewText("Thank You For Playing!");
@@ -311,12 +310,12 @@ TEST_F(GrandPrixSeries, EightRacesThroughTheCreditsAndBackToTheMainMenu) {
     EXPECT_FALSE(sounds) << "the ending run starts no sound";
     EXPECT_TRUE(music) << "only its music";
     EXPECT_EQ(raceCars[game.playerCar].finished, 0) << "99 laps take longer than the credits";
-    tap(ENTER);
-    EXPECT_EQ(game.sceneCode, 1);
+    tap(VK_RETURN);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(pr.gpRound, 0);
-    EXPECT_EQ(game.raceMode, 10001);
+    EXPECT_EQ(game.raceMode, MODE_ENDING_RUN_LEFT);
     frame();  // the main menu
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
 
     ASSERT_EQ(saveProgress(), 1);
     const SavedSeries after = readSave();

@@ -1,5 +1,6 @@
 // The Grand Prix standings screen: the next race of the calendar, the names, the plain sort of the
 // standings, the rain chance and its colours, and the held keys.
+#include "data/codes.h"
 #include "grandprix_fixture.h"
 
 using namespace gptest;
@@ -10,7 +11,7 @@ class Standings : public GrandPrixScreens {
 protected:
     void SetUp() override {
         GrandPrixScreens::SetUp();
-        game.sceneCode = 7;
+        game.sceneCode = SCENE_GRAND_PRIX;
         game.sceneFrames = 0;
     }
 };
@@ -190,22 +191,22 @@ TEST_F(Standings, HeldKeysActFromFrame21) {
     struct Case {
         int key, scene, sound;
     };
-    for (const Case& c : {Case{ENTER, 4, se(1)}, Case{BACK, 2, 0}}) {
+    for (const Case& c : {Case{VK_RETURN, SCENE_LOADING, se(SE_SWITCH)}, Case{VK_BACK, SCENE_CLASS_SELECT, 0}}) {
         SCOPED_TRACE(c.key);
-        game.sceneCode = 7;
+        game.sceneCode = SCENE_GRAND_PRIX;
         game.sceneFrames = 0;
         game.menuCursor = 5;
-        game.raceMode = 3;
+        game.raceMode = MODE_GRAND_PRIX;
         game.progress.gpRound = 4;
         E3DFeedKey(c.key, 1);
         for (int i = 1; i <= 20; ++i) ASSERT_EQ(frame(), 0) << i;
-        EXPECT_EQ(game.sceneCode, 7);
+        EXPECT_EQ(game.sceneCode, SCENE_GRAND_PRIX);
         EXPECT_EQ(frame(), c.sound);
         EXPECT_EQ(game.sceneCode, c.scene);
         EXPECT_EQ(game.sceneFrames, 0);
         EXPECT_EQ(game.menuCursor, 1);
         EXPECT_EQ(game.courseNumber, 14);
-        EXPECT_EQ(game.raceMode, 3);
+        EXPECT_EQ(game.raceMode, MODE_GRAND_PRIX);
         EXPECT_EQ(game.progress.gpRound, 4) << "leaving keeps the series where it is";
         E3DFeedKey(c.key, 0);
         E3DResetKeys();

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
+#include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "support/test_support.h"
 
 namespace {
-
-constexpr int BACK = 8, ENTER = 13, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
-constexpr int KEYS[] = {ENTER, BACK, LEFT, RIGHT, UP, DOWN, 'C', 'X', 'P'};
+constexpr int KEYS[] = {VK_RETURN, VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'C', 'X', 'P'};
 
 // One button per function: confirm A, cancel B, left, right, up, down on the d-pad, shift up and
 // down on the shoulders, pause on start.
@@ -47,12 +47,12 @@ protected:
     }
     static std::string name(int k) {
         switch (k) {
-            case ENTER: return "E";
-            case BACK: return "B";
-            case LEFT: return "<";
-            case RIGHT: return ">";
-            case UP: return "^";
-            case DOWN: return "v";
+            case VK_RETURN: return "E";
+            case VK_BACK: return "B";
+            case VK_LEFT: return "<";
+            case VK_RIGHT: return ">";
+            case VK_UP: return "^";
+            case VK_DOWN: return "v";
         }
         return std::string(1, char(k));
     }
@@ -68,25 +68,25 @@ TEST_F(Pad, ButtonsByScene) {
         const char* keys;  // in the order of KEYS: Enter, Back, <, >, ^, v, C, X, P
     };
     const Case cases[] = {
-        {"menu: confirm", 1, 0, 0, 0, A, "E"},
-        {"menu: cancel", 1, 0, 0, 0, B, "B"},
-        {"menu: cursor buttons", 1, 0, 0, 0, PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN, "<>^v"},
-        {"menu: shift buttons also move the cursor", 1, 0, 0, 0, RSHOULDER | LSHOULDER, "^v"},
-        {"menu: pause button", 1, 0, 0, 0, START, "P"},
-        {"menu: an unassigned button", 1, 0, 0, 0, 1 << 15, ""},
-        {"race: confirm accelerates only", 101, 0, 0, 0, A, "C"},
-        {"race: cancel brakes", 101, 0, 0, 0, B, "X"},
-        {"race: up and down do nothing", 101, 0, 0, 0, PAD_UP | PAD_DOWN, ""},
-        {"race: steering and shifting", 101, 0, 0, 0, PAD_LEFT | PAD_RIGHT | RSHOULDER | LSHOULDER, "<>^v"},
-        {"race: pause", 101, 0, 0, 0, START, "P"},
-        {"race finished: confirm accelerates and confirms", 101, 1, 0, 0, A, "EC"},
-        {"ending run: confirm confirms in the race", 101, 0, 100, 0, A, "EC"},
-        {"ending run outside the race", 1, 0, 100, 0, A, "E"},
-        {"Grand Prix round 7 is not the ending run", 101, 0, 7, 0, A, "C"},
-        {"notice: confirm and cancel still work", 2, 0, 0, 1, A | B, "EB"},
+        {"menu: confirm", SCENE_MAIN_MENU, 0, 0, 0, A, "E"},
+        {"menu: cancel", SCENE_MAIN_MENU, 0, 0, 0, B, "B"},
+        {"menu: cursor buttons", SCENE_MAIN_MENU, 0, 0, 0, PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN, "<>^v"},
+        {"menu: shift buttons also move the cursor", SCENE_MAIN_MENU, 0, 0, 0, RSHOULDER | LSHOULDER, "^v"},
+        {"menu: pause button", SCENE_MAIN_MENU, 0, 0, 0, START, "P"},
+        {"menu: an unassigned button", SCENE_MAIN_MENU, 0, 0, 0, 1 << 15, ""},
+        {"race: confirm accelerates only", SCENE_RACE, 0, 0, 0, A, "C"},
+        {"race: cancel brakes", SCENE_RACE, 0, 0, 0, B, "X"},
+        {"race: up and down do nothing", SCENE_RACE, 0, 0, 0, PAD_UP | PAD_DOWN, ""},
+        {"race: steering and shifting", SCENE_RACE, 0, 0, 0, PAD_LEFT | PAD_RIGHT | RSHOULDER | LSHOULDER, "<>^v"},
+        {"race: pause", SCENE_RACE, 0, 0, 0, START, "P"},
+        {"race finished: confirm accelerates and confirms", SCENE_RACE, 1, 0, 0, A, "EC"},
+        {"ending run: confirm confirms in the race", SCENE_RACE, 0, GP_ENDING_RUN, 0, A, "EC"},
+        {"ending run outside the race", SCENE_MAIN_MENU, 0, GP_ENDING_RUN, 0, A, "E"},
+        {"Grand Prix round 7 is not the ending run", SCENE_RACE, 0, 7, 0, A, "C"},
+        {"notice: confirm and cancel still work", SCENE_CLASS_SELECT, 0, 0, 1, A | B, "EB"},
         {"notice: cursor, shift and pause buttons are silent", 2, 0, 0, 1,
          PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN | RSHOULDER | LSHOULDER | START, ""},
-        {"notice state 0 or below shows no notice", 2, 0, 0, -3, PAD_LEFT | START, "<P"},
+        {"notice state 0 or below shows no notice", SCENE_CLASS_SELECT, 0, 0, -3, PAD_LEFT | START, "<P"},
     };
     game.playerCar = 11;  // the Grand Prix seat: the player's car need not be car 0
     for (const Case& c : cases) {
@@ -99,7 +99,7 @@ TEST_F(Pad, ButtonsByScene) {
         EXPECT_EQ(down(c.pad), c.keys);
     }
     // Another car's finish does not count.
-    game.sceneCode = 101;
+    game.sceneCode = SCENE_RACE;
     game.progress.gpRound = 0;
     raceCars[game.playerCar].finished = 0;
     raceCars[0].finished = 1;
@@ -147,7 +147,7 @@ TEST_F(Pad, UnassignedSlotsUseTheStandardLayout) {
 // A mask of several bits fires when any one of them is down.
 TEST_F(Pad, MaskOfSeveralBits) {
     game.progress.padButtons[0] = A | (1 << 12);
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     EXPECT_EQ(down(1 << 12), "E");
     game.padPrevious = 0;
     EXPECT_EQ(down(A), "E");
@@ -156,7 +156,7 @@ TEST_F(Pad, MaskOfSeveralBits) {
 // A held button is a press on its first frame only; a shift button starts a fresh press even when
 // its key was already held on the keyboard.
 TEST_F(Pad, HeldButtonsAndTheShiftRule) {
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     struct Frame {
         int pad;
         int enterCount;  // keyCount of Enter after the frame, -1 when Enter is up
@@ -166,35 +166,35 @@ TEST_F(Pad, HeldButtonsAndTheShiftRule) {
         platformFakePad(1, frames[i].pad);
         readInput();
         if (frames[i].enterCount < 0) {
-            EXPECT_EQ(game.keyState[ENTER], 0) << i;
+            EXPECT_EQ(game.keyState[VK_RETURN], 0) << i;
         } else {
-            EXPECT_EQ(game.keyState[ENTER], 1) << i;
-            EXPECT_EQ(game.keyCount[ENTER], frames[i].enterCount) << i;
+            EXPECT_EQ(game.keyState[VK_RETURN], 1) << i;
+            EXPECT_EQ(game.keyCount[VK_RETURN], frames[i].enterCount) << i;
         }
         EXPECT_EQ(game.padPrevious, frames[i].pad) << i;
     }
 
     // Up held on the keyboard for several frames: its count is past a press...
     platformFakePad(1, 0);
-    E3DFeedKey(UP, 1);
+    E3DFeedKey(VK_UP, 1);
     for (int i = 0; i < 4; ++i) readInput();
-    ASSERT_GE(game.keyCount[UP], 2);
+    ASSERT_GE(game.keyCount[VK_UP], 2);
     // ...the menu's up button does not make it a press, the shift button does, once.
     platformFakePad(1, PAD_UP);
     readInput();
-    EXPECT_GE(game.keyCount[UP], 2);
+    EXPECT_GE(game.keyCount[VK_UP], 2);
     platformFakePad(1, RSHOULDER);
     readInput();
-    EXPECT_EQ(game.keyCount[UP], 1);
+    EXPECT_EQ(game.keyCount[VK_UP], 1);
     readInput();
-    EXPECT_EQ(game.keyCount[UP], 3);
-    E3DFeedKey(UP, 0);
+    EXPECT_EQ(game.keyCount[VK_UP], 3);
+    E3DFeedKey(VK_UP, 0);
 }
 
 // Switched off (or with no pad) the pad is not read at all, and its previous state stays for the
 // first frame after it is switched on again.
 TEST_F(Pad, SwitchedOffOrAbsent) {
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     platformFakePad(1, A);
     readInput();
     EXPECT_EQ(game.padPrevious, A);
@@ -208,23 +208,23 @@ TEST_F(Pad, SwitchedOffOrAbsent) {
     platformFakePad(0, B);  // pulled out: counted every frame, and not read
     readInput();
     EXPECT_EQ(game.joypadCount, 0);
-    EXPECT_EQ(game.keyState[BACK], 0);
+    EXPECT_EQ(game.keyState[VK_BACK], 0);
 
     EXPECT_EQ(down(A), "E");  // plugged in again
     EXPECT_EQ(game.joypadCount, 1);
-    EXPECT_EQ(game.keyCount[ENTER], 3);  // still held from before it was switched off
+    EXPECT_EQ(game.keyCount[VK_RETURN], 3);  // still held from before it was switched off
 }
 
 // The keyboard is read whatever the pad does, and a pad press adds to it.
 TEST_F(Pad, KeyboardAndPadTogether) {
-    game.sceneCode = 1;
-    E3DFeedKey('X', 1);
+    game.sceneCode = SCENE_MAIN_MENU;
+    E3DFeedKey(VK_X, 1);
     EXPECT_EQ(down(A), "EX");
-    E3DFeedKey('X', 0);
+    E3DFeedKey(VK_X, 0);
     game.progress.useGamepad = 0;
-    E3DFeedKey(ENTER, 1);
+    E3DFeedKey(VK_RETURN, 1);
     EXPECT_EQ(down(0), "E");
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RETURN, 0);
 }
 
 }  // namespace

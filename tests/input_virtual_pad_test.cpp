@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/pad_layout.h"
 #include "engine/e3d.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int BACK = 8, ENTER = 13, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
 
 class VirtualPad : public ::testing::Test {
 protected:
@@ -69,8 +69,8 @@ protected:
         game.padPrevious = 0;
         readInput();
         std::string s;
-        const std::pair<int, char> names[] = {{ENTER, 'E'}, {BACK, 'B'}, {LEFT, '<'}, {RIGHT, '>'}, {UP, '^'},
-                                              {DOWN, 'v'},  {'C', 'C'}, {'X', 'X'},  {'P', 'P'}};
+        const std::pair<int, char> names[] = {{VK_RETURN, 'E'}, {VK_BACK, 'B'}, {VK_LEFT, '<'}, {VK_RIGHT, '>'}, {VK_UP, '^'},
+                                              {VK_DOWN, 'v'},  {'C', 'C'}, {'X', 'X'},  {'P', 'P'}};
         for (auto [k, c] : names)
             if (game.keyState[k]) s += c;
         return s;

@@ -22,8 +22,6 @@
 
 namespace menutest {
 
-constexpr int BACK = 8, ENTER = 13, ESC = 27, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
-
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // One second of silence: long enough that a sound started in a frame is still playing after it.

@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/progress.h"
@@ -38,8 +39,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int BACK = 8, ENTER = 13, LEFT = 37, RIGHT = 39, DOWN = 40;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -260,14 +259,14 @@ protected:
 // and the race-info panel draw.
 TEST_F(MenuLayout, GrandPrixStandingsBeforeEveryRace) {
     std::snprintf(game.playerName, sizeof game.playerName, "%s", "Player");
-    game.raceMode = 3;
+    game.raceMode = MODE_GRAND_PRIX;
     game.playerCar = 11;
     for (int i = 0; i < 12; ++i) game.progress.gpPoints[i] = (i * 7) % 40;
     game.progress.gpRainRoll = 99;
     for (int round = 0; round < GP_RACES; ++round) {
         SCOPED_TRACE(round);
         game.progress.gpRound = round;
-        enter(7, 1);
+        enter(SCENE_GRAND_PRIX, 1);
         dispatchFrameSounds();
         checkFrame("standings");
         const int course = game.courseNumber;
@@ -283,17 +282,17 @@ TEST_F(MenuLayout, GrandPrixStandingsBeforeEveryRace) {
 // Each extra race: its name, rank rule, field and laps beside the course picture.
 TEST_F(MenuLayout, ExtraRacesBesideTheCoursePicture) {
     ASSERT_GE(game.extraRaceCount, 1);
-    enter(2, 6);
-    game.raceMode = 11;
+    enter(SCENE_CLASS_SELECT, 6);
+    game.raceMode = MODE_EXTRA_RACE;
     runTo(21);
-    tapKeyFrame(ENTER);
-    ASSERT_EQ(game.sceneCode, 8);
+    tapKeyFrame(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
     runTo(21);
     for (int i = 0; i < game.extraRaceCount; ++i) {
         dispatchFrameSounds();
         checkFrame("extra race " + std::to_string(game.menuCursor));
         checkTextsBeside("c" + std::to_string(game.courseNumber) + ".png", [](const E3DDrawnText&) { return true; });
-        tapKeyFrame(RIGHT);
+        tapKeyFrame(VK_RIGHT);
     }
 }
 
@@ -306,23 +305,27 @@ TEST_F(MenuLayout, MenusAndRaceLists) {
     for (int i = 0; i < 7; ++i) game.progress.classAPlaces[i] = 1;
     computeClassGrades();
     game.progress.gpWins = 1;
-    enter(1, 1);
+    enter(SCENE_MAIN_MENU, 1);
     runTo(21);
     for (int tab = 1; tab <= 5; ++tab) {
         runTo(game.sceneFrames + 30);
         checkFrame("main menu tab " + std::to_string(tab));
-        tapKeyFrame(RIGHT);
+        tapKeyFrame(VK_RIGHT);
     }
-    enter(2, 1);
+    enter(SCENE_CLASS_SELECT, 1);
     runTo(21);
     for (int item = 1; item <= 6; ++item) {
         runTo(game.sceneFrames + 10);
         checkFrame("class select item " + std::to_string(item));
-        tapKeyFrame(DOWN);
+        tapKeyFrame(VK_DOWN);
     }
     const struct {
         int scene, mode, races;
-    } lists[] = {{3, 0, 4}, {5, 1, 6}, {6, 2, 7}, {10, 10, 14}, {20002, 100, 5}};
+    } lists[] = {{SCENE_CLASS_C, MODE_CLASS_C, 4},
+                 {SCENE_CLASS_B, MODE_CLASS_B, 6},
+                 {SCENE_CLASS_A, MODE_CLASS_A, 7},
+                 {SCENE_TIME_ATTACK, MODE_TIME_ATTACK, 14},
+                 {SCENE_FREE_RUN_COURSES, MODE_FREE_RUN, 5}};
     for (const auto& l : lists) {
         game.raceMode = l.mode;
         enter(l.scene, 1);
@@ -331,7 +334,7 @@ TEST_F(MenuLayout, MenusAndRaceLists) {
             dispatchFrameSounds();
             checkFrame("scene " + std::to_string(l.scene) + " race " + std::to_string(game.menuCursor));
             checkRaceInfoFilled();
-            tapKeyFrame(RIGHT);
+            tapKeyFrame(VK_RIGHT);
         }
     }
 }
@@ -348,20 +351,20 @@ TEST_F(MenuLayout, PaintShopEveryRow) {
     ASSERT_LT(body, MAX_CAR_MODELS) << "no body in the data folder has special paint";
     game.progress.currentCar = body;
     game.progress.paintType[body] = PAINT_NORMAL;
-    enter(701, 1);
+    enter(SCENE_PAINT_SHOP, 1);
     runTo(21);
-    tapKeyFrame(RIGHT);
+    tapKeyFrame(VK_RIGHT);
     ASSERT_EQ(game.progress.paintType[body], PAINT_SPECIAL);
     dispatchFrameSounds();
     checkFrame("paint row 0, special paint");
-    tapKeyFrame(LEFT);
+    tapKeyFrame(VK_LEFT);
     ASSERT_EQ(game.progress.paintType[body], PAINT_NORMAL);
     for (int row = 0; row <= 5; ++row) {
         dispatchFrameSounds();
         checkFrame("paint row " + std::to_string(row));
-        tapKeyFrame(DOWN);
+        tapKeyFrame(VK_DOWN);
     }
-    tapKeyFrame(ENTER);
+    tapKeyFrame(VK_RETURN);
     dispatchFrameSounds();
     checkFrame("paint question");
 }
@@ -372,7 +375,7 @@ TEST_F(MenuLayout, GarageScenesEveryCategoryAndRow) {
     game.progress.gpWins = 1;  // every part offered
     game.progress.gold = 99999;
     for (const int scene : {601, 501}) {
-        if (scene == 501) {
+        if (scene == SCENE_CUSTOMIZE) {
             // Everything owned for the customize lists.
             for (int c = 1; c <= 11; ++c)
                 for (int i = 0; i < garage_ui::categoryItemCount(c); ++i) *garage_ui::categoryOwned(c, i) = 1;
@@ -382,17 +385,17 @@ TEST_F(MenuLayout, GarageScenesEveryCategoryAndRow) {
         for (int category = 1; category <= 11; ++category) {
             for (int row = 0; row < 45; ++row) {
                 dispatchFrameSounds();
-                checkFrame((scene == 601 ? "shop" : "customize") + std::string(" category ") + std::to_string(category) +
-                           " row " + std::to_string(game.menuSubCursor));
+                checkFrame((scene == SCENE_PARTS_SHOP ? "shop" : "customize") + std::string(" category ") +
+                           std::to_string(category) + " row " + std::to_string(game.menuSubCursor));
                 if (::testing::Test::HasFailure()) return;
                 const int before = game.menuSubCursor;
-                tapKeyFrame(DOWN);
+                tapKeyFrame(VK_DOWN);
                 if (game.menuSubCursor == before) break;
             }
-            tapKeyFrame(RIGHT);
+            tapKeyFrame(VK_RIGHT);
             while (game.menuSubCursor > 0) tapKeyFrame(38);
         }
-        tapKeyFrame(BACK);
+        tapKeyFrame(VK_BACK);
     }
 }
 
@@ -404,19 +407,19 @@ TEST_F(MenuLayout, RaceResultEveryKind) {
         const char* name;
         int mode, course;
     } kinds[] = {
-        {"free run", 100, 1},  // first: the others are checked against where it puts its times
-        {"class race", 0, 1},
-        {"Grand Prix", 3, 8},
-        {"time attack", 10, 1},
+        {"free run", MODE_FREE_RUN, 1},  // first: the others are checked against where it puts its times
+        {"class race", MODE_CLASS_C, 1},
+        {"Grand Prix", MODE_GRAND_PRIX, 8},
+        {"time attack", MODE_TIME_ATTACK, 1},
     };
     std::vector<Box> freeRunTimes;
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         game.raceMode = k.mode;
         game.courseNumber = k.course;
-        game.sceneCode = 100;
+        game.sceneCode = SCENE_RACE_SET_UP;
         ASSERT_EQ(dispatchScene(), 0);
-        ASSERT_EQ(game.sceneCode, 101);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE);
         for (int i = 0; i < 1000 && race.raceStarted == 0; ++i) dispatchScene();
         ASSERT_EQ(race.raceStarted, 1);
         RaceCar& player = raceCars[game.playerCar];
@@ -454,12 +457,12 @@ TEST_F(MenuLayout, RaceResultEveryKind) {
             for (int y = int(b.y0); y < int(b.y1); ++y)
                 for (int x = int(b.x0); x < int(b.x1); ++x) bare += covered(x, y) ? 0 : 1;
             EXPECT_EQ(bare, 0) << t.text << " " << describe(b) << " stands partly on the bare race picture";
-            if (k.mode == 100 && t.font != game.fonts.fontTitle2) freeRunTimes.push_back(b);
+            if (k.mode == MODE_FREE_RUN && t.font != game.fonts.fontTitle2) freeRunTimes.push_back(b);
         }
         EXPECT_GT(column, 0) << "no result figures drawn";
-        if (k.mode == 100) {
+        if (k.mode == MODE_FREE_RUN) {
             EXPECT_EQ(freeRunTimes.size(), size_t(game.lapCount + 1));  // laps and the total
-        } else if (k.mode != 10) {
+        } else if (k.mode != MODE_TIME_ATTACK) {
             for (const Box& b : freeRunTimes) {
                 int drawnUnder = 0;
                 for (int y = int(b.y0); y < int(b.y1); ++y)
@@ -467,9 +470,9 @@ TEST_F(MenuLayout, RaceResultEveryKind) {
                 EXPECT_EQ(drawnUnder, 0) << describe(b) << ": a panel for times that this race does not show";
             }
         }
-        tapKeyFrame(ENTER);
+        tapKeyFrame(VK_RETURN);
         dispatchScene();  // leaves the race: its teardown frees what the set-up made
-        ASSERT_NE(game.sceneCode, 101);
+        ASSERT_NE(game.sceneCode, SCENE_RACE);
     }
 }
 

@@ -1,5 +1,6 @@
 // The main menu: the held Enter, the tab cursor, the recomputed grades and rank, the question
 // that returns to the title, the tab strip's animation and the music.
+#include "data/codes.h"
 #include "menus_fixture.h"
 
 using namespace menutest;
@@ -10,7 +11,7 @@ class MainMenu : public MenuScenes {
 protected:
     void SetUp() override {
         MenuScenes::SetUp();
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
         game.menuCursor = 1;
         game.progress.gold = 1234;
         for (int& p : game.progress.classCPlaces) p = EMPTY_PLACE;
@@ -20,20 +21,20 @@ protected:
 };
 
 TEST_F(MainMenu, EnterHeldFromThePreviousSceneActsOnFrame21) {
-    E3DFeedKey(ENTER, 1);
+    E3DFeedKey(VK_RETURN, 1);
     game.sceneCode = 9;  // the frame that left the previous scene
     dispatchScene();
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(frame(), 0) << i;
-    EXPECT_EQ(game.sceneCode, 1);
-    EXPECT_EQ(frame(), se(6));
-    EXPECT_EQ(game.sceneCode, 2);  // the race tab
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+    EXPECT_EQ(frame(), se(SE_DECIDE));
+    EXPECT_EQ(game.sceneCode, SCENE_CLASS_SELECT);  // the race tab
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.sceneFrames, 0);
 }
 
 TEST_F(MainMenu, LeftRightAndBackspaceNeedANewPress) {
-    for (int key : {LEFT, RIGHT, BACK}) {
+    for (int key : {VK_LEFT, VK_RIGHT, VK_BACK}) {
         SCOPED_TRACE(key);
         game.sceneFrames = 0;
         game.menuCursor = 3;
@@ -46,21 +47,21 @@ TEST_F(MainMenu, LeftRightAndBackspaceNeedANewPress) {
         frame();
     }
     runTo(30);
-    tap(RIGHT);
+    tap(VK_RIGHT);
     EXPECT_EQ(game.menuCursor, 4);
 }
 
 TEST_F(MainMenu, TabCursorDoesNotWrap) {
     runTo(21);
-    EXPECT_EQ(tap(LEFT), 0);
+    EXPECT_EQ(tap(VK_LEFT), 0);
     EXPECT_EQ(game.menuCursor, 1);
     for (int tab = 2; tab <= 5; ++tab) {
-        EXPECT_EQ(tap(RIGHT), se(5));
+        EXPECT_EQ(tap(VK_RIGHT), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.menuCursor, tab);
     }
-    EXPECT_EQ(tap(RIGHT), 0);
+    EXPECT_EQ(tap(VK_RIGHT), 0);
     EXPECT_EQ(game.menuCursor, 5);
-    EXPECT_EQ(tap(LEFT), se(5));
+    EXPECT_EQ(tap(VK_LEFT), se(SE_CURSOR_ALT));
     EXPECT_EQ(game.menuCursor, 4);
 }
 
@@ -75,11 +76,11 @@ TEST_F(MainMenu, EveryTabLeadsToItsSceneAndRecomputesGradesAndRank) {
         game.progress.classAPlaces[6] = 3;
         game.progress.classCGrade = game.progress.classBGrade = game.progress.classAGrade = -7;
         game.carRank = -7;
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
         game.sceneFrames = 25;
         game.menuCursor = tab;
         game.menuSubCursor = 4;
-        EXPECT_EQ(tap(ENTER), se(6));
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         EXPECT_EQ(game.sceneCode, scenes[tab]);
         EXPECT_EQ(game.menuCursor, 1);
         EXPECT_EQ(game.menuSubCursor, 0);
@@ -94,7 +95,7 @@ TEST_F(MainMenu, EveryTabLeadsToItsSceneAndRecomputesGradesAndRank) {
 
 TEST_F(MainMenu, QuestionReturnsToTheTitleOrIsCancelled) {
     runTo(21);
-    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_EQ(game.menuConfirm, 1);
     EXPECT_EQ(game.sceneFrames, 0);
     const E3DDrawnText* q = text(u8s(u8"タイトル画面にもどる？ Enter / Back"));
@@ -105,23 +106,23 @@ TEST_F(MainMenu, QuestionReturnsToTheTitleOrIsCancelled) {
     EXPECT_EQ(q->colour.b, 100);
 
     // The question waits its own 20 frames; then Backspace cancels it.
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_EQ(game.menuConfirm, 1);
     runTo(21);
-    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(text(u8s(u8"タイトル画面にもどる？ Enter / Back")), nullptr);
 
     // Asked again and confirmed with Enter held.
     game.menuCursor = 4;
-    tap(BACK);
-    E3DFeedKey(ENTER, 1);
+    tap(VK_BACK);
+    E3DFeedKey(VK_RETURN, 1);
     for (int i = 1; i <= 20; ++i) frame();
-    EXPECT_EQ(game.sceneCode, 1);
-    EXPECT_EQ(frame(), se(7));
-    E3DFeedKey(ENTER, 0);
-    EXPECT_EQ(game.sceneCode, 0);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+    EXPECT_EQ(frame(), se(SE_BACK));
+    E3DFeedKey(VK_RETURN, 0);
+    EXPECT_EQ(game.sceneCode, SCENE_TITLE);
     EXPECT_EQ(game.menuConfirm, 0);
     EXPECT_EQ(game.menuCursor, 0);
     EXPECT_EQ(game.menuStamp, 0);  // the title waits for Enter again
@@ -160,7 +161,7 @@ TEST_F(MainMenu, TabStripGlidesTowardTheHighlightedTabAndZoomsIt) {
 
     // A move restarts the zoom.
     runTo(25);
-    tap(LEFT);
+    tap(VK_LEFT);
     EXPECT_FLOAT_EQ(mainMenuAnimation.zoom, 0.1f);
 }
 
@@ -176,7 +177,7 @@ TEST_F(MainMenu, HelpLineFollowsTheTabAndGoldIsShown) {
                  {u8"セーブ/ロード、", u8"コントローラーの設定などを行います。"}};
     runTo(21);
     for (int tab = 1; tab <= 5; ++tab) {
-        if (tab > 1) tap(RIGHT);
+        if (tab > 1) tap(VK_RIGHT);
         const E3DDrawnText* line = text(u8s(help[tab - 1].first));
         ASSERT_NE(line, nullptr) << tab;
         EXPECT_FLOAT_EQ(line->x, 50);
@@ -209,8 +210,8 @@ TEST_F(MainMenu, AStrayCursorFallsBackToARealTab) {
     for (int stray : {0, -3, 6, 1001}) {
         game.menuCursor = stray;
         game.sceneFrames = 30;
-        game.sceneCode = 1;
-        tap(ENTER);
+        game.sceneCode = SCENE_MAIN_MENU;
+        tap(VK_RETURN);
         EXPECT_EQ(game.sceneCode, stray > 5 ? 1001 : 2) << stray;
     }
 }
@@ -223,34 +224,34 @@ namespace {
 TEST_F(MainMenu, RoundTripThroughSettingsAndTheTitle) {
     game.menuCursor = 5;
     runTo(21);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, 1001);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_SETTINGS_FROM_MENU);
     EXPECT_EQ(game.menuCursor, 1);  // the settings open on their list, item 0
     EXPECT_EQ(game.menuSubCursor, 0);
     EXPECT_TRUE(bgmPlaying());      // the music goes on in the settings
     runTo(25);
-    EXPECT_EQ(tap(BACK), se(7));
-    ASSERT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
+    ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     frame();
     EXPECT_EQ(game.menuCursor, 5);  // back on the settings tab
     EXPECT_EQ(spritesNamed("menutab5.png").size(), 2u);
 
     runTo(21);
-    tap(BACK);
-    E3DFeedKey(ENTER, 1);  // held through the question's 20 frames
-    for (int i = 0; i < 21 && game.sceneCode == 1; ++i) frame();
-    E3DFeedKey(ENTER, 0);
-    ASSERT_EQ(game.sceneCode, 0);
+    tap(VK_BACK);
+    E3DFeedKey(VK_RETURN, 1);  // held through the question's 20 frames
+    for (int i = 0; i < 21 && game.sceneCode == SCENE_MAIN_MENU; ++i) frame();
+    E3DFeedKey(VK_RETURN, 0);
+    ASSERT_EQ(game.sceneCode, SCENE_TITLE);
     frame();
     EXPECT_FALSE(bgmPlaying());
     EXPECT_EQ(spritesNamed("title_menu1.png").size(), 0u);  // the title waits for Enter again
-    tap(ENTER);
-    for (int i = 0; i < 3; ++i) tap(DOWN);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, 1002);
+    tap(VK_RETURN);
+    for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_SETTINGS_FROM_TITLE);
     runTo(25);
-    tap(BACK);
-    ASSERT_EQ(game.sceneCode, 0);
+    tap(VK_BACK);
+    ASSERT_EQ(game.sceneCode, SCENE_TITLE);
     EXPECT_EQ(game.menuStamp, 0);
     EXPECT_EQ(game.menuSubCursor, 0);
 }

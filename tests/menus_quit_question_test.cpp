@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/codes.h"
 #include "data/progress.h"
 #include "data/save_file.h"
 #include "menus_fixture.h"
@@ -24,7 +25,7 @@ protected:
         runTo(21);  // the title takes Esc from its 21st frame
     }
     // Esc on the title, one press.
-    void escape() { tap(ESC); }
+    void escape() { tap(VK_ESCAPE); }
     bool asking() { return game.quitQuestion == 1; }
 };
 
@@ -69,24 +70,24 @@ TEST_F(QuitQuestion, BackspaceReturnsAndEnterQuitsWithoutSaving) {
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(game.sceneFrames, titleFrames);  // the title waits under the question
     EXPECT_TRUE(DrawnFrame::textStartingWith(u8s(u8"終了しますか？")) != nullptr);
-    EXPECT_EQ(tap(BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(7));
     EXPECT_FALSE(asking());
     frame();
     EXPECT_EQ(game.sceneFrames, titleFrames + 1);  // the title runs on
-    E3DFeedKey(ESC, 1);
+    E3DFeedKey(VK_ESCAPE, 1);
     frame();
     EXPECT_TRUE(asking());
-    tap(BACK);  // answered while Esc is still held: holding it does not ask again
+    tap(VK_BACK);  // answered while Esc is still held: holding it does not ask again
     frame();
     EXPECT_FALSE(asking());
-    E3DFeedKey(ESC, 0);
+    E3DFeedKey(VK_ESCAPE, 0);
     frame();
     EXPECT_EQ(game.sceneFrames, titleFrames + 4);
     escape();
     ASSERT_TRUE(asking());
     EXPECT_EXIT(
         {
-            tap(ENTER);
+            tap(VK_RETURN);
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
@@ -141,7 +142,7 @@ TEST_F(QuitQuestion, ClosingTheWindowAsksInAnyScene) {
     mainLoopStep();
     EXPECT_EQ(game.sceneFrames, 30);
     EXPECT_EQ(game.sceneCode, 1);
-    tap(BACK);
+    tap(VK_BACK);
     EXPECT_FALSE(asking());
     mainLoopStep();
     EXPECT_EQ(game.sceneFrames, 31);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/save_file.h"
 #include "menus_fixture.h"
 
@@ -15,7 +16,7 @@ class Settings : public MenuScenes {
 protected:
     void SetUp() override {
         MenuScenes::SetUp();
-        enter(1001);
+        enter(SCENE_SETTINGS_FROM_MENU);
     }
     // Enters the settings as the main menu or the title leaves them: page 1, item 0.
     void enter(int code) {
@@ -30,9 +31,9 @@ protected:
         game.joypadCount = 1;
         platformFakePad(1, 0);
         runTo(31);
-        tap(DOWN);
-        tap(DOWN);
-        ASSERT_EQ(tap(ENTER), se(6));
+        tap(VK_DOWN);
+        tap(VK_DOWN);
+        ASSERT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         ASSERT_EQ(game.menuCursor, 2);
         ASSERT_EQ(game.menuSubCursor, 0);
     }
@@ -56,10 +57,10 @@ TEST_F(Settings, BackLeadsToTheMainMenuSettingsTabOrToTheTitle) {
         game.menuStamp = 1;
         runTo(31);
         if (c.viaItem) {
-            for (int i = 0; i < 3; ++i) tap(DOWN);
-            EXPECT_EQ(tap(ENTER), se(7));
+            for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+            EXPECT_EQ(tap(VK_RETURN), se(SE_BACK));
         } else {
-            EXPECT_EQ(tap(BACK), se(7));
+            EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
         }
         EXPECT_EQ(game.sceneCode, c.scene);
         EXPECT_EQ(game.menuCursor, c.cursor);
@@ -72,23 +73,23 @@ TEST_F(Settings, BackLeadsToTheMainMenuSettingsTabOrToTheTitle) {
 }
 
 TEST_F(Settings, KeysWaitTheirFramesAndTheCursorStaysOnTheList) {
-    tap(DOWN);  // frame 1: too early
+    tap(VK_DOWN);  // frame 1: too early
     EXPECT_EQ(game.menuSubCursor, 0);
     runTo(19);
-    EXPECT_EQ(tap(BACK), 0);  // frame 20: Backspace acts from frame 21
-    EXPECT_EQ(game.sceneCode, 1001);
-    EXPECT_EQ(tap(ENTER), 0);  // Enter waits longer, until frame 31
+    EXPECT_EQ(tap(VK_BACK), 0);  // frame 20: Backspace acts from frame 21
+    EXPECT_EQ(game.sceneCode, SCENE_SETTINGS_FROM_MENU);
+    EXPECT_EQ(tap(VK_RETURN), 0);  // Enter waits longer, until frame 31
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(tap(UP), 0);
+    EXPECT_EQ(tap(VK_UP), 0);
     for (int expected = 1; expected <= 3; ++expected) {
-        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
         EXPECT_EQ(game.menuSubCursor, expected);
         const E3DDrawnText* mark = text(u8s(u8"●"));
         ASSERT_NE(mark, nullptr);
         EXPECT_FLOAT_EQ(mark->x, 20);
         EXPECT_FLOAT_EQ(mark->y, 101.0f + 50.0f * float(expected));
     }
-    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(tap(VK_DOWN), 0);
     EXPECT_EQ(game.menuSubCursor, 3);
     EXPECT_NE(text(u8s(u8"メインメニューへ戻ります。")), nullptr);
 }
@@ -100,16 +101,16 @@ TEST_F(Settings, SaveAndLoadRoundTripThroughTheScene) {
     game.progress.useGamepad = 1;
     for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) game.progress.padButtons[i] = 1 << i;
     runTo(31);
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     EXPECT_EQ(game.menuConfirm, 1);
     frame();
     const E3DDrawnText* ask = text(u8s(u8"本当に？ Enter / Back"));
     ASSERT_NE(ask, nullptr);
     EXPECT_FLOAT_EQ(ask->x, 350);
     EXPECT_FLOAT_EQ(ask->y, 280);
-    EXPECT_EQ(tap(DOWN), 0);  // the cursor is held while the question shows
+    EXPECT_EQ(tap(VK_DOWN), 0);  // the cursor is held while the question shows
     EXPECT_EQ(game.menuSubCursor, 0);
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     const int saved = game.sceneFrames;
     EXPECT_EQ(game.menuStamp, saved);
     EXPECT_EQ(game.menuConfirm, 0);
@@ -127,11 +128,11 @@ TEST_F(Settings, SaveAndLoadRoundTripThroughTheScene) {
     game.progress.gold = 5;
     game.progress.useGamepad = 0;
     for (int& m : game.progress.padButtons) m = 999;
-    tap(DOWN);
+    tap(VK_DOWN);
     ASSERT_EQ(game.menuSubCursor, 1);
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     EXPECT_EQ(game.progress.gold, 5);  // nothing loaded before the second Enter
-    EXPECT_EQ(tap(ENTER), se(6));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
     EXPECT_EQ(game.progress.gold, 4321);
     EXPECT_EQ(game.progress.useGamepad, 1);
     for (int i = 0; i < PAD_BUTTON_SLOTS; ++i) EXPECT_EQ(game.progress.padButtons[i], 1 << i) << i;
@@ -161,12 +162,12 @@ TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
         if (c.tempIsAFolder) {
             ASSERT_EQ(mkdir("savedata.zkf.tmp", 0755), 0);
         }
-        enter(1001);
+        enter(SCENE_SETTINGS_FROM_MENU);
         runTo(31);
-        for (int i = 0; i < c.item; ++i) tap(DOWN);
-        ASSERT_EQ(tap(ENTER), se(6));
+        for (int i = 0; i < c.item; ++i) tap(VK_DOWN);
+        ASSERT_EQ(tap(VK_RETURN), se(SE_DECIDE));
         const int before = platformMessageCount();
-        EXPECT_EQ(tap(ENTER), se(8));
+        EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
         EXPECT_EQ(platformMessageCount(), before + c.messages);
         EXPECT_EQ(game.menuStamp, 0);
         frame();
@@ -182,11 +183,11 @@ TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
 
 TEST_F(Settings, BackspaceCancelsTheQuestionWithTheRefusalSound) {
     runTo(31);
-    tap(ENTER);
+    tap(VK_RETURN);
     ASSERT_EQ(game.menuConfirm, 1);
-    EXPECT_EQ(tap(BACK), se(8));
+    EXPECT_EQ(tap(VK_BACK), se(SE_REFUSED));
     EXPECT_EQ(game.menuConfirm, 0);
-    EXPECT_EQ(game.sceneCode, 1001);  // still in the settings
+    EXPECT_EQ(game.sceneCode, SCENE_SETTINGS_FROM_MENU);  // still in the settings
     EXPECT_EQ(std::fopen("savedata.zkf", "rb"), nullptr);
 }
 
@@ -198,9 +199,9 @@ TEST_F(Settings, WithoutAPadTheGamepadItemIsGreyAndRefused) {
     EXPECT_EQ(grey->colour.r, 155);
     EXPECT_EQ(grey->colour.g, 155);
     EXPECT_EQ(grey->colour.b, 155);
-    tap(DOWN);
-    tap(DOWN);
-    EXPECT_EQ(tap(ENTER), se(8));
+    tap(VK_DOWN);
+    tap(VK_DOWN);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.menuSubCursor, 2);
 }
@@ -209,24 +210,24 @@ TEST_F(Settings, WithTheGamepadOffDownStaysOnTheSwitch) {
     openGamepadPage();
     frame();  // Enter acts after the frame is drawn: the page shows on the next one
     EXPECT_NE(text(u8s(u8"ゲームパッド：使用しない")), nullptr);
-    tap(DOWN);
+    tap(VK_DOWN);
     EXPECT_EQ(game.menuSubCursor, 0);
-    EXPECT_EQ(tap(ENTER), se(1));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));
     EXPECT_EQ(game.progress.useGamepad, 1);
     frame();
     EXPECT_NE(text(u8s(u8"ゲームパッド：使用する")), nullptr);
     for (int expected = 1; expected <= 10; ++expected) {
-        tap(DOWN);
+        tap(VK_DOWN);
         EXPECT_EQ(game.menuSubCursor, expected);
     }
-    tap(DOWN);
+    tap(VK_DOWN);
     EXPECT_EQ(game.menuSubCursor, 10);
     const E3DDrawnText* mark = text(u8s(u8"●"));
     ASSERT_NE(mark, nullptr);
     EXPECT_FLOAT_EQ(mark->x, 230);
     EXPECT_FLOAT_EQ(mark->y, 451);
     // "完了" returns to the list on the gamepad item.
-    EXPECT_EQ(tap(ENTER), se(7));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_BACK));
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.menuSubCursor, 2);
 }
@@ -258,22 +259,22 @@ TEST_F(Settings, SlotsTakeTheHeldButtonAndChords) {
     const int masks[PAD_BUTTON_SLOTS] = {1 << 4, 1 << 5, 1 << 1, 1 << 2, 1 << 3, 1 << 0, 1 << 9, 1 << 8, 1 << 11};
     std::memcpy(game.progress.padButtons, masks, sizeof masks);
     openGamepadPage();
-    tap(ENTER);  // the gamepad on
+    tap(VK_RETURN);  // the gamepad on
     ASSERT_EQ(game.progress.useGamepad, 1);
-    for (int i = 0; i < 9; ++i) tap(DOWN);  // slot 9: pause
+    for (int i = 0; i < 9; ++i) tap(VK_DOWN);  // slot 9: pause
     ASSERT_EQ(game.menuSubCursor, 9);
     const int confirm = masks[0];
-    EXPECT_EQ(padFrame(confirm), se(6));  // the pad's confirm button chooses the slot
+    EXPECT_EQ(padFrame(confirm), se(SE_DECIDE));  // the pad's confirm button chooses the slot
     EXPECT_EQ(game.progress.padAssignWaiting, 1);
     EXPECT_EQ(padFrame(confirm), 0);  // still held: assigned, and no new press
     EXPECT_EQ(game.progress.padAssignWaiting, 0);
     EXPECT_EQ(game.progress.padButtons[8], confirm);
     padFrame(0);
 
-    for (int i = 0; i < 6; ++i) tap(UP);  // slot 3: steer left
+    for (int i = 0; i < 6; ++i) tap(VK_UP);  // slot 3: steer left
     ASSERT_EQ(game.menuSubCursor, 3);
-    EXPECT_EQ(tap(ENTER), se(6));
-    for (int key : {BACK, DOWN, ENTER}) {  // no button yet: the scene waits and ignores the keys
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
+    for (int key : {VK_BACK, VK_DOWN, VK_RETURN}) {  // no button yet: the scene waits and ignores the keys
         EXPECT_EQ(tap(key), 0) << key;
         EXPECT_EQ(game.menuSubCursor, 3);
         EXPECT_EQ(game.menuCursor, 2);
@@ -287,13 +288,13 @@ TEST_F(Settings, SlotsTakeTheHeldButtonAndChords) {
     EXPECT_NE(text(u8s(u8"ハンドル,左　ボタン：X+Y")), nullptr);
 
     // The pad's cancel button leaves the page as Backspace does.
-    EXPECT_EQ(padFrame(masks[1]), se(7));
+    EXPECT_EQ(padFrame(masks[1]), se(SE_BACK));
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.menuSubCursor, 2);
 }
 
 TEST_F(Settings, EnteringFromTheTitleShowsNoStaleDone) {
-    enter(1002);
+    enter(SCENE_SETTINGS_FROM_TITLE);
     game.menuStamp = 1;  // the title keeps its menu open with this
     frame();
     EXPECT_EQ(text(u8s(u8"完了！")), nullptr);
@@ -306,7 +307,7 @@ TEST_F(Settings, EnteringFromTheTitleShowsNoStaleDone) {
 TEST_F(Settings, ALoadedWaitingFlagDoesNotLockTheList) {
     game.progress.padAssignWaiting = 1;
     runTo(31);
-    EXPECT_EQ(tap(DOWN), se(4));
+    EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
     EXPECT_EQ(game.menuSubCursor, 1);
     EXPECT_EQ(game.progress.padAssignWaiting, 0);
 }

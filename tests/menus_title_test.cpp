@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/codes.h"
 #include "data/save_file.h"
 #include "menus_fixture.h"
 
@@ -13,10 +14,10 @@ class Title : public MenuScenes {
 protected:
     void SetUp() override {
         MenuScenes::SetUp();
-        game.sceneCode = 0;
+        game.sceneCode = SCENE_TITLE;
     }
     void openMenu() {
-        tap(ENTER);
+        tap(VK_RETURN);
         ASSERT_EQ(game.menuStamp, 1);
     }
 };
@@ -24,7 +25,7 @@ protected:
 TEST_F(Title, EscIsIgnoredForTwentyFramesThenEndsTheProgramWithCodeZero) {
     EXPECT_EXIT(
         {
-            E3DFeedKey(ESC, 1);
+            E3DFeedKey(VK_ESCAPE, 1);
             for (int i = 0; i < 20; ++i) frame();
             std::fprintf(stderr, "alive at frame %d\n", game.sceneFrames);
             frame();
@@ -80,19 +81,19 @@ TEST_F(Title, AnimationAndPromptFollowTheFrameCount) {
     runTo(71);
     EXPECT_FLOAT_EQ(spritesNamed("cir2.png")[0].rotDegrees, 35);
 
-    tap(ENTER);  // the menu replaces the prompt
+    tap(VK_RETURN);  // the menu replaces the prompt
     EXPECT_EQ(text("Push Enter Key!!"), nullptr);
     EXPECT_EQ(spritesNamed("title_menu1.png").size(), 1u);
 }
 
 TEST_F(Title, LayersAreDrawnInOrderAndTheHighlightedItemWobbles) {
-    tap(ENTER);  // frame 1: the menu opens at once, under the fade
+    tap(VK_RETURN);  // frame 1: the menu opens at once, under the fade
     const std::vector<std::string> first = {"back.png",        "cir1.png",        "cir2.png",        "edge.png",
                                             "title_pic.png",   "logo.png",        "to.png",          "title_menu1.png",
                                             "title_menu2.png", "title_menu3.png", "title_menu4.png", "black.png"};
     EXPECT_EQ(pictureOrder(), first);
     runTo(40);
-    tap(DOWN);  // frame 41, item 1 highlighted
+    tap(VK_DOWN);  // frame 41, item 1 highlighted
     const int f = game.sceneFrames;
     for (int item = 0; item < 4; ++item) {
         auto s = spritesNamed("title_menu" + std::to_string(item + 1) + ".png");
@@ -112,37 +113,37 @@ TEST_F(Title, LayersAreDrawnInOrderAndTheHighlightedItemWobbles) {
 }
 
 TEST_F(Title, EnterHeldFromThePreviousSceneDoesNotOpenTheMenu) {
-    E3DFeedKey(ENTER, 1);
+    E3DFeedKey(VK_RETURN, 1);
     game.sceneCode = 9;  // no scene: only the input is read, as the frame that left another scene
     EXPECT_EQ(dispatchScene(), 1);
-    game.sceneCode = 0;
+    game.sceneCode = SCENE_TITLE;
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_EQ(game.menuStamp, 0);
-    E3DFeedKey(ENTER, 0);
+    E3DFeedKey(VK_RETURN, 0);
     frame();
-    EXPECT_EQ(tap(ENTER), 0);  // opening the menu makes no sound
+    EXPECT_EQ(tap(VK_RETURN), 0);  // opening the menu makes no sound
     EXPECT_EQ(game.menuStamp, 1);
     EXPECT_EQ(game.menuSubCursor, 0);
-    EXPECT_EQ(game.sceneCode, 0);
+    EXPECT_EQ(game.sceneCode, SCENE_TITLE);
 }
 
 TEST_F(Title, CursorStopsAtTheFirstAndLastItemsWithoutWrapping) {
-    tap(DOWN);  // before the menu opens the cursor does not move
+    tap(VK_DOWN);  // before the menu opens the cursor does not move
     EXPECT_EQ(game.menuSubCursor, 0);
     openMenu();
-    EXPECT_EQ(tap(UP), 0);
+    EXPECT_EQ(tap(VK_UP), 0);
     EXPECT_EQ(game.menuSubCursor, 0);
     for (int expected = 1; expected <= 3; ++expected) {
-        EXPECT_EQ(tap(DOWN), se(5));
+        EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.menuSubCursor, expected);
     }
-    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(tap(VK_DOWN), 0);
     EXPECT_EQ(game.menuSubCursor, 3);
-    E3DFeedKey(DOWN, 1);  // held: one step, not one a frame
+    E3DFeedKey(VK_DOWN, 1);  // held: one step, not one a frame
     frame();
     frame();
-    E3DFeedKey(DOWN, 0);
-    EXPECT_EQ(tap(UP), se(5));
+    E3DFeedKey(VK_DOWN, 0);
+    EXPECT_EQ(tap(VK_UP), se(SE_CURSOR_ALT));
     EXPECT_EQ(game.menuSubCursor, 2);
 }
 
@@ -153,11 +154,11 @@ TEST_F(Title, ItemsLeadToTheirScenes) {
         int scene, sound;
     };
     const Case cases[] = {
-        {0, false, 10001, se(6)},  // new game: body selection
-        {1, true, 1, se(6)},       // continue: the saved game in the main menu
-        {1, false, 0, se(8)},      // continue without a save file is refused
-        {2, false, 20001, se(6)},  // free run: preset car selection
-        {3, false, 1002, se(6)},   // settings opened from the title
+        {0, false, SCENE_BODY_SELECTION, se(SE_DECIDE)},       // new game: body selection
+        {1, true, SCENE_MAIN_MENU, se(SE_DECIDE)},             // continue: the saved game in the main menu
+        {1, false, SCENE_TITLE, se(SE_REFUSED)},               // continue without a save file is refused
+        {2, false, SCENE_FREE_RUN_CARS, se(SE_DECIDE)},        // free run: preset car selection
+        {3, false, SCENE_SETTINGS_FROM_TITLE, se(SE_DECIDE)},  // settings opened from the title
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item) + (c.saveFile ? " with a save" : ""));
@@ -167,15 +168,15 @@ TEST_F(Title, ItemsLeadToTheirScenes) {
             ASSERT_EQ(saveProgress(), 1);
             game.progress.gold = 12;  // what the save holds comes back
         }
-        game.sceneCode = 0;
+        game.sceneCode = SCENE_TITLE;
         game.sceneFrames = 0;
         game.menuStamp = 1;
         game.menuSubCursor = c.item;
         game.menuCursor = 4;
         game.menuConfirm = 1;
-        EXPECT_EQ(tap(ENTER), c.sound);
+        EXPECT_EQ(tap(VK_RETURN), c.sound);
         EXPECT_EQ(game.sceneCode, c.scene);
-        if (c.scene == 0) {
+        if (c.scene == SCENE_TITLE) {
             EXPECT_EQ(game.menuSubCursor, 1);
             EXPECT_EQ(game.progress.gold, 777);
             continue;

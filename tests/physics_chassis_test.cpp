@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "data/codes.h"
 #include "physics_fixtures.h"
 #include "race/race.h"
 
@@ -269,7 +270,7 @@ TEST(Laps, CrossingNeedsTheLapArmedAndThreeSeconds) {
         makeTestCar(c);
         resetRaceGlobals(k.started);
         game.lapCount = 3;
-        game.raceMode = 0;
+        game.raceMode = MODE_CLASS_C;
         game.playerCar = 11;
         c.pos[0] = 0;
         c.pos[2] = 200;
@@ -306,7 +307,7 @@ TEST(Laps, EnteringTheLastLapRaisesMistakes) {
         resetRaceGlobals(1);
         game.lapCount = 3;
         game.playerCar = 11;
-        game.raceMode = 0;
+        game.raceMode = MODE_CLASS_C;
         c.pos[2] = 200;
         c.lap = 1;
         c.lapArmed = 1;
@@ -324,7 +325,7 @@ TEST(Laps, EnteringTheLastLapRaisesMistakes) {
     makeTestCar(c);
     resetRaceGlobals(1);
     game.lapCount = 3;
-    game.raceMode = 10;
+    game.raceMode = MODE_TIME_ATTACK;
     c.pos[2] = 200;
     c.lap = 0;
     c.lapArmed = 1;
@@ -336,7 +337,7 @@ TEST(Laps, EnteringTheLastLapRaisesMistakes) {
     EXPECT_EQ(c.tireWearFront, 100.0f);
     EXPECT_EQ(c.tireWearRear, 100.0f);
     EXPECT_EQ(c.engineCondition, 200.0f);
-    game.raceMode = 0;
+    game.raceMode = MODE_CLASS_C;
 }
 
 TEST(Pit, FreshTiresAndFuelOnlyWhenNeeded) {

@@ -4,6 +4,7 @@
 // human's steering.
 #include <gtest/gtest.h>
 
+#include "data/codes.h"
 #include "physics_fixtures.h"
 #include "race/race.h"
 
@@ -342,7 +343,6 @@ TEST(Gearbox, AutomaticShiftsAndHoldsNeutral) {
 }
 
 TEST(HumanDriver, SteeringSelfCentresAndClamps) {
-    constexpr int LEFT = 37, RIGHT = 39;
     RaceCar c;
     makeTestCar(c);  // steering 0: speed 2 per frame, limit 18
     resetRaceGlobals(1);
@@ -350,19 +350,19 @@ TEST(HumanDriver, SteeringSelfCentresAndClamps) {
         int key;
         float steer;
     } steps[] = {
-        {RIGHT, 2}, {RIGHT, 3}, {RIGHT, 4},  // centring takes 1 back each frame, the key adds 2
-        {0, 3}, {0, 2}, {0, 1}, {0, 0},      // released: back by 1 a frame, snapping at 0
-        {LEFT, -2},
+        {VK_RIGHT, 2}, {VK_RIGHT, 3}, {VK_RIGHT, 4},  // centring takes 1 back each frame, the key adds 2
+        {0, 3}, {0, 2}, {0, 1}, {0, 0},               // released: back by 1 a frame, snapping at 0
+        {VK_LEFT, -2},
     };
     for (const Step& s : steps) {
-        game.keyState[LEFT] = game.keyState[RIGHT] = 0;
+        game.keyState[VK_LEFT] = game.keyState[VK_RIGHT] = 0;
         if (s.key) game.keyState[s.key] = 1;
         humanDriverStep(c);
         EXPECT_FLOAT_EQ(c.steer, s.steer);
         EXPECT_EQ(c.steerRate, s.key ? 2.0f : 0.0f);
     }
-    game.keyState[LEFT] = 0;
-    game.keyState[RIGHT] = 1;
+    game.keyState[VK_LEFT] = 0;
+    game.keyState[VK_RIGHT] = 1;
     for (int i = 0; i < 40; ++i) humanDriverStep(c);
     EXPECT_FLOAT_EQ(c.steer, 18.0f);
     // Into a slide beyond grip the wheel turns more slowly: 2 / 1.2.

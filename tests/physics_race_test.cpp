@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "race/race.h"
@@ -21,7 +22,7 @@ protected:
 TEST_F(WholeRace, EveryCarFinishesAndTheSeedDecidesTheOutcome) {
     RunnerOptions opt;
     opt.course = 1;
-    opt.mode = 0;
+    opt.mode = MODE_CLASS_C;
     opt.seed = 7;
     const RunnerResult a = runRace(opt);
     ASSERT_EQ(a.ok, 1);
@@ -55,7 +56,7 @@ TEST_F(WholeRace, EveryCarFinishesAndTheSeedDecidesTheOutcome) {
 // which the run seeds: a second later the same seed still gives the same race.
 TEST_F(WholeRace, ExtraRaceWeatherComesFromTheSeed) {
     RunnerOptions opt;
-    opt.mode = 11;
+    opt.mode = MODE_EXTRA_RACE;
     opt.extra = 1;  // weather 2: rain chance up to 99
     opt.seed = 1;
     const RunnerResult a = runRace(opt);

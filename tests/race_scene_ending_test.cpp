@@ -1,10 +1,10 @@
 // The Grand Prix ending run: a veiled race the computer drives, the credits at their frames, the
 // cameras taking turns, and the way back to the main menu.
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 namespace {
 
-using racetest::ENTER;
 using racetest::RaceScene;
 using racetest::u8s;
 
@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         RaceScene::SetUp();
         game.progress.gpRound = GP_ENDING_RUN;
-        startRace(3, 10);
+        startRace(MODE_GRAND_PRIX, 10);
     }
     // Alpha of the text, or -1 when it is not drawn in the last frame.
     static int alphaOf(const std::string& utf8) {
@@ -85,12 +85,12 @@ TEST_F(EndingRun, VeiledSilentComputerDrivenAndCamerasTakeTurns) {
 
 TEST_F(EndingRun, EnterLeavesOnlyAfterTheCredits) {
     while (race.raceFrame < 3000) frame();
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 101);
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
     while (race.raceFrame < 3240) frame();
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 1);
-    EXPECT_EQ(game.raceMode, 10001);
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+    EXPECT_EQ(game.raceMode, MODE_ENDING_RUN_LEFT);
     EXPECT_EQ(game.progress.gpRound, 0);
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(race.raceFrame, 0);
@@ -98,10 +98,10 @@ TEST_F(EndingRun, EnterLeavesOnlyAfterTheCredits) {
 
 TEST_F(EndingRun, ThePauseMenuDoesNotRetire) {
     while (race.raceStarted == 0) frame();
-    frame({racetest::ESC});
+    frame({VK_ESCAPE});
     ASSERT_EQ(race.pauseMenuOpen, 1);
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 101);
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
     EXPECT_EQ(player().finished, 0);
 }
 

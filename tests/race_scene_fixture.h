@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -24,8 +25,6 @@
 #include "support/test_support.h"
 
 namespace racetest {
-
-constexpr int BACK = 8, ENTER = 13, ESC = 27;
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
@@ -106,10 +105,10 @@ protected:
     void startRace(int mode, int course) {
         game.raceMode = mode;
         game.courseNumber = course;
-        game.sceneCode = 100;
+        game.sceneCode = SCENE_RACE_SET_UP;
         ASSERT_EQ(dispatchScene(), 0);
         ASSERT_EQ(race.setUpFailed, 0);
-        ASSERT_EQ(game.sceneCode, 101);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE);
     }
 
     // One dispatcher frame with these keys held down during it.

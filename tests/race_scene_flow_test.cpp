@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using racetest::RaceScene;
 
 TEST_F(RaceScene, CountdownCamerasLightsAndGo) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     int lastStartCamera = 0, firstChase = 0;
     std::vector<std::string> lights;
     int beepFrames = 0, goFrames = 0;
@@ -58,7 +59,7 @@ TEST_F(RaceScene, CountdownCamerasLightsAndGo) {
 }
 
 TEST_F(RaceScene, FadeInAndHudDuringTheCountdown) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     frame();
     auto black = spritesNamed("black.png");
     ASSERT_EQ(black.size(), 1u);
@@ -84,7 +85,7 @@ struct Progress {
 };
 
 TEST_F(RaceScene, PlacesFromTheSortedScoresTiesShareAPlace) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frame({'P'});
     ASSERT_EQ(race.simFrozen, 1);
@@ -117,7 +118,7 @@ TEST_F(RaceScene, PlacesFromTheSortedScoresTiesShareAPlace) {
 }
 
 TEST_F(RaceScene, AFinishedCarKeepsItsPlaceAndStaysAhead) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frame({'P'});
     game.carCount = 3;
@@ -147,7 +148,7 @@ TEST_F(RaceScene, AFinishedCarKeepsItsPlaceAndStaysAhead) {
 }
 
 TEST_F(RaceScene, WhatStillActsWhileFrozen) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     frames(30);
     frame({'P'});
     ASSERT_EQ(race.simFrozen, 1);
@@ -175,7 +176,7 @@ TEST_F(RaceScene, WhatStillActsWhileFrozen) {
 }
 
 TEST_F(RaceScene, ViewKeysWalkThroughTheRunningOrder) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     while (race.countdown >= 4.0f) frame();  // the HUD shows from 4 s before the start
     // Places are index + 1 during the countdown: car k is at place k + 1.
     ASSERT_EQ(race.viewCar, 11);
@@ -194,7 +195,7 @@ TEST_F(RaceScene, ViewKeysWalkThroughTheRunningOrder) {
 }
 
 TEST_F(RaceScene, LapSecondsRollOverAtSixty) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     RaceCar& c = player();
     c.lap = 0;
@@ -224,7 +225,7 @@ namespace {
 using racetest::RaceScene;
 
 TEST_F(RaceScene, CarsInContactArePushedApartWithTheCrashSound) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frames(3);
     if (race.raceFrame % 2 == 0) frame();  // the next frame is an even one, when contact is tested
@@ -277,7 +278,7 @@ class PauseKeys : public RaceScene, public ::testing::WithParamInterface<PadCase
 TEST_P(PauseKeys, OpenResumeRetire) {
     const PadCase k = GetParam();
     game.progress.useGamepad = k.useGamepad;
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frame({k.open});
     ASSERT_EQ(race.pauseMenuOpen, 1);
@@ -287,24 +288,24 @@ TEST_P(PauseKeys, OpenResumeRetire) {
     EXPECT_EQ(race.simFrozen, 0);
     frame({k.open});
     frame({k.retire});
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(player().finalPlace, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PauseKeys,
-                         ::testing::Values(PadCase{0, racetest::ESC, racetest::BACK, racetest::ENTER},
-                                           PadCase{1, 'P', 'X', 'C'}, PadCase{1, 'P', racetest::BACK, racetest::ENTER}));
+                         ::testing::Values(PadCase{0, VK_ESCAPE, VK_BACK, VK_RETURN},
+                                           PadCase{1, 'P', 'X', 'C'}, PadCase{1, 'P', VK_BACK, VK_RETURN}));
 
 TEST_F(RaceScene, WithoutThePadPFreezesButOpensNoMenu) {
     game.progress.useGamepad = 0;
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frame({'P'});
     EXPECT_EQ(race.simFrozen, 1);
     EXPECT_EQ(race.pauseMenuOpen, 0);
     EXPECT_TRUE(spritesNamed("pausemenu.png").empty());
-    frame({racetest::ENTER});  // no menu, no retiring
-    EXPECT_EQ(game.sceneCode, 101);
+    frame({VK_RETURN});  // no menu, no retiring
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // values stay as the test sets them): speed digits, lap rows, needle, gauges, map dots.
 #include <cmath>
 
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 namespace {
@@ -12,7 +13,7 @@ class Hud : public RaceScene {
 protected:
     void SetUp() override {
         RaceScene::SetUp();
-        startRace(0, 1);
+        startRace(MODE_CLASS_C, 1);
         runToStart();
         frame({'P'});  // frozen: only the drawing runs
         ASSERT_EQ(race.simFrozen, 1);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_P(DrawWindow, CarsByPlace) {
     const WindowCase k = GetParam();
     game.drawAllCars = k.drawAllCars;
     game.drawPlaceWindow = k.window;
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     frames(2);  // during the countdown car i is at place i + 1; the player's car 11 is viewed
     const Drawn d = drawn();
     for (int i = 0; i < game.carCount; ++i) {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, DrawWindow,
 
 TEST_F(RaceScene, HdrChainOnlyWhenTheCourseAsksForIt) {
     game.hdrEnabled = 1;
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     for (int course : {1, 0}) {
         courseData.display.hdrSwitch = course;
         frame();
@@ -88,7 +89,7 @@ TEST_F(RaceScene, HdrChainOnlyWhenTheCourseAsksForIt) {
 }
 
 TEST_F(RaceScene, HdrTuningKeysMoveTheParametersUnclamped) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     const float* p = courseData.display.hdrParams;
     const float start[3] = {p[0], p[1], p[2]};
     frame({'Y', 'J', 'N'});
@@ -100,7 +101,7 @@ TEST_F(RaceScene, HdrTuningKeysMoveTheParametersUnclamped) {
 }
 
 TEST_F(RaceScene, AFailingRenderCallAbandonsTheFrame) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     frames(3);
     const long presents = E3DPresentCount();
     RenderTargetPair& target = raceObjects.post.sceneTarget;
@@ -109,14 +110,14 @@ TEST_F(RaceScene, AFailingRenderCallAbandonsTheFrame) {
     game.menuSubCursor = LEAVE_RACE;
     EXPECT_EQ(raceSceneFrame(), 1);
     EXPECT_EQ(E3DPresentCount(), presents);
-    EXPECT_EQ(game.sceneCode, 101);  // nothing after the failure happened: the race is not left
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);  // nothing after the failure happened: the race is not left
     target = saved;
     EXPECT_EQ(raceSceneFrame(), 0);
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
 }
 
 TEST_F(RaceScene, RainOverlayAndItsScroll) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frame({'P'});  // frozen: rain stays where the test puts it
     race.rainFrames = 300;
@@ -144,7 +145,7 @@ TEST_F(RaceScene, NoRainWithoutChance) {
     };
     // A chance of 699 lets every draw below 700 start the rain; 0 stops every draw.
     for (const Case k : {Case{0, 0}, Case{699, 1}}) {
-        startRace(0, 1);
+        startRace(MODE_CLASS_C, 1);
         runToStart();
         race.rainChance = k.chance;
         race.rainEnabled = 1;
@@ -152,9 +153,9 @@ TEST_F(RaceScene, NoRainWithoutChance) {
         raceCars[0].raceSeconds = 40.0;
         frames(30);
         EXPECT_EQ(race.rainFrames > 0 ? 1 : 0, k.rains) << "chance " << k.chance;
-        frame({racetest::ESC});
-        frame({racetest::ENTER});
-        ASSERT_EQ(game.sceneCode, 1);
+        frame({VK_ESCAPE});
+        frame({VK_RETURN});
+        ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     }
 }
 
@@ -165,7 +166,7 @@ namespace {
 // Race frames make no engine objects: everything a race draws was made by its set-up.
 using racetest::RaceScene;
 TEST_F(RaceScene, RaceFramesMakeNoEngineObjects) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     frames(5);
     int before = -1, after = -2;
     E3DGetLiveObjectCount(&before);

@@ -2,21 +2,19 @@
 // scene each kind of race leads to.
 #include <cmath>
 
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 namespace {
 
-using racetest::BACK;
-using racetest::ENTER;
-using racetest::ESC;
 using racetest::RaceScene;
 using racetest::u8s;
 
 TEST_F(RaceScene, PauseMenuFreezesAndResumes) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frames(10);
-    frame({ESC});
+    frame({VK_ESCAPE});
     EXPECT_EQ(race.pauseMenuOpen, 1);
     EXPECT_EQ(race.simFrozen, 1);
     EXPECT_EQ(pictureOrder().back(), "pausemenu.png");  // over everything else
@@ -25,15 +23,15 @@ TEST_F(RaceScene, PauseMenuFreezesAndResumes) {
     frames(10);
     EXPECT_EQ(race.countdown, clock);
     EXPECT_EQ(raceCars[0].pos[2], z);
-    frame({BACK});
+    frame({VK_BACK});
     EXPECT_EQ(race.pauseMenuOpen, 0);
     EXPECT_EQ(race.simFrozen, 0);
     EXPECT_TRUE(spritesNamed("pausemenu.png").empty());
     frame();
     EXPECT_LT(race.countdown, clock);
     // Esc again while frozen closes it: open, then close with the same key.
-    frame({ESC});
-    frame({ESC});
+    frame({VK_ESCAPE});
+    frame({VK_ESCAPE});
     EXPECT_EQ(race.pauseMenuOpen, 0);
     EXPECT_EQ(race.simFrozen, 0);
 }
@@ -52,9 +50,9 @@ TEST_P(Retiring, LeavesForTheRightSceneOutOfEveryRecord) {
     startRace(k.raceMode, k.course);
     runToStart();
     frames(30);
-    frame({ESC});
+    frame({VK_ESCAPE});
     ASSERT_EQ(race.pauseMenuOpen, 1);
-    frame({ENTER});
+    frame({VK_RETURN});
     // The frame of the retirement is the last one: it says so and the race is gone after it.
     EXPECT_NE(text("NOW LOADING."), nullptr);
     EXPECT_EQ(game.sceneCode, k.nextScene);
@@ -74,23 +72,23 @@ TEST_P(Retiring, LeavesForTheRightSceneOutOfEveryRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Retiring,
-                         ::testing::Values(RetireCase{0, 1, 1},       // class race: main menu
-                                           RetireCase{3, 8, 999},     // Grand Prix: its result scene
-                                           RetireCase{10, 1, 1},      // time attack
-                                           RetireCase{100, 1, 20001}  // free run: preset car selection
+                         ::testing::Values(RetireCase{MODE_CLASS_C, 1, SCENE_MAIN_MENU},     // main menu
+                                           RetireCase{MODE_GRAND_PRIX, 8, SCENE_GP_RESULT},  // its result
+                                           RetireCase{MODE_TIME_ATTACK, 1, SCENE_MAIN_MENU},
+                                           RetireCase{MODE_FREE_RUN, 1, SCENE_FREE_RUN_CARS}  // preset cars
                                            ));
 
 TEST_F(RaceScene, RetiringAClassRaceBooksTwelfth) {
-    startRace(0, 3);  // class C race 2
+    startRace(MODE_CLASS_C, 3);  // class C race 2
     runToStart();
-    frame({ESC});
-    frame({ENTER});
+    frame({VK_ESCAPE});
+    frame({VK_RETURN});
     EXPECT_EQ(game.progress.classCPlaces[1], 12);
 }
 
 TEST_F(RaceScene, FinishPictureResultAndLeaving) {
     game.progress.gold = 100;
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     frames(5);
     finishPlayer(2);
@@ -107,8 +105,8 @@ TEST_F(RaceScene, FinishPictureResultAndLeaving) {
     while (game.sceneFrames < 26) frame();
     EXPECT_EQ(spritesNamed("finish.png")[0].colour.a, 255);
     while (game.sceneFrames < 299) frame();
-    frame({ENTER});  // 300: too early to leave
-    EXPECT_EQ(game.sceneCode, 101);
+    frame({VK_RETURN});  // 300: too early to leave
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
     EXPECT_TRUE(spritesNamed("finish.png").empty());
     auto result = spritesNamed("result.png");
     ASSERT_EQ(result.size(), 1u);
@@ -118,16 +116,16 @@ TEST_F(RaceScene, FinishPictureResultAndLeaving) {
     EXPECT_GT(race.prizeAward, 0);
     const int prize = race.prizeAward;
     // Enter counts from frame 301 on; the result picture stays up on the frame that leaves.
-    frame({ENTER});
+    frame({VK_RETURN});
     EXPECT_EQ(spritesNamed("result.png")[0].colour.a, 10);
     EXPECT_NE(text("NOW LOADING."), nullptr);
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.gold, 100 + prize);
     EXPECT_EQ(game.progress.classCPlaces[0], 2);
 }
 
 TEST_F(RaceScene, ResultCamerasAlternateEvery600Frames) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     finishPlayer(5);
     const int expected[][2] = {{300, 3}, {599, 3}, {600, 2}, {1199, 2}, {1200, 3}};
@@ -139,7 +137,7 @@ TEST_F(RaceScene, ResultCamerasAlternateEvery600Frames) {
 }
 
 TEST_F(RaceScene, PlaceAndPrizeFadeInShakingAndSettle) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     finishPlayer(1);
     auto findNear = [](float x, float y) -> const E3DDrawnText* {
@@ -184,7 +182,7 @@ TEST_F(RaceScene, TimeAttackResultShowsTheRecordItRaced) {
     game.carRank = 2;
     game.progress.taRecordMin[1][2] = 1;
     game.progress.taRecordSec[1][2] = 10.5f;
-    startRace(10, 1);
+    startRace(MODE_TIME_ATTACK, 1);
     runToStart();
     RaceCar& p = player();
     p.lapMinutes[0] = 1.0;
@@ -216,14 +214,14 @@ TEST_F(RaceScene, TimeAttackResultShowsTheRecordItRaced) {
     p.lapSeconds[0] = 11.0;
     frame();
     EXPECT_EQ(text(u8s(u8"ベストラップ更新！！")), nullptr);
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 1);
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.taRecordMin[1][2], 1);
     EXPECT_FLOAT_EQ(game.progress.taRecordSec[1][2], 10.5f);  // 1:11.0 keeps the record
 }
 
 TEST_F(RaceScene, FreeRunResultShowsItsTimes) {
-    startRace(100, 1);
+    startRace(MODE_FREE_RUN, 1);
     runToStart();
     RaceCar& p = player();
     for (int l = 0; l < game.lapCount; ++l) {
@@ -241,19 +239,19 @@ TEST_F(RaceScene, FreeRunResultShowsItsTimes) {
         ASSERT_NE(row, nullptr) << l;
         EXPECT_EQ(row->text, std::to_string(l) + "      0." + std::to_string(39 + l) + ".000 ");
     }
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 20001);
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_FREE_RUN_CARS);
     EXPECT_EQ(game.menuCursor, 1);
 }
 
 TEST_F(RaceScene, AfterTheFinishThePauseMenuNoLongerRetires) {
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     finishPlayer(1);
     frames(10);
-    frame({ESC});
-    frame({ENTER});
-    EXPECT_EQ(game.sceneCode, 101);
+    frame({VK_ESCAPE});
+    frame({VK_RETURN});
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
     EXPECT_EQ(player().finalPlace, 1);
 }
 
@@ -270,21 +268,21 @@ TEST_P(FinishedOnCameraFive, ResultTextsStillShow) {
     const CameraFiveCase k = GetParam();
     startRace(k.raceMode, 1);
     runToStart();
-    frame({'5'});
+    frame({VK_0 + 5});
     ASSERT_EQ(race.cameraMode, 4);
     EXPECT_EQ(textAt(60, 67), nullptr);  // racing text hidden, as it should be
     finishPlayer(1);
     while (game.sceneFrames < 460) frame();
     EXPECT_NE(textAt(k.x, k.y), nullptr);
-    frame({ENTER});
+    frame({VK_RETURN});
     EXPECT_NE(text("NOW LOADING."), nullptr);
-    EXPECT_NE(game.sceneCode, 101);
+    EXPECT_NE(game.sceneCode, SCENE_RACE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FinishedOnCameraFive,
-                         ::testing::Values(CameraFiveCase{0, 650, 270},    // class race: the place
-                                           CameraFiveCase{10, 60, 67},     // time attack: the race time
-                                           CameraFiveCase{100, 655, 143}   // free run: its total time
+                         ::testing::Values(CameraFiveCase{MODE_CLASS_C, 650, 270},    // class race: the place
+                                           CameraFiveCase{MODE_TIME_ATTACK, 60, 67},     // time attack: the race time
+                                           CameraFiveCase{MODE_FREE_RUN, 655, 143}   // free run: its total time
                                            ));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
@@ -48,11 +49,11 @@ TEST(WholeRace, ClassRaceOnTheBuiltCourseFromGridToBooking) {
     const int gold = game.progress.gold;
     ASSERT_EQ(game.progress.classCPlaces[0], EMPTY_PLACE);
 
-    game.raceMode = 0;
+    game.raceMode = MODE_CLASS_C;
     game.courseNumber = 1;
-    game.sceneCode = 100;
+    game.sceneCode = SCENE_RACE_SET_UP;
     ASSERT_EQ(frame(), 0);
-    ASSERT_EQ(game.sceneCode, 101);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
     ASSERT_EQ(race.setUpFailed, 0);
     RaceCar& player = raceCars[game.playerCar];
     player.driverKind = 1;
@@ -96,7 +97,7 @@ TEST(WholeRace, ClassRaceOnTheBuiltCourseFromGridToBooking) {
     const int prize = race.prizeAward;
     EXPECT_EQ(prize, place <= 3 ? game.racePrize[place - 1] : 0);
     frame({13});
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.classCPlaces[0], place);
     EXPECT_EQ(game.progress.gold, gold + prize);
     const double record = game.progress.lapRecordMin[1][0] * 60.0 + game.progress.lapRecordSec[1][0];

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/codes.h"
 #include "race_scene_fixture.h"
 
 using namespace racetest;
@@ -23,7 +24,7 @@ std::vector<std::string> linesOf(const std::string& path) {
 TEST_F(RaceScene, TelemetryHoldsTheLineAndEveryFrameOfThePlayersCar) {
     const std::string path = freshTempDir("race_telemetry") + "/telemetry.txt";
     setenv("ZK_TELEMETRY", path.c_str(), 1);
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     runToStart();
     for (int i = 0; i < 30; ++i) frame({'C'});
     unsetenv("ZK_TELEMETRY");
@@ -65,9 +66,9 @@ TEST_F(RaceScene, TelemetryHoldsTheLineAndEveryFrameOfThePlayersCar) {
 TEST_F(RaceScene, ATelemetryFileThatCannotBeOpenedLeavesTheRaceRunning) {
     const std::string dir = freshTempDir("race_telemetry_bad");
     setenv("ZK_TELEMETRY", (dir + "/no-such-folder/telemetry.txt").c_str(), 1);
-    startRace(0, 1);
+    startRace(MODE_CLASS_C, 1);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(frame(), 0);
     unsetenv("ZK_TELEMETRY");
     EXPECT_EQ(race.raceFrame, 5);
-    EXPECT_EQ(game.sceneCode, 101);
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
 }

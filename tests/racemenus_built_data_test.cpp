@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
@@ -101,7 +102,7 @@ TEST_F(BuiltData, EveryRaceMenuDrawsAllItsPictures) {
         EXPECT_EQ(classSelectFrame(), 0) << item;
     }
     game.classSelectNotice = 0;
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = MODE_CLASS_C; mode <= MODE_CLASS_A; ++mode)
         for (int pos = 1; pos <= classRaceLimit(mode, 4); ++pos) {
             game.menuCursor = pos;
             EXPECT_EQ(classRaceListFrame(mode), 0) << mode << " " << pos;
@@ -121,10 +122,10 @@ TEST_F(BuiltData, EveryRaceMenuDrawsAllItsPictures) {
         EXPECT_EQ(extraRaceRead, 1);
     }
     for (int course = 1; course <= 14; ++course) {
-        game.sceneCode = 4;
+        game.sceneCode = SCENE_LOADING;
         game.courseNumber = course;
         EXPECT_EQ(loadingScreenFrame(), 0) << course;
-        EXPECT_EQ(game.sceneCode, 100);
+        EXPECT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
     }
 }
 

@@ -1,5 +1,6 @@
 // The class select: entry conditions and refusals, the notice window and how it takes Enter and
 // the pad, the scrolling column with its highlight, the help lines and the way back.
+#include "data/codes.h"
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -23,19 +24,19 @@ TEST_F(ClassSelect, EnterOnEachItemFollowsItsCondition) {
     };
     const int SAME = -99;  // raceMode left as it was
     const Case cases[] = {
-        {"class C, rank C", 1, 0, 0, 0, 0, 1, CLASS_C, 0, 0, se(6), 1},
-        {"class C, rank B", 1, 1, 3, 3, 4, 1, CLASS_SELECT, SAME, 1, se(8), 1},
-        {"class B, rank B", 2, 1, 2, 0, 0, 1, CLASS_B, 1, 0, se(6), 1},
-        {"class B, rank A", 2, 2, 3, 0, 0, 1, CLASS_SELECT, SAME, 1, se(8), 1},
-        {"class B, grade low", 2, 0, 1, 0, 0, 1, CLASS_SELECT, SAME, 2, se(8), 1},
-        {"class B, grade low and rank A", 2, 2, 1, 0, 0, 1, CLASS_SELECT, SAME, 2, se(8), 1},
-        {"class A, rank Z", 3, 4, 0, 2, 0, 1, CLASS_A, 2, 0, se(6), 1},
-        {"class A, grade low", 3, 0, 3, 1, 0, 1, CLASS_SELECT, SAME, 3, se(8), 1},
-        {"Grand Prix", 4, 3, 0, 0, 4, 1, GRAND_PRIX, 3, 0, se(6), 1},
-        {"Grand Prix, grade 3", 4, 0, 3, 3, 3, 1, CLASS_SELECT, SAME, 4, se(8), 1},
-        {"time attack", 5, 4, 0, 0, 0, 1, TIME_ATTACK, 10, 0, se(6), 1},
-        {"extra races", 6, 0, 0, 0, 0, 1, EXTRA, 11, 0, se(6), 0},
-        {"no extra races", 6, 0, 0, 0, 0, 0, CLASS_SELECT, SAME, 0, se(8), 1},
+        {"class C, rank C", 1, 0, 0, 0, 0, 1, SCENE_CLASS_C, 0, 0, se(SE_DECIDE), 1},
+        {"class C, rank B", 1, 1, 3, 3, 4, 1, SCENE_CLASS_SELECT, SAME, 1, se(SE_REFUSED), 1},
+        {"class B, rank B", 2, 1, 2, 0, 0, 1, SCENE_CLASS_B, 1, 0, se(SE_DECIDE), 1},
+        {"class B, rank A", 2, 2, 3, 0, 0, 1, SCENE_CLASS_SELECT, SAME, 1, se(SE_REFUSED), 1},
+        {"class B, grade low", 2, 0, 1, 0, 0, 1, SCENE_CLASS_SELECT, SAME, 2, se(SE_REFUSED), 1},
+        {"class B, grade low and rank A", 2, 2, 1, 0, 0, 1, SCENE_CLASS_SELECT, SAME, 2, se(SE_REFUSED), 1},
+        {"class A, rank Z", 3, 4, 0, 2, 0, 1, SCENE_CLASS_A, 2, 0, se(SE_DECIDE), 1},
+        {"class A, grade low", 3, 0, 3, 1, 0, 1, SCENE_CLASS_SELECT, SAME, 3, se(SE_REFUSED), 1},
+        {"Grand Prix", 4, 3, 0, 0, 4, 1, SCENE_GRAND_PRIX, 3, 0, se(SE_DECIDE), 1},
+        {"Grand Prix, grade 3", 4, 0, 3, 3, 3, 1, SCENE_CLASS_SELECT, SAME, 4, se(SE_REFUSED), 1},
+        {"time attack", 5, 4, 0, 0, 0, 1, SCENE_TIME_ATTACK, 10, 0, se(SE_DECIDE), 1},
+        {"extra races", 6, 0, 0, 0, 0, 1, SCENE_EXTRA_RACES, 11, 0, se(SE_DECIDE), 0},
+        {"no extra races", 6, 0, 0, 0, 0, 0, SCENE_CLASS_SELECT, SAME, 0, se(SE_REFUSED), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,15 +48,15 @@ TEST_F(ClassSelect, EnterOnEachItemFollowsItsCondition) {
         game.raceMode = SAME;
         game.classSelectNotice = 0;
         game.menuStamp = 40;
-        enter(CLASS_SELECT, c.item);
-        EXPECT_EQ(tap(ENTER), c.sound);
+        enter(SCENE_CLASS_SELECT, c.item);
+        EXPECT_EQ(tap(VK_RETURN), c.sound);
         EXPECT_EQ(game.sceneCode, c.scene);
         EXPECT_EQ(game.raceMode, c.raceMode);
         EXPECT_EQ(game.classSelectNotice, c.notice);
         EXPECT_EQ(game.menuCursor, c.cursor);
-        if (c.scene != CLASS_SELECT) {
+        if (c.scene != SCENE_CLASS_SELECT) {
             EXPECT_EQ(game.sceneFrames, 0);
-            if (c.scene != EXTRA) {
+            if (c.scene != SCENE_EXTRA_RACES) {
                 EXPECT_EQ(game.menuStamp, 0);
             }
         }
@@ -68,9 +69,9 @@ TEST_F(ClassSelect, ExtraRacesReadTheFirstDefinition) {
     d.name = "最初のレース";
     d.course = 12;
     writeDefinition(0, definitionText(d));
-    enter(CLASS_SELECT, 6);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, EXTRA);
+    enter(SCENE_CLASS_SELECT, 6);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
     EXPECT_STREQ(extraRace.extraName, "最初のレース");
     EXPECT_EQ(extraRace.extraCourse, 12);
 }
@@ -78,9 +79,9 @@ TEST_F(ClassSelect, ExtraRacesReadTheFirstDefinition) {
 TEST_F(ClassSelect, MissingFirstDefinitionIsReportedAndTheSelectStays) {
     std::filesystem::remove(media + "race/exrace0.rdf");
     const int before = platformMessageCount();
-    enter(CLASS_SELECT, 6);
-    EXPECT_EQ(tap(ENTER), se(8));
-    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+    enter(SCENE_CLASS_SELECT, 6);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
+    EXPECT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
     ASSERT_EQ(platformMessageCount(), before + 1);
     EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"追加レースファイル(exrace0.rdf)を開けませんでした。"));
 }
@@ -100,8 +101,8 @@ TEST_F(ClassSelect, NoticesShowTheirLinesInTheWindowUntilEnter) {
     game.carRank = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        enter(CLASS_SELECT, c.item);
-        tap(ENTER);
+        enter(SCENE_CLASS_SELECT, c.item);
+        tap(VK_RETURN);
         ASSERT_EQ(game.classSelectNotice, c.item);
         const E3DDrawnSprite* window = lastSpriteNamed("notice.png");
         ASSERT_NE(window, nullptr);
@@ -121,27 +122,27 @@ TEST_F(ClassSelect, NoticesShowTheirLinesInTheWindowUntilEnter) {
             EXPECT_FLOAT_EQ(second->y, 330);
         }
         // Up and Down do nothing while it shows; Enter only closes it.
-        tap(DOWN);
-        tap(UP);
+        tap(VK_DOWN);
+        tap(VK_UP);
         EXPECT_EQ(game.menuCursor, 1);
-        EXPECT_EQ(tap(ENTER), 0);
+        EXPECT_EQ(tap(VK_RETURN), 0);
         EXPECT_EQ(game.classSelectNotice, 0);
-        EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+        EXPECT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
         EXPECT_EQ(lastSpriteNamed("notice.png"), nullptr);
         EXPECT_EQ(text(u8s(c.first)), nullptr);
     }
     // Once closed, Enter confirms again: class C refuses the rank A car once more.
-    EXPECT_EQ(tap(ENTER), se(8));
+    EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
     EXPECT_EQ(game.classSelectNotice, 1);
 }
 
 TEST_F(ClassSelect, BackspaceLeavesEvenWithANoticeAndClearsIt) {
     game.carRank = 3;
-    enter(CLASS_SELECT, 1);
-    tap(ENTER);
+    enter(SCENE_CLASS_SELECT, 1);
+    tap(VK_RETURN);
     ASSERT_EQ(game.classSelectNotice, 1);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.sceneFrames, 0);
     EXPECT_EQ(game.classSelectNotice, 0);  // the pad's cursor buttons work again elsewhere
@@ -161,49 +162,49 @@ TEST_F(ClassSelect, PadCursorButtonsAreSilentWhileANoticeShows) {
         return s;
     };
     game.carRank = 1;
-    enter(CLASS_SELECT, 1);
-    EXPECT_EQ(padTap(CONFIRM), se(8));
+    enter(SCENE_CLASS_SELECT, 1);
+    EXPECT_EQ(padTap(CONFIRM), se(SE_REFUSED));
     ASSERT_EQ(game.classSelectNotice, 1);
     padTap(DOWN_BUTTON);
     EXPECT_EQ(game.menuCursor, 1);
     padTap(CONFIRM);
     EXPECT_EQ(game.classSelectNotice, 0);
-    EXPECT_EQ(padTap(DOWN_BUTTON), se(4));
+    EXPECT_EQ(padTap(DOWN_BUTTON), se(SE_CURSOR));
     EXPECT_EQ(game.menuCursor, 2);
 }
 
 TEST_F(ClassSelect, KeysWaitTwentyFramesAndActOnTheFrameTheyGoDown) {
-    game.sceneCode = CLASS_SELECT;
+    game.sceneCode = SCENE_CLASS_SELECT;
     game.menuCursor = 1;
     game.sceneFrames = 0;
     // A key held from the scene before never counts, however long it stays down.
-    E3DFeedKey(DOWN, 1);
+    E3DFeedKey(VK_DOWN, 1);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(frame(), 0) << i;
     EXPECT_EQ(game.menuCursor, 1);
-    E3DFeedKey(DOWN, 0);
+    E3DFeedKey(VK_DOWN, 0);
     frame();
     // Frame 20 is still too early; frame 21 takes the press.
     game.sceneFrames = 19;
-    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(tap(VK_DOWN), 0);
     EXPECT_EQ(game.sceneFrames, 20);
     EXPECT_EQ(game.menuCursor, 1);
-    EXPECT_EQ(tap(DOWN), se(4));
+    EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
     EXPECT_EQ(game.menuCursor, 2);
 }
 
 TEST_F(ClassSelect, CursorStaysWithinTheSixItems) {
-    enter(CLASS_SELECT, 1);
-    EXPECT_EQ(tap(UP), 0);
+    enter(SCENE_CLASS_SELECT, 1);
+    EXPECT_EQ(tap(VK_UP), 0);
     EXPECT_EQ(game.menuCursor, 1);
     for (int item = 2; item <= 6; ++item) {
-        EXPECT_EQ(tap(DOWN), se(4));
+        EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
         EXPECT_EQ(game.menuCursor, item);
     }
-    EXPECT_EQ(tap(DOWN), 0);
+    EXPECT_EQ(tap(VK_DOWN), 0);
     EXPECT_EQ(game.menuCursor, 6);
     // A cursor another scene left out of range comes back to the nearest item.
     for (int stray : {0, -4, 7, 100}) {
-        enter(CLASS_SELECT, stray);
+        enter(SCENE_CLASS_SELECT, stray);
         frame();
         EXPECT_EQ(game.menuCursor, stray < 1 ? 1 : 6) << stray;
     }
@@ -219,7 +220,7 @@ TEST_F(ClassSelect, ColumnScrollsAndHelpFollowsTheCursor) {
     float selectedY = -1;
     for (int cursor = 1; cursor <= 6; ++cursor) {
         SCOPED_TRACE(cursor);
-        enter(CLASS_SELECT, cursor);
+        enter(SCENE_CLASS_SELECT, cursor);
         frame();
         const E3DDrawnSprite* sel = lastSpriteNamed(pictures[cursor - 1]);
         ASSERT_NE(sel, nullptr);
@@ -243,10 +244,10 @@ TEST_F(ClassSelect, ColumnScrollsAndHelpFollowsTheCursor) {
 }
 
 TEST_F(ClassSelect, EachMoveRestartsTheHighlight) {
-    enter(CLASS_SELECT, 1);
+    enter(SCENE_CLASS_SELECT, 1);
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(game.menuStamp, 63);
-    tap(DOWN);
+    tap(VK_DOWN);
     const int expected[] = {3, 7, 15, 31, 63, 63};
     EXPECT_EQ(game.menuStamp, 1);
     for (int e : expected) {
@@ -259,7 +260,7 @@ TEST_F(ClassSelect, EachMoveRestartsTheHighlight) {
 
 TEST_F(ClassSelect, KeepsTheMenuMusicPlaying) {
     EXPECT_FALSE(bgmPlaying());
-    enter(CLASS_SELECT, 1);
+    enter(SCENE_CLASS_SELECT, 1);
     frame();
     EXPECT_TRUE(bgmPlaying());
 }

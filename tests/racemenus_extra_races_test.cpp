@@ -1,5 +1,6 @@
 // Race definition files and the extra race list: the file format with its bounds (short, long,
 // odd lines), the list showing one definition at a time, the rank rule and the file messages.
+#include "data/codes.h"
 #include "race_org/race_definition.h"
 #include "racemenus_fixture.h"
 
@@ -141,7 +142,7 @@ TEST_F(ExtraRaces, ReaderIgnoresHowTheBytesArePieced) {
 }
 
 TEST_F(ExtraRaces, ListShowsOneDefinitionAtATime) {
-    enter(EXTRA, 0);
+    enter(SCENE_EXTRA_RACES, 0);
     game.menuStamp = -1;
     frame();
     const E3DDrawnText* name = text(u8s(u8"レース0"));
@@ -154,14 +155,14 @@ TEST_F(ExtraRaces, ListShowsOneDefinitionAtATime) {
     EXPECT_NE(lastSpriteNamed("menu_title_ex.png"), nullptr);
 
     for (int i = 1; i <= 2; ++i) {
-        EXPECT_EQ(tap(RIGHT), se(5));
+        EXPECT_EQ(tap(VK_RIGHT), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.menuCursor, i);
         EXPECT_EQ(game.menuStamp, i);
         EXPECT_NE(text(u8s(u8"レース") + std::to_string(i)), nullptr);
         EXPECT_EQ(text(u8s(u8"レース") + std::to_string(i - 1)), nullptr);
         EXPECT_EQ(game.courseNumber, 2 + i);
     }
-    EXPECT_EQ(tap(RIGHT), 0);
+    EXPECT_EQ(tap(VK_RIGHT), 0);
     EXPECT_EQ(game.menuCursor, 2);
 
     // The file is read again only when the cursor comes back to it.
@@ -170,12 +171,12 @@ TEST_F(ExtraRaces, ListShowsOneDefinitionAtATime) {
     writeDefinition(2, definitionText(changed));
     frame();
     EXPECT_NE(text(u8s(u8"レース2")), nullptr);
-    tap(LEFT);
-    tap(RIGHT);
+    tap(VK_LEFT);
+    tap(VK_RIGHT);
     EXPECT_NE(text(u8s(u8"かわった")), nullptr);
-    tap(LEFT);
-    tap(LEFT);
-    EXPECT_EQ(tap(LEFT), 0);
+    tap(VK_LEFT);
+    tap(VK_LEFT);
+    EXPECT_EQ(tap(VK_LEFT), 0);
     EXPECT_EQ(game.menuCursor, 0);
 }
 
@@ -185,7 +186,7 @@ TEST_F(ExtraRaces, ListShowsTheRaceFigures) {
     d.entrants = 10;
     d.text = "長い説明文" + std::string(90, 'z');
     writeDefinition(0, definitionText(d));
-    enter(EXTRA, 0);
+    enter(SCENE_EXTRA_RACES, 0);
     game.menuStamp = -1;
     frame();
     struct Shown {
@@ -229,8 +230,8 @@ TEST_F(ExtraRaces, RankRuleAdmitsExactlyItsRank) {
         d.rankRule = c.rule;
         writeDefinition(0, definitionText(d));
         game.carRank = c.rank;
-        game.raceMode = 0;
-        enter(EXTRA, 0);
+        game.raceMode = MODE_CLASS_C;
+        enter(SCENE_EXTRA_RACES, 0);
         game.menuStamp = -1;
         frame();
         EXPECT_NE(text(u8s(c.label)), nullptr);
@@ -246,8 +247,8 @@ TEST_F(ExtraRaces, RankRuleAdmitsExactlyItsRank) {
             EXPECT_EQ(refusal->colour.g, 200);
             EXPECT_EQ(refusal->colour.b, 200);
         }
-        EXPECT_EQ(tap(ENTER), c.admitted ? se(6) : se(8));
-        EXPECT_EQ(game.sceneCode, c.admitted ? LOADING : EXTRA);
+        EXPECT_EQ(tap(VK_RETURN), c.admitted ? se(SE_DECIDE) : se(SE_REFUSED));
+        EXPECT_EQ(game.sceneCode, c.admitted ? SCENE_LOADING : SCENE_EXTRA_RACES);
         EXPECT_EQ(game.raceMode, c.admitted ? 11 : 0);
         if (c.admitted) {
             EXPECT_EQ(game.sceneFrames, 0);
@@ -259,22 +260,22 @@ TEST_F(ExtraRaces, RankRuleAdmitsExactlyItsRank) {
 // A definition the data folder lacks is reported once and cannot be raced; its neighbours can.
 TEST_F(ExtraRaces, MissingDefinitionInTheListIsReportedOnce) {
     std::filesystem::remove(media + "race/exrace1.rdf");
-    enter(EXTRA, 0);
+    enter(SCENE_EXTRA_RACES, 0);
     game.menuStamp = -1;
     frame();
     const int before = platformMessageCount();
-    tap(RIGHT);
+    tap(VK_RIGHT);
     ASSERT_EQ(platformMessageCount(), before + 1);
     EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"追加レースファイル(exraceXX.rdf)を開けませんでした。"));
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(platformMessageCount(), before + 1);
     EXPECT_EQ(text(u8s(u8"レース0")), nullptr);  // nothing of the race before stays on show
-    EXPECT_EQ(tap(ENTER), se(8));
-    EXPECT_EQ(game.sceneCode, EXTRA);
-    tap(RIGHT);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
+    EXPECT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
+    tap(VK_RIGHT);
     EXPECT_NE(text(u8s(u8"レース2")), nullptr);
-    EXPECT_EQ(tap(ENTER), se(6));
-    EXPECT_EQ(game.sceneCode, LOADING);
+    EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
+    EXPECT_EQ(game.sceneCode, SCENE_LOADING);
 }
 
 TEST_F(ExtraRaces, CourseOutsideTheFourteenIsNotRaced) {
@@ -282,18 +283,18 @@ TEST_F(ExtraRaces, CourseOutsideTheFourteenIsNotRaced) {
         Definition d;
         d.course = course;
         writeDefinition(0, definitionText(d));
-        enter(EXTRA, 0);
+        enter(SCENE_EXTRA_RACES, 0);
         game.menuStamp = -1;
         frame();
-        EXPECT_EQ(tap(ENTER), se(8)) << course;
-        EXPECT_EQ(game.sceneCode, EXTRA);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED)) << course;
+        EXPECT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
     }
 }
 
 TEST_F(ExtraRaces, BackspaceReturnsToTheClassSelect) {
-    enter(EXTRA, 2);
-    EXPECT_EQ(tap(BACK), se(7));
-    EXPECT_EQ(game.sceneCode, CLASS_SELECT);
+    enter(SCENE_EXTRA_RACES, 2);
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
+    EXPECT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.sceneFrames, 0);
 }

@@ -16,10 +16,6 @@ namespace racemenutest {
 
 using namespace menutest;
 
-// Scenes of the race menus.
-constexpr int CLASS_SELECT = 2, CLASS_C = 3, LOADING = 4, CLASS_B = 5, CLASS_A = 6, GRAND_PRIX = 7,
-              EXTRA = 8, TIME_ATTACK = 10, SET_UP = 100, FREE_RUN_CARS = 20001, FREE_RUN_COURSES_SCENE = 20002;
-
 // The values of one race definition, written one per line in the file's order.
 struct Definition {
     std::string name = "テストレース";

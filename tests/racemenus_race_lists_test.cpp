@@ -1,6 +1,7 @@
 // The class race lists, the loading picture and the free run's course list: which races the
 // grades open, what a race shows (best place, prizes, lap record), and the hand-over to the race
 // from every list that shows one course at a time (time attack too).
+#include "data/codes.h"
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -22,7 +23,9 @@ void expectCoursePictures(int course) {
     EXPECT_FLOAT_EQ(picture->y, 90);
 }
 
-int sceneOf(int raceMode) { return raceMode == 0 ? CLASS_C : (raceMode == 1 ? CLASS_B : CLASS_A); }
+int sceneOf(int raceMode) {
+    return raceMode == MODE_CLASS_C ? SCENE_CLASS_C : (raceMode == MODE_CLASS_B ? SCENE_CLASS_B : SCENE_CLASS_A);
+}
 
 TEST_F(RaceLists, RightStopsAtTheLastRaceTheGradeOpens) {
     struct Case {
@@ -36,14 +39,14 @@ TEST_F(RaceLists, RightStopsAtTheLastRaceTheGradeOpens) {
         SCOPED_TRACE("class " + std::to_string(c.raceMode) + " grade " + std::to_string(c.grade));
         game.progress.classCGrade = game.progress.classBGrade = game.progress.classAGrade = c.grade;
         enter(sceneOf(c.raceMode), 1);
-        for (int i = 0; i < 10; ++i) tap(RIGHT);
+        for (int i = 0; i < 10; ++i) tap(VK_RIGHT);
         EXPECT_EQ(game.menuCursor, c.last);
         EXPECT_EQ(game.courseNumber, c.lastCourse);
         EXPECT_EQ(classRaceLimit(c.raceMode, c.grade), c.last);
-        EXPECT_EQ(tap(RIGHT), 0);
-        for (int i = 0; i < 10; ++i) tap(LEFT);
+        EXPECT_EQ(tap(VK_RIGHT), 0);
+        for (int i = 0; i < 10; ++i) tap(VK_LEFT);
         EXPECT_EQ(game.menuCursor, 1);
-        EXPECT_EQ(tap(LEFT), 0);
+        EXPECT_EQ(tap(VK_LEFT), 0);
     }
 }
 
@@ -53,13 +56,13 @@ TEST_F(RaceLists, CoursesFollowThePositions) {
     game.progress.classCGrade = 3;
     game.progress.classBGrade = 3;
     game.progress.classAGrade = 4;
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = MODE_CLASS_C; mode <= MODE_CLASS_A; ++mode) {
         SCOPED_TRACE(mode);
         enter(sceneOf(mode), 1);
         frame();
         EXPECT_EQ(game.courseNumber, courses[mode][0]);
         for (size_t p = 1; p < courses[mode].size(); ++p) {
-            EXPECT_EQ(tap(RIGHT), se(5));
+            EXPECT_EQ(tap(VK_RIGHT), se(SE_CURSOR_ALT));
             EXPECT_EQ(game.courseNumber, courses[mode][p]) << p + 1;
             EXPECT_NE(lastSpriteNamed("c" + std::to_string(courses[mode][p]) + "l.png"), nullptr);
         }
@@ -69,12 +72,12 @@ TEST_F(RaceLists, CoursesFollowThePositions) {
 // A new game offers race 1 of class C only; a third place there opens the other three.
 TEST_F(RaceLists, ThirdPlaceInTheFirstRaceOpensClassC) {
     computeClassGrades();
-    enter(CLASS_C, 1);
-    tap(RIGHT);
+    enter(SCENE_CLASS_C, 1);
+    tap(VK_RIGHT);
     EXPECT_EQ(game.menuCursor, 1);
     game.progress.classCPlaces[0] = 3;
     computeClassGrades();
-    tap(RIGHT);
+    tap(VK_RIGHT);
     EXPECT_EQ(game.menuCursor, 2);
     EXPECT_EQ(game.courseNumber, 3);
 }
@@ -87,7 +90,7 @@ TEST_F(RaceLists, ShowsBestPlacePrizesAndLapRecord) {
     p.lapRecordSec[9][1] = 5.5f;
     p.lapRecordMin[9][0] = 0;  // another class's record on the same course is not shown
     p.lapRecordSec[9][0] = 50.0f;
-    enter(CLASS_B, 5);
+    enter(SCENE_CLASS_B, 5);
     frame();
     struct Shown {
         const char8_t* text;
@@ -105,7 +108,7 @@ TEST_F(RaceLists, ShowsBestPlacePrizesAndLapRecord) {
     ASSERT_NO_FATAL_FAILURE(expectCoursePictures(9));
 
     // A race never finished shows "未完走" and the empty record.
-    tap(LEFT);
+    tap(VK_LEFT);
     EXPECT_NE(text(u8s(u8"未完走")), nullptr);
     EXPECT_NE(text("99.59.999"), nullptr);
     EXPECT_NE(text("800"), nullptr);
@@ -121,12 +124,12 @@ TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
         int raceMode, course, backScene, subCursor;
     };
     const Case cases[] = {
-        {"class C", CLASS_C, 1, 0, 0, 0, 1, CLASS_SELECT, 0},
-        {"class B", CLASS_B, 3, 0, 0, 1, 6, CLASS_SELECT, 0},
-        {"class A", CLASS_A, 7, 0, 3, 2, 8, CLASS_SELECT, 0},
-        {"time attack", TIME_ATTACK, 4, 1, 0, 10, 11, CLASS_SELECT, 0},
+        {"class C", SCENE_CLASS_C, 1, 0, 0, 0, 1, SCENE_CLASS_SELECT, 0},
+        {"class B", SCENE_CLASS_B, 3, 0, 0, 1, 6, SCENE_CLASS_SELECT, 0},
+        {"class A", SCENE_CLASS_A, 7, 0, 3, 2, 8, SCENE_CLASS_SELECT, 0},
+        {"time attack", SCENE_TIME_ATTACK, 4, 1, 0, 10, 11, SCENE_CLASS_SELECT, 0},
         // The free run also puts the second cursor back on 1.
-        {"free run", FREE_RUN_COURSES_SCENE, 5, 0, 0, 100, 13, FREE_RUN_CARS, 1},
+        {"free run", SCENE_FREE_RUN_COURSES, 5, 0, 0, 100, 13, SCENE_FREE_RUN_CARS, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,8 +138,8 @@ TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
         game.raceMode = 7;
         game.menuSubCursor = 0;
         enter(c.scene, c.cursor);
-        EXPECT_EQ(tap(ENTER), se(6));
-        EXPECT_EQ(game.sceneCode, LOADING);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_DECIDE));
+        EXPECT_EQ(game.sceneCode, SCENE_LOADING);
         EXPECT_EQ(game.raceMode, c.raceMode);
         EXPECT_EQ(game.courseNumber, c.course);
         EXPECT_EQ(game.menuCursor, 1);
@@ -144,7 +147,7 @@ TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
         EXPECT_EQ(game.sceneFrames, 0);
 
         enter(c.scene, c.cursor);
-        EXPECT_EQ(tap(BACK), se(7));
+        EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
         EXPECT_EQ(game.sceneCode, c.backScene);
         EXPECT_EQ(game.menuCursor, 1);
         EXPECT_EQ(game.sceneFrames, 0);
@@ -154,7 +157,7 @@ TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
 // A cursor beyond what the grade opens (left by another scene) is brought back into the list.
 TEST_F(RaceLists, StrayCursorIsHeldWithinTheOpenRaces) {
     for (int stray : {0, 5, 99, -2}) {
-        enter(CLASS_C, stray);
+        enter(SCENE_CLASS_C, stray);
         frame();
         EXPECT_EQ(game.menuCursor, 1) << stray;
         EXPECT_EQ(game.courseNumber, 1) << stray;
@@ -162,11 +165,11 @@ TEST_F(RaceLists, StrayCursorIsHeldWithinTheOpenRaces) {
 }
 
 TEST_F(RaceLists, LoadingPictureShowsTheCourseForOneFrame) {
-    game.sceneCode = LOADING;
+    game.sceneCode = SCENE_LOADING;
     game.courseNumber = 11;
     game.sceneFrames = 7;
     frame();
-    EXPECT_EQ(game.sceneCode, SET_UP);
+    EXPECT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
     EXPECT_EQ(game.sceneFrames, 0);
     ASSERT_NO_FATAL_FAILURE(expectCoursePictures(11));
     EXPECT_EQ(text("NOW LOADING."), nullptr);
@@ -174,10 +177,10 @@ TEST_F(RaceLists, LoadingPictureShowsTheCourseForOneFrame) {
 
 TEST_F(RaceLists, LoadingPictureBeforeTheEndingRunSaysNowLoading) {
     game.progress.gpRound = GP_ENDING_RUN;
-    game.sceneCode = LOADING;
+    game.sceneCode = SCENE_LOADING;
     game.courseNumber = 10;
     frame();
-    EXPECT_EQ(game.sceneCode, SET_UP);
+    EXPECT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
     const E3DDrawnText* t = text("NOW LOADING.");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->font, game.fonts.fontSmall);
@@ -190,10 +193,10 @@ TEST_F(RaceLists, LoadingPictureBeforeTheEndingRunSaysNowLoading) {
 // A course number outside 1..14 draws no course picture and overruns nothing.
 TEST_F(RaceLists, LoadingPictureOfAnUnknownCourseIsPlain) {
     for (int course : {0, 15, -1, 1000}) {
-        game.sceneCode = LOADING;
+        game.sceneCode = SCENE_LOADING;
         game.courseNumber = course;
         frame();
-        EXPECT_EQ(game.sceneCode, SET_UP);
+        EXPECT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
         for (const E3DDrawnSprite& s : E3DLastFrame().sprites) {
             // Only the file name counts: the build folder's own path may hold anything.
             const std::string name = s.picture.substr(s.picture.rfind('/') + 1);
@@ -208,11 +211,11 @@ TEST_F(RaceLists, FreeRunOffersFiveCourses) {
     game.carRank = 2;
     game.progress.lapRecordMin[8][2] = 1;
     game.progress.lapRecordSec[8][2] = 23.25f;
-    enter(FREE_RUN_COURSES_SCENE, 1);
+    enter(SCENE_FREE_RUN_COURSES, 1);
     frame();
     EXPECT_EQ(game.courseNumber, 1);
     for (int p = 2; p <= 5; ++p) {
-        EXPECT_EQ(tap(RIGHT), se(5));
+        EXPECT_EQ(tap(VK_RIGHT), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.courseNumber, courses[p - 1]);
         if (p == 3) {
             // The record of the course in the column of the car's rank.
@@ -220,12 +223,12 @@ TEST_F(RaceLists, FreeRunOffersFiveCourses) {
             ASSERT_NE(record, nullptr);
         }
     }
-    EXPECT_EQ(tap(RIGHT), 0);
+    EXPECT_EQ(tap(VK_RIGHT), 0);
     EXPECT_EQ(game.menuCursor, 5);
 }
 
 TEST_F(RaceLists, FreeRunRestartsTheMusicWheneverItStops) {
-    enter(FREE_RUN_COURSES_SCENE, 1);
+    enter(SCENE_FREE_RUN_COURSES, 1);
     frame();
     EXPECT_TRUE(bgmPlaying());
     E3DStopSound(game.assets.bgm);

@@ -3,6 +3,7 @@
 // running race, a retirement and back to the main menu with the result booked; and the set-ups
 // that the time attack list and the extra race list hand over.
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/progress.h"
 #include "race_org/race_definition.h"
 #include "racemenus_fixture.h"
@@ -53,7 +54,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (game.sceneCode == 101) tearDownRace();
+        if (game.sceneCode == SCENE_RACE) tearDownRace();
         if (raceObjects.gpMenuMusic) E3DDestroySound(raceObjects.gpMenuMusic);
         raceObjects.gpMenuMusic = 0;
         RaceMenus::TearDown();
@@ -73,33 +74,33 @@ protected:
 std::string Scenario::raceData;
 
 TEST_F(Scenario, ClassCRaceFromTheMainMenuAndBackAfterRetiring) {
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     game.menuCursor = 1;
     game.sceneFrames = 0;
     const int gold = game.progress.gold;
 
-    pressWhenReady(ENTER);  // the race tab
-    ASSERT_EQ(game.sceneCode, CLASS_SELECT);
+    pressWhenReady(VK_RETURN);  // the race tab
+    ASSERT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
     EXPECT_EQ(game.carRank, 0);  // the new game's parts are all rank C
     EXPECT_EQ(game.progress.classCGrade, 0);
 
-    pressWhenReady(ENTER);  // class C
-    ASSERT_EQ(game.sceneCode, CLASS_C);
-    EXPECT_EQ(game.raceMode, 0);
+    pressWhenReady(VK_RETURN);  // class C
+    ASSERT_EQ(game.sceneCode, SCENE_CLASS_C);
+    EXPECT_EQ(game.raceMode, MODE_CLASS_C);
 
-    pressWhenReady(RIGHT);  // a new game has race 1 only
+    pressWhenReady(VK_RIGHT);  // a new game has race 1 only
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_NE(text(u8s(u8"未完走")), nullptr);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, LOADING);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_LOADING);
     EXPECT_EQ(game.courseNumber, 1);
 
     frame();  // the loading picture
-    ASSERT_EQ(game.sceneCode, SET_UP);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE_SET_UP);
     EXPECT_NE(lastSpriteNamed("c1l.png"), nullptr);
 
     frame();  // the set-up
-    ASSERT_EQ(game.sceneCode, 101);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
     ASSERT_EQ(race.setUpFailed, 0);
     EXPECT_EQ(game.carCount, 12);
     EXPECT_EQ(game.playerCar, 11);
@@ -111,20 +112,20 @@ TEST_F(Scenario, ClassCRaceFromTheMainMenuAndBackAfterRetiring) {
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_GT(race.raceFrame, 0);
 
-    tap(ESC);  // the pause menu
+    tap(VK_ESCAPE);  // the pause menu
     ASSERT_EQ(race.pauseMenuOpen, 1);
-    tap(ENTER);  // retire
-    ASSERT_EQ(game.sceneCode, 1);
+    tap(VK_RETURN);  // retire
+    ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.classCPlaces[0], 12);  // booked: raced, not placed
     EXPECT_EQ(game.progress.gold, gold);
     EXPECT_EQ(game.progress.lapRecordMin[1][0], EMPTY_RECORD_MIN);
 
     // Back through the menus, the list shows the booked place.
-    pressWhenReady(ENTER);
-    ASSERT_EQ(game.sceneCode, CLASS_SELECT);
+    pressWhenReady(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
     EXPECT_EQ(game.progress.classCGrade, 0);
-    pressWhenReady(ENTER);
-    ASSERT_EQ(game.sceneCode, CLASS_C);
+    pressWhenReady(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_CLASS_C);
     frame();
     EXPECT_NE(text(u8s(u8"12位")), nullptr);
     EXPECT_EQ(text(u8s(u8"未完走")), nullptr);
@@ -132,16 +133,16 @@ TEST_F(Scenario, ClassCRaceFromTheMainMenuAndBackAfterRetiring) {
 
 TEST_F(Scenario, TimeAttackSetsUpOneCarForOneLap) {
     game.progress.classCGrade = 1;
-    enter(TIME_ATTACK, 1);
-    tap(RIGHT);
-    tap(RIGHT);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, LOADING);
+    enter(SCENE_TIME_ATTACK, 1);
+    tap(VK_RIGHT);
+    tap(VK_RIGHT);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_LOADING);
     frame();
     frame();
-    ASSERT_EQ(game.sceneCode, 101);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
     ASSERT_EQ(race.setUpFailed, 0);
-    EXPECT_EQ(game.raceMode, 10);
+    EXPECT_EQ(game.raceMode, MODE_TIME_ATTACK);
     EXPECT_EQ(game.courseNumber, 5);
     EXPECT_EQ(game.carCount, 1);
     EXPECT_EQ(game.playerCar, 0);
@@ -167,18 +168,18 @@ TEST_F(Scenario, ExtraRaceSetUpTakesTheDefinition) {
     game.extraRaceCount = 1;
     game.progress.currentCar = 40;
 
-    enter(CLASS_SELECT, 6);
-    tap(ENTER);
-    ASSERT_EQ(game.sceneCode, EXTRA);
+    enter(SCENE_CLASS_SELECT, 6);
+    tap(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
     frame();
     EXPECT_NE(text(u8s(u8"周回数：21")), nullptr);
-    pressWhenReady(ENTER);
-    ASSERT_EQ(game.sceneCode, LOADING);
+    pressWhenReady(VK_RETURN);
+    ASSERT_EQ(game.sceneCode, SCENE_LOADING);
     frame();
     frame();
-    ASSERT_EQ(game.sceneCode, 101);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
     ASSERT_EQ(race.setUpFailed, 0);
-    EXPECT_EQ(game.raceMode, 11);
+    EXPECT_EQ(game.raceMode, MODE_EXTRA_RACE);
     EXPECT_EQ(game.courseNumber, 6);
     EXPECT_EQ(game.carCount, 12);
     EXPECT_EQ(game.playerCar, 11);

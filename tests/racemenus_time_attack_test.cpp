@@ -1,5 +1,6 @@
 // Time attack: the positions progress opens, the course of each position, the record shown for
 // the car's rank (the hand-over to the race is checked with the other lists).
+#include "data/codes.h"
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -26,28 +27,28 @@ TEST_F(TimeAttack, ProgressOpensThePositions) {
         game.progress.classAGrade = c.gradeA;
         game.progress.gpWins = c.gpWins;
         EXPECT_EQ(timeAttackLastPosition(), c.last);
-        enter(TIME_ATTACK, 1);
-        for (int i = 0; i < 15; ++i) tap(RIGHT);
+        enter(SCENE_TIME_ATTACK, 1);
+        for (int i = 0; i < 15; ++i) tap(VK_RIGHT);
         EXPECT_EQ(game.menuCursor, c.last);
-        EXPECT_EQ(tap(RIGHT), 0);
+        EXPECT_EQ(tap(VK_RIGHT), 0);
     }
 }
 
 TEST_F(TimeAttack, PositionsMapToTheirCourses) {
     const int courses[14] = {1, 3, 5, 11, 2, 4, 6, 12, 9, 13, 10, 14, 8, 7};
     game.progress.gpWins = 1;
-    enter(TIME_ATTACK, 1);
+    enter(SCENE_TIME_ATTACK, 1);
     frame();
     EXPECT_EQ(game.courseNumber, 1);
     for (int p = 2; p <= 14; ++p) {
-        EXPECT_EQ(tap(RIGHT), se(5));
+        EXPECT_EQ(tap(VK_RIGHT), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.courseNumber, courses[p - 1]) << p;
     }
     for (int p = 13; p >= 1; --p) {
-        EXPECT_EQ(tap(LEFT), se(5));
+        EXPECT_EQ(tap(VK_LEFT), se(SE_CURSOR_ALT));
         EXPECT_EQ(game.courseNumber, courses[p - 1]) << p;
     }
-    EXPECT_EQ(tap(LEFT), 0);
+    EXPECT_EQ(tap(VK_LEFT), 0);
 }
 
 // The record shown is the one of the car's current rank: a car that moves from rank C to rank B
@@ -64,7 +65,7 @@ TEST_F(TimeAttack, RecordFollowsTheCarsRank) {
     for (int rank = 0; rank < 5; ++rank) {
         SCOPED_TRACE(rank);
         game.carRank = rank;
-        enter(TIME_ATTACK, 1);
+        enter(SCENE_TIME_ATTACK, 1);
         frame();
         const E3DDrawnText* t = text(expected[rank]);
         ASSERT_NE(t, nullptr);
@@ -82,7 +83,7 @@ TEST_F(TimeAttack, RecordFollowsTheCarsRank) {
 
 // A cursor beyond the open positions (the grades fell after a new game) comes back in range.
 TEST_F(TimeAttack, CursorBeyondTheOpenPositionsIsHeld) {
-    enter(TIME_ATTACK, 9);
+    enter(SCENE_TIME_ATTACK, 9);
     frame();
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.courseNumber, 1);

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -59,7 +60,8 @@ TEST_F(RealData, EveryBuiltCourseSetsUpWithCompleteCars) {
             ASSERT_EQ(setUpRace(), 0);
             for (int h = 0; h < game.carCount; ++h) {
                 EXPECT_TRUE(complete(raceCars[h])) << "car " << h << " body " << raceCars[h].bodyId;
-                EXPECT_FLOAT_EQ(raceCars[h].pos[1], courseData.gridOrigin.y + (mode == 3 ? 700.0f : 250.0f));
+                const float lift = mode == MODE_GRAND_PRIX ? 700.0f : 250.0f;
+                EXPECT_FLOAT_EQ(raceCars[h].pos[1], courseData.gridOrigin.y + lift);
             }
             const RaceCar& p = raceCars[game.playerCar];
             EXPECT_FLOAT_EQ(p.pos[0], courseData.gridOrigin.x + (game.playerCar % 2 ? -970.0f : 970.0f));

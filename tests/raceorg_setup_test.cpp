@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -388,7 +389,7 @@ TEST_F(SetUpTest, FailedSetUpReturnsToTheMenu) {
         int messages = platformMessageCount();
         game.raceMode = k.mode;
         game.courseNumber = k.course;
-        game.sceneCode = 100;
+        game.sceneCode = SCENE_RACE_SET_UP;
         dispatchScene();
         if (*k.hide) std::filesystem::rename(root + k.hide + ".off", root + k.hide);
         EXPECT_EQ(game.sceneCode, k.scene);
@@ -408,13 +409,13 @@ TEST_F(SetUpTest, SceneHundredStartsTheRaceWithTheMenuMusicStopped) {
     ASSERT_EQ(E3DLoadSound(bgm.c_str(), 0, 0, 1, &game.assets.bgm), 0);
     E3DPlaySound(game.assets.bgm, 0, 0, 255);
     baseline = liveObjects();
-    game.raceMode = 0;
+    game.raceMode = MODE_CLASS_C;
     game.courseNumber = 1;
     game.menuCursor = 3;
-    game.sceneCode = 100;
-    EXPECT_EQ(sceneExists(100), 1);
+    game.sceneCode = SCENE_RACE_SET_UP;
+    EXPECT_EQ(sceneExists(SCENE_RACE_SET_UP), 1);
     EXPECT_EQ(dispatchScene(), 0);
-    EXPECT_EQ(game.sceneCode, 101);
+    EXPECT_EQ(game.sceneCode, SCENE_RACE);
     EXPECT_EQ(game.menuCursor, 1);
     int playing = 1;
     E3DIsSoundPlaying(game.assets.bgm, &playing);

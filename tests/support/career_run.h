@@ -15,24 +15,21 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "garage/garage_common.h"
-#include "line_pilot_race.h"
 #include "race/race.h"
 #include "race/race_flow.h"
 #include "race_org/race_org.h"
+#include "support/line_pilot_race.h"
 
 namespace career {
 
-constexpr int VK_BACK = 8, VK_RETURN = 13;
 constexpr int TAB_RACE = 1, TAB_CUSTOMIZE = 2, TAB_SHOP = 3;
-constexpr int SCENE_TITLE = 0, SCENE_MAIN_MENU = 1, SCENE_CLASS_SELECT = 2, SCENE_LOADING = 4, SCENE_GP = 7,
-              SCENE_RACE = 101, SCENE_GP_RESULT = 999, SCENE_BODY_SELECTION = 10001;
-constexpr int CLASS_GP = 3;
 
 // Starts the game on a build's program folder as the entry point does, the engine headless.
 // Returns "" when every step went through, else the step that failed.
@@ -85,7 +82,7 @@ inline void moveTo(int* cursor, int to, int lessKey, int moreKey) {
 // From the main menu to one of its tabs; true when that tab's scene opened.
 inline bool openTab(int tab, int scene) {
     if (game.sceneCode != SCENE_MAIN_MENU) return false;
-    moveTo(&game.menuCursor, tab, linepilot::VK_LEFT, linepilot::VK_RIGHT);
+    moveTo(&game.menuCursor, tab, VK_LEFT, VK_RIGHT);
     tapWhenReady(VK_RETURN);
     return game.sceneCode == scene;
 }
@@ -96,7 +93,7 @@ inline bool newGame(int choice) {
     tapWhenReady(VK_RETURN);  // the title's menu opens on its first item, the new game
     tap(VK_RETURN);
     if (game.sceneCode != SCENE_BODY_SELECTION) return false;
-    moveTo(&game.menuSubCursor, choice, linepilot::VK_UP, linepilot::VK_DOWN);
+    moveTo(&game.menuSubCursor, choice, VK_UP, VK_DOWN);
     tapWhenReady(VK_RETURN);  // the question
     tap(VK_RETURN);           // and its answer
     return game.sceneCode == SCENE_MAIN_MENU && game.progress.ownedCars[game.progress.currentCar] == 1;
@@ -156,12 +153,12 @@ inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth
         return bought;
     }
     for (int category : categories) {
-        moveTo(&game.menuCursor, category, linepilot::VK_LEFT, linepilot::VK_RIGHT);
+        moveTo(&game.menuCursor, category, VK_LEFT, VK_RIGHT);
         frame();  // the list of the category, its row cursor kept inside it
         int row = 0;
         const int item = bestOffer(category, maxRank, &row, worth);
         if (item < 0) continue;
-        moveTo(&game.menuSubCursor, row, linepilot::VK_UP, linepilot::VK_DOWN);
+        moveTo(&game.menuSubCursor, row, VK_UP, VK_DOWN);
         const int gold = game.progress.gold;
         const int price = garage_ui::categoryPrice(category, item);
         tap(VK_RETURN);
@@ -183,12 +180,12 @@ inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth
         return bought;
     }
     for (const Purchase& p : bought) {
-        moveTo(&game.menuCursor, p.category, linepilot::VK_LEFT, linepilot::VK_RIGHT);
+        moveTo(&game.menuCursor, p.category, VK_LEFT, VK_RIGHT);
         garage_ui::ItemList owned;
         garage_ui::buildOwnedList(p.category, &owned);
         int row = 0;
         while (row < owned.count && owned.items[row] != p.item) ++row;
-        moveTo(&game.menuSubCursor, row, linepilot::VK_UP, linepilot::VK_DOWN);
+        moveTo(&game.menuSubCursor, row, VK_UP, VK_DOWN);
         tap(VK_RETURN);
         if (*garage_ui::categoryEquipped(p.category) != p.item) {
             *fault = "an equip in category " + std::to_string(p.category) + " did not take";
@@ -206,7 +203,7 @@ inline std::vector<Purchase> shopAndEquip(int maxRank, std::string* fault, Worth
 inline int enterClass(int cls, int* notice) {
     *notice = 0;
     if (!openTab(TAB_RACE, SCENE_CLASS_SELECT)) return -1;
-    moveTo(&game.menuCursor, cls + 1, linepilot::VK_UP, linepilot::VK_DOWN);
+    moveTo(&game.menuCursor, cls + 1, VK_UP, VK_DOWN);
     tap(VK_RETURN);
     if (game.sceneCode != SCENE_CLASS_SELECT) return game.sceneCode;
     *notice = game.classSelectNotice;
@@ -276,7 +273,7 @@ inline RaceOutcome classRace(int cls, int position, unsigned seed, int latency, 
         out.fault = "the class select refused class " + std::to_string(cls) + " (notice " + std::to_string(notice) + ")";
         return out;
     }
-    moveTo(&game.menuCursor, position, linepilot::VK_LEFT, linepilot::VK_RIGHT);
+    moveTo(&game.menuCursor, position, VK_LEFT, VK_RIGHT);
     if (game.menuCursor != position) {
         out.fault = "race " + std::to_string(position) + " is not open in the list";
         tapWhenReady(VK_BACK);
@@ -301,7 +298,7 @@ inline RaceOutcome gpRace(unsigned seed, int latency, int jitter, int* overall) 
     *overall = 0;
     out.goldBefore = game.progress.gold;
     int notice = 0;
-    if (enterClass(CLASS_GP, &notice) != SCENE_GP) {
+    if (enterClass(MODE_GRAND_PRIX, &notice) != SCENE_GRAND_PRIX) {
         out.fault = "the class select refused the Grand Prix (notice " + std::to_string(notice) + ")";
         return out;
     }

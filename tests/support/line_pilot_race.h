@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
-#include "line_pilot.h"
 #include "race/race.h"
 #include "race_org/race_org.h"
+#include "support/line_pilot.h"
 
 namespace linepilot {
-
-constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 
 
 inline double lapSeconds(const RaceCar& c, int l) { return c.lapMinutes[l] * 60.0 + c.lapSeconds[l]; }
@@ -100,8 +99,8 @@ inline void drivePlayerToFinish(PilotRace& o, unsigned seed, int latency, int ji
         const Keys k = from >= 0 ? decided[size_t(from)] : Keys{};
         E3DFeedKey(VK_LEFT, k.left);
         E3DFeedKey(VK_RIGHT, k.right);
-        E3DFeedKey('C', k.accelerate);
-        E3DFeedKey('X', k.brake);
+        E3DFeedKey(VK_C, k.accelerate);
+        E3DFeedKey(VK_X, k.brake);
         E3DFeedKey(VK_UP, k.shiftUp);
         E3DFeedKey(VK_DOWN, k.shiftDown);
         readInput();
@@ -151,7 +150,7 @@ inline void fieldToFinish(PilotRace& o) {
 // set-up, countdown, race and teardown, the player's car driven by the pilot until it finishes,
 // then the field on to its own finish.
 inline PilotRace drivePilotRace(int course, unsigned seed, int latency, int jitter, int rain, int trace,
-                                int raceMode = 0) {
+                                int raceMode = MODE_CLASS_C) {
     PilotRace o;
     game.raceMode = raceMode;
     game.courseNumber = course;

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
@@ -50,9 +51,9 @@ inline int startGame(const std::string& buildDir, bool headless) {
 inline int setUpRaceScene(int raceMode, int course) {
     game.raceMode = raceMode;
     game.courseNumber = course;
-    game.sceneCode = 100;
+    game.sceneCode = SCENE_RACE_SET_UP;
     dispatchScene();
-    return race.setUpFailed == 0 && game.sceneCode == 101 ? 0 : 1;
+    return race.setUpFailed == 0 && game.sceneCode == SCENE_RACE ? 0 : 1;
 }
 
 }  // namespace racestart

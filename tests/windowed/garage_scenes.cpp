@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "engine/e3d.h"
@@ -27,8 +28,6 @@ namespace {
 
 using namespace scenewindow;
 using namespace shots;
-
-constexpr int BACK = 8, ENTER = 13, RIGHT = 39, DOWN = 40;
 
 std::string g_out;
 
@@ -103,33 +102,33 @@ void visitSelection(int scene, const char* name, int start) {
     const std::string first = shoot(std::string(name) + "_frame1");
     check(meanBrightness(first) < 8, std::string(name) + ": frame 1 is still black under the fade");
     runTo(170);
-    tap(DOWN);
-    tap(DOWN);
+    tap(VK_DOWN);
+    tap(VK_DOWN);
     runTo(200);
     sceneShot(name, std::string(name) + ": third choice on the turning display, rows and header");
-    tap(BACK);
-    tap(ENTER);
-    check(game.sceneCode == 0, std::string(name) + ": back to the title");
+    tap(VK_BACK);
+    tap(VK_RETURN);
+    check(game.sceneCode == SCENE_TITLE, std::string(name) + ": back to the title");
     check(live() == start, std::string(name) + ": every object freed");
 }
 
 void visitShop(int start) {
-    enter(601);
+    enter(SCENE_PARTS_SHOP);
     runTo(30);
-    tap(DOWN);  // a candidate body
-    tap(RIGHT);  // engines: candidate bars
+    tap(VK_DOWN);  // a candidate body
+    tap(VK_RIGHT);  // engines: candidate bars
     runTo(80);
     sceneShot("parts_shop", "parts shop: engines with the candidate bar, the candidate body");
-    tap(BACK);
-    check(game.sceneCode == 1 && live() == start, "parts shop: left with every object freed");
+    tap(VK_BACK);
+    check(game.sceneCode == SCENE_MAIN_MENU && live() == start, "parts shop: left with every object freed");
 }
 
 void visitCustomize(int start) {
-    enter(501);
+    enter(SCENE_CUSTOMIZE);
     runTo(80);
     sceneShot("customize", "customize: the owned body and its stat bars");
-    tap(BACK);
-    check(game.sceneCode == 1 && live() == start, "customize: left with every object freed");
+    tap(VK_BACK);
+    check(game.sceneCode == SCENE_MAIN_MENU && live() == start, "customize: left with every object freed");
 }
 
 std::string visitPaint(const char* name, int r, int g, int b, int start) {
@@ -138,11 +137,11 @@ std::string visitPaint(const char* name, int r, int g, int b, int start) {
     p.paintRed[p.currentCar] = r;
     p.paintGreen[p.currentCar] = g;
     p.paintBlue[p.currentCar] = b;
-    enter(701);
+    enter(SCENE_PAINT_SHOP);
     runTo(60);
     sceneShot(name, std::string(name) + ": the paint shop");
-    tap(BACK);
-    check(game.sceneCode == 1 && live() == start, std::string(name) + ": left with every object freed");
+    tap(VK_BACK);
+    check(game.sceneCode == SCENE_MAIN_MENU && live() == start, std::string(name) + ": left with every object freed");
     return g_out + "/" + name + ".png";
 }
 
@@ -159,8 +158,8 @@ int main(int argc, char** argv) {
     game.progress.gold = 5000;
     const int start = live();
 
-    visitSelection(10001, "body_selection", start);
-    visitSelection(20001, "preset_selection", start);
+    visitSelection(SCENE_BODY_SELECTION, "body_selection", start);
+    visitSelection(SCENE_FREE_RUN_CARS, "preset_selection", start);
     game.progress.currentCar = 1;  // the selections' choices leave other bodies current
     visitShop(start);
     visitCustomize(start);

@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
@@ -30,8 +31,6 @@ namespace {
 
 using namespace scenewindow;
 using namespace shots;
-
-constexpr int ENTER = 13;
 
 std::string g_out;
 
@@ -81,9 +80,9 @@ int main(int argc, char** argv) {
     pr.gpRainRoll = 75;
     const int points[12] = {12, 3, 9, 0, 7, 0, 14, 2, 0, 5, 0, 10};
     for (int i = 0; i < 12; ++i) pr.gpPoints[i] = points[i];
-    game.raceMode = 3;
+    game.raceMode = MODE_GRAND_PRIX;
     game.playerCar = 11;
-    game.sceneCode = 7;
+    game.sceneCode = SCENE_GRAND_PRIX;
     game.sceneFrames = 0;
     runTo(40);
     Picture standings;
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
     const int places[12] = {3, 5, 6, 7, 1, 8, 4, 9, 10, 11, 12, 2};
     for (int i = 0; i < 12; ++i) raceCars[i].finalPlace = places[i];
     game.carCount = 12;
-    game.sceneCode = 999;
+    game.sceneCode = SCENE_GP_RESULT;
     game.sceneFrames = 0;
     game.menuSubCursor = 0;
     runTo(40);
@@ -117,9 +116,9 @@ int main(int argc, char** argv) {
         countTextColours(order, 150, 180, 400, 200, &yellow, &white);
         check(yellow > 20, "the player's row of the finishing order yellow (second place)");
     }
-    tap(ENTER);
+    tap(VK_RETURN);
     frame();
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(60);
     Picture after;
     sceneShot("result_standings", "standings after the race", after);
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) pr.gpPoints[i] = i == 11 ? 60 : 10 + i;
     pr.gpRound = 7;
     game.menuSubCursor = 3;
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(470);
     Picture overall;
     sceneShot("overall_result", "overall result with the place, the prize and the prompt", overall);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "../support/line_pilot.h"
+#include "support/line_pilot.h"
 
 namespace {
 

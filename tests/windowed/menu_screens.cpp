@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/shared_assets.h"
 #include "data/catalog.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "engine/e3d.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using shots::check;
-
-constexpr int BACK = 8, ENTER = 13, LEFT = 37, RIGHT = 39, DOWN = 40;
 
 std::string g_out;
 
@@ -74,139 +73,139 @@ int main(int argc, char** argv) {
     // No options: the arguments are the operands, argv[1] on.
     if (const int rc = scenewindow::open(argv[1], argv[2], g_out)) return rc;  // no save file there
 
-    enter(0);
+    enter(SCENE_TITLE);
     runTo(200);
     shot("title");
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(260);
     shot("title_menu");
 
     // A new game as the title starts it, then the body selection.
     resetProgress();
-    enter(10001);
+    enter(SCENE_BODY_SELECTION);
     runTo(200);
     shot("body_selection");
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(220);
     shot("body_selection_question");
-    tap(ENTER);
-    check(game.sceneCode == 1, "the body selection leads to the main menu");
+    tap(VK_RETURN);
+    check(game.sceneCode == SCENE_MAIN_MENU, "the body selection leads to the main menu");
 
     // Half-way through a career: class C won, class B placed, money to spend.
     PlayerProgress& p = game.progress;
     p.gold = 4321;
     for (int i = 0; i < 4; ++i) p.classCPlaces[i] = 1;
     for (int i = 0; i < 3; ++i) p.classBPlaces[i] = 2;
-    enter(1);
+    enter(SCENE_MAIN_MENU);
     runTo(60);
     for (int tab = 1; tab <= 5; ++tab) {
         shot("main_menu_tab" + std::to_string(tab));
-        tap(RIGHT);
+        tap(VK_RIGHT);
         runTo(game.sceneFrames + 30);
     }
-    tap(BACK);
+    tap(VK_BACK);
     runTo(game.sceneFrames + 5);
     shot("main_menu_question");
 
-    enter(601);
+    enter(SCENE_PARTS_SHOP);
     runTo(40);
     for (int cat = 1; cat <= 11; ++cat) {
-        tap(DOWN);
+        tap(VK_DOWN);
         runTo(game.sceneFrames + 10);
         shot("parts_shop_" + std::to_string(cat));
-        tap(RIGHT);
+        tap(VK_RIGHT);
     }
-    tap(LEFT);
-    tap(ENTER);
+    tap(VK_LEFT);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 5);
     shot("parts_shop_question");
-    tap(BACK);
-    tap(BACK);
+    tap(VK_BACK);
+    tap(VK_BACK);
 
-    enter(501);
+    enter(SCENE_CUSTOMIZE);
     runTo(40);
     for (int cat = 1; cat <= 11; ++cat) {
         runTo(game.sceneFrames + 10);
         shot("customize_" + std::to_string(cat));
-        tap(RIGHT);
+        tap(VK_RIGHT);
     }
-    tap(BACK);
+    tap(VK_BACK);
 
-    enter(701);
+    enter(SCENE_PAINT_SHOP);
     runTo(60);
     shot("paint_shop");
-    for (int i = 0; i < 4; ++i) tap(DOWN);
-    tap(ENTER);
+    for (int i = 0; i < 4; ++i) tap(VK_DOWN);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 5);
     shot("paint_shop_question");
-    tap(BACK);
-    tap(BACK);
+    tap(VK_BACK);
+    tap(VK_BACK);
 
-    enter(1001);
+    enter(SCENE_SETTINGS_FROM_MENU);
     runTo(60);
     shot("settings");
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 5);
     shot("settings_question");
-    tap(BACK);
-    tap(DOWN);
-    tap(DOWN);
-    tap(ENTER);
+    tap(VK_BACK);
+    tap(VK_DOWN);
+    tap(VK_DOWN);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 10);
     shot("settings_gamepad");
-    enter(1);
+    enter(SCENE_MAIN_MENU);
     runTo(5);
 
-    enter(2);
+    enter(SCENE_CLASS_SELECT);
     runTo(60);
     for (int item = 1; item <= 6; ++item) {
         shot("class_select_" + std::to_string(item));
-        tap(DOWN);
+        tap(VK_DOWN);
         runTo(game.sceneFrames + 20);
     }
-    enter(2, 3);  // class A, not yet open: the refusal message
+    enter(SCENE_CLASS_SELECT, 3);  // class A, not yet open: the refusal message
     runTo(40);
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 5);
     shot("class_select_message");
-    tap(ENTER);  // closes the message
+    tap(VK_RETURN);  // closes the message
 
     const int lists[] = {3, 5, 6};
     for (int k = 0; k < 3; ++k) {
         game.raceMode = k;
         enter(lists[k]);
         runTo(40);
-        tap(RIGHT);
+        tap(VK_RIGHT);
         runTo(game.sceneFrames + 10);
         shot("race_list_" + std::string(1, "CBA"[k]));
     }
-    game.raceMode = 10;
-    enter(10);
+    game.raceMode = MODE_TIME_ATTACK;
+    enter(SCENE_TIME_ATTACK);
     runTo(40);
-    tap(RIGHT);
+    tap(VK_RIGHT);
     runTo(game.sceneFrames + 10);
     shot("time_attack");
 
-    game.raceMode = 11;
-    enter(2, 6);
+    game.raceMode = MODE_EXTRA_RACE;
+    enter(SCENE_CLASS_SELECT, 6);
     runTo(40);
-    tap(ENTER);
+    tap(VK_RETURN);
     runTo(game.sceneFrames + 40);
     shot("extra_races");
 
-    enter(20001);
+    enter(SCENE_FREE_RUN_CARS);
     runTo(200);
     shot("preset_selection");
-    game.sceneCode = 20002;
+    game.sceneCode = SCENE_FREE_RUN_COURSES;
     game.sceneFrames = 0;
     game.menuCursor = 1;
     runTo(40);
-    tap(RIGHT);
+    tap(VK_RIGHT);
     runTo(game.sceneFrames + 10);
     shot("free_run_courses");
 
     game.courseNumber = 3;
-    game.sceneCode = 4;
+    game.sceneCode = SCENE_LOADING;
     game.sceneFrames = 0;
     dispatchScene();
     E3DSaveScreenshot((g_out + "/loading.png").c_str());

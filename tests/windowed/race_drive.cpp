@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../support/race_start.h"
 #include "cli_args.h"
+#include "data/codes.h"
+#include "support/race_start.h"
 
 int main(int argc, char** argv) {
     Cli cli{"race_drive", "Drives a race in the real window.",
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         E3DBye();
         return 1;
     }
-    while (game.sceneCode == 101) {
+    while (game.sceneCode == SCENE_RACE) {
         racestart::pump();
         if (platformQuitReceived()) break;  // the window was closed
         dispatchScene();

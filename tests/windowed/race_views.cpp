@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/race_start.h"
+#include "data/codes.h"
 #include "shots.h"
 #include "cli_args.h"
+#include "support/race_start.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int frame() {
 }
 
 void frames(int n) {
-    for (int i = 0; i < n && game.sceneCode == 101; ++i) frame();
+    for (int i = 0; i < n && game.sceneCode == SCENE_RACE; ++i) frame();
 }
 
 void key(int vk) {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "race_views: the game did not start (%d)\n", started);
         return 1;
     }
-    if (racestart::setUpRaceScene(0, 1) != 0) {
+    if (racestart::setUpRaceScene(MODE_CLASS_C, 1) != 0) {
         std::fprintf(stderr, "race_views: the race set-up failed\n");
         E3DBye();
         return 1;
@@ -72,13 +73,13 @@ int main(int argc, char** argv) {
     // The start lights: the first of the three (the countdown skipped ahead to 3.2 s with key 0).
     frames(30);
     key('0');
-    while (game.sceneCode == 101 && race.countdown > 2.6f) frame();
+    while (game.sceneCode == SCENE_RACE && race.countdown > 2.6f) frame();
     Picture lights;
     if (shot("race_start_lights", lights)) check(race.countdown > 2.0f && race.countdown < 3.0f, "first light is on");
 
     // The computer drives the player's car too, so the field races round the course.
     raceCars[game.playerCar].driverKind = 1;
-    while (game.sceneCode == 101 && race.raceStarted == 0) frame();
+    while (game.sceneCode == SCENE_RACE && race.raceStarted == 0) frame();
     frames(600);
     check(raceCars[game.playerCar].lapStarted == 1, "the player's car is under way");
     for (int camera = 0; camera <= 4; ++camera) {
@@ -107,13 +108,13 @@ int main(int argc, char** argv) {
     RaceCar& p = raceCars[game.playerCar];
     p.finished = 1;
     p.finalPlace = p.place;
-    while (game.sceneCode == 101 && game.sceneFrames < 470) frame();
+    while (game.sceneCode == SCENE_RACE && game.sceneFrames < 470) frame();
     Picture result;
     if (shot("race_result", result)) check(game.sceneFrames >= 470, "result screen reached");
-    E3DFeedKey(13, 1);
+    E3DFeedKey(VK_RETURN, 1);
     frame();
-    E3DFeedKey(13, 0);
-    check(game.sceneCode == 1, "Enter leaves the result for the main menu");
+    E3DFeedKey(VK_RETURN, 0);
+    check(game.sceneCode == SCENE_MAIN_MENU, "Enter leaves the result for the main menu");
     E3DBye();
     std::printf("%d failure(s)\n", failures);
     return failures ? 1 : 0;
