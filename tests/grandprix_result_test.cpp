@@ -2,6 +2,8 @@
 // next race's rain roll and round, the overall result after race 8 with its timed texts, the
 // championship prize and the start of the ending run; the menu music's lifetime.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "data/codes.h"
 #include "grandprix_fixture.h"
@@ -237,6 +239,27 @@ TEST_F(Result, AfterRacesOneToSevenTheSeriesMovesOn) {
 
 // The music starts with the screen unless it is already playing, and a missing music (the
 // teardown could not load it) leaves the screen silent but working.
+// The rain roll draws from a generator of its own: the C library's rand goes on where it stood,
+// and rolls one after another (within one second, too) are not all the same.
+TEST_F(Result, RainRollsLeaveTheLibraryRandAlone) {
+    std::srand(4242);
+    const int first = std::rand(), second = std::rand();
+    std::srand(4242);
+    ASSERT_EQ(std::rand(), first);
+    std::vector<int> rolls;
+    for (int round = 0; round < 7; ++round) {
+        enterResult();
+        game.progress.gpRound = round;
+        setPlaces(IN_CAR_ORDER);
+        throughToStandings();
+        tap(VK_RETURN);
+        ASSERT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+        rolls.push_back(game.progress.gpRainRoll);
+    }
+    EXPECT_EQ(std::rand(), second) << "a rain roll reseeded rand";
+    EXPECT_NE(std::count(rolls.begin(), rolls.end(), rolls[0]), 7) << "seven rolls, one value";
+}
+
 TEST_F(Result, MenuMusicStartsOnceAndMayBeMissing) {
     setPlaces(IN_CAR_ORDER);
     frame();

@@ -14,10 +14,12 @@ void seedRaceRandom(unsigned seed) {
     race.randomState = seed;
 }
 
-int raceRandom() {
-    unsigned long long z = (race.randomState += 0x9E3779B97F4A7C15ull);
+int nextRandom(unsigned long long& state) {
+    unsigned long long z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
     return int(z >> 33);
 }
+
+int raceRandom() { return nextRandom(race.randomState); }

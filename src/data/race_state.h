@@ -117,6 +117,9 @@ extern RaceState race;
 void seedRaceRandom(unsigned seed);
 // The next number of race.randomState, 0 .. 2^31 - 1.
 int raceRandom();
+// The next number, 0 .. 2^31 - 1, of a splitmix64 generator's state: the race's generator, and a
+// menu's draw that must stay apart from it, step one of their own.
+int nextRandom(unsigned long long& state);
 
 // The seed the next race set-up takes instead of the clock (tools and tests set it); the set-up
 // consumes it.

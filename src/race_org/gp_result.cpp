@@ -2,7 +2,6 @@
 // the points to come, the new totals, the standings, and after the eighth race the overall result
 // with the championship prize. Its keys need a new press. The state is menuSubCursor.
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "data/codes.h"
@@ -37,10 +36,18 @@ void startMenuMusic() {
     if (E3DIsSoundPlaying(music, &playing) == 0 && !playing) E3DPlaySound(music, 0, 0, 255);
 }
 
-// The rain value of the next race.
+// The rain rolls have a generator of their own, seeded from the clock at the first roll, so that
+// neither the race's generator nor the C library's rand is touched by a menu.
+unsigned long long rainDraws = 0;
+bool rainDrawsSeeded = false;
+
+// The rain value of the next race, 0 .. 99.
 void rollRain() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    game.progress.gpRainRoll = std::rand() % 100;
+    if (!rainDrawsSeeded) {
+        rainDraws = static_cast<unsigned long long>(std::time(nullptr));
+        rainDrawsSeeded = true;
+    }
+    game.progress.gpRainRoll = nextRandom(rainDraws) % 100;
 }
 
 // Enter in the standings after a race: the next race from the main menu, or the overall result.
