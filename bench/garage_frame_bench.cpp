@@ -90,11 +90,11 @@ int main(int argc, char** argv) {
     const struct {
         int scene, warm;
         const char* name;
-    } scenes[] = {{601, 30, "parts shop (601)"},
-                  {501, 30, "customize (501)"},
-                  {701, 30, "paint shop (701)"},
-                  {10001, 150, "body selection (10001), after the fade"},
-                  {20001, 150, "preset selection (20001), after the fade"}};
+    } scenes[] = {{SCENE_PARTS_SHOP, 30, "parts shop (601)"},
+                  {SCENE_CUSTOMIZE, 30, "customize (501)"},
+                  {SCENE_PAINT_SHOP, 30, "paint shop (701)"},
+                  {SCENE_BODY_SELECTION, 150, "body selection (10001), after the fade"},
+                  {SCENE_FREE_RUN_CARS, 150, "preset selection (20001), after the fade"}};
     for (const auto& s : scenes) {
         enter(s.scene);
         const double t0 = nowMs();
@@ -102,30 +102,30 @@ int main(int argc, char** argv) {
         std::printf("%-44s %8.3f ms\n", (std::string(s.name) + ": set-up frame").c_str(), nowMs() - t0);
         runTo(s.warm);
         timeFrames(s.name, 300);
-        tap(8);
-        if (game.sceneCode == s.scene) tap(13);  // the selections ask first
+        tap(VK_BACK);
+        if (game.sceneCode == s.scene) tap(VK_RETURN);  // the selections ask first
     }
 
-    enter(701);
+    enter(SCENE_PAINT_SHOP);
     runTo(25);
-    tap(40);  // the red row
+    tap(VK_DOWN);  // the red row
     E3DFeedKey(VK_LEFT, 1);  // from white down: the red channel changes on every frame
     timeFrames("paint shop, Left held (rebuild every frame)", 250);
     E3DFeedKey(VK_LEFT, 0);
-    tap(8);
+    tap(VK_BACK);
 
-    enter(501);
+    enter(SCENE_CUSTOMIZE);
     runTo(25);
     double total = 0;
     for (int i = 0; i < 50; ++i) {
-        tap(i % 2 ? 38 : 40);
+        tap(i % 2 ? VK_UP : VK_DOWN);
         const double t0 = nowMs();
-        tap(13);  // equip the body under the cursor: the car is rebuilt
+        tap(VK_RETURN);  // equip the body under the cursor: the car is rebuilt
         total += nowMs() - t0;
     }
     std::printf("%-44s %8.3f ms mean (50 swaps)\n", "customize, body swap frame", total / 50);
     int live = 0;
-    tap(8);
+    tap(VK_BACK);
     E3DGetLiveObjectCount(&live);
     std::printf("live engine objects: %d before the first scene, %d after the last\n", liveAtStart, live);
     E3DBye();

@@ -28,21 +28,21 @@ protected:
     int visit(int scene, int round) {
         enter(scene);
         switch (scene) {
-            case 601:  // a candidate body, a category change, a purchase
+            case SCENE_PARTS_SHOP:  // a candidate body, a category change, a purchase
                 runTo(21);
                 tap(VK_DOWN);
                 tap(VK_RIGHT);
                 tap(VK_RETURN);
                 tap(VK_RETURN);
                 break;
-            case 501:  // equip another body, then the first again
+            case SCENE_CUSTOMIZE:  // equip another body, then the first again
                 runTo(21);
                 tap(VK_DOWN);
                 tap(VK_RETURN);
                 tap(VK_UP);
                 tap(VK_RETURN);
                 break;
-            case 701:  // a colour change, special paint, a payment
+            case SCENE_PAINT_SHOP:  // a colour change, special paint, a payment
                 runTo(21);
                 tap(VK_DOWN);
                 tap(round % 2 ? VK_RIGHT : VK_LEFT);
@@ -52,13 +52,13 @@ protected:
                 tap(VK_RETURN);
                 tap(VK_RETURN);
                 break;
-            case 10001:  // another body, confirmed
+            case SCENE_BODY_SELECTION:  // another body, confirmed
                 runTo(31);
                 tap(VK_DOWN);
                 tap(VK_RETURN);
                 tap(VK_RETURN);
                 return game.sceneCode;
-            case 20001:  // another preset; confirmed, or back to the title
+            case SCENE_FREE_RUN_CARS:  // another preset; confirmed, or back to the title
                 runTo(102);
                 tap(VK_DOWN);
                 if (round % 2) {
@@ -76,8 +76,8 @@ protected:
 
 TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
     game.progress.ownedCars[2] = 1;
-    const int scenes[5] = {601, 501, 701, 10001, 20001};
-    const int exits[5] = {1, 1, 1, 1, -1};
+    const int scenes[5] = {SCENE_PARTS_SHOP, SCENE_CUSTOMIZE, SCENE_PAINT_SHOP, SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS};
+    const int exits[5] = {SCENE_MAIN_MENU, SCENE_MAIN_MENU, SCENE_MAIN_MENU, SCENE_MAIN_MENU, -1};
     long rssAfter20 = 0;
     for (int v = 0; v < 100; ++v) {
         const int scene = scenes[v % 5];
@@ -86,7 +86,7 @@ TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
         if (exits[v % 5] > 0) {
             EXPECT_EQ(left, exits[v % 5]);
         } else {
-            EXPECT_EQ(left, (v / 5) % 2 ? 20002 : 0);
+            EXPECT_EQ(left, (v / 5) % 2 ? SCENE_FREE_RUN_COURSES : SCENE_TITLE);
         }
         ASSERT_EQ(live(), liveAtStart);
         EXPECT_EQ(displayCar().model, 0);
@@ -101,7 +101,7 @@ TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
 // A scene code switched away from a garage scene by something else (no garage scene does it)
 // leaves its display alive; the next garage visit frees it before making its own.
 TEST_F(GarageLeak, AVisitLeftOpenIsFreedByTheNext) {
-    for (int scene : {601, 501, 701, 10001, 20001}) {
+    for (int scene : {SCENE_PARTS_SHOP, SCENE_CUSTOMIZE, SCENE_PAINT_SHOP, SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS}) {
         SCOPED_TRACE(scene);
         enter(scene);
         runTo(25);
@@ -143,7 +143,7 @@ TEST_F(GarageLeakOnBuiltData, VisitsOfEveryScene) {
     // Bodies with and without special paint.
     game.progress.ownedCars[2] = 1;
     game.progress.ownedCars[3] = 1;
-    const int scenes[5] = {601, 501, 701, 10001, 20001};
+    const int scenes[5] = {SCENE_PARTS_SHOP, SCENE_CUSTOMIZE, SCENE_PAINT_SHOP, SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS};
     for (int v = 0; v < 10; ++v) {
         SCOPED_TRACE("visit " + std::to_string(v));
         visit(scenes[v % 5], v / 5);

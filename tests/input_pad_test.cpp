@@ -126,16 +126,16 @@ TEST_F(Pad, UnassignedSlotsUseTheStandardLayout) {
         {1 << 6, "", ""},       {1 << 7, "", ""},      {1 << 10, "", ""},  // X, Y, Back: free
     };
     for (const Case& c : cases) {
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
         game.padPrevious = 0;
         EXPECT_EQ(down(c.pad), c.menu) << c.pad;
-        game.sceneCode = 101;
+        game.sceneCode = SCENE_RACE;
         game.padPrevious = 0;
         EXPECT_EQ(down(c.pad), c.race) << c.pad;
     }
     // One slot assigned: its standard buttons stop, the player's act; the rest stay standard.
     game.progress.padButtons[0] = 1 << 6;
-    game.sceneCode = 1;
+    game.sceneCode = SCENE_MAIN_MENU;
     game.padPrevious = 0;
     EXPECT_EQ(down(A), "");
     game.padPrevious = 0;

@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(platformPadStart(), 0);
         game.progress.useGamepad = 1;
         for (int& m : game.progress.padButtons) m = UNASSIGNED_PAD_MASK;
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
     }
     void TearDown() override {
         unplug();
@@ -120,9 +120,9 @@ TEST_F(VirtualPad, UnassignedSlotsUseTheStandardLayout) {
         SCOPED_TRACE(c.what);
         if (c.button != none) button(c.button, true);
         if (c.axis != noAxis) axis(c.axis, c.value);
-        game.sceneCode = 1;
+        game.sceneCode = SCENE_MAIN_MENU;
         EXPECT_EQ(keys(), c.menu);
-        game.sceneCode = 101;
+        game.sceneCode = SCENE_RACE;
         EXPECT_EQ(keys(), c.race);
         if (c.button != none) button(c.button, false);
         if (c.axis != noAxis) axis(c.axis, 0);
@@ -151,7 +151,7 @@ TEST_F(VirtualPad, AssignedSlotsReplaceTheStandardButtons) {
 // pad key down, nothing fails; plugged in again it drives again.
 TEST_F(VirtualPad, UnpluggedMidRaceLetsGoAndComesBack) {
     plug();
-    game.sceneCode = 101;
+    game.sceneCode = SCENE_RACE;
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     EXPECT_EQ(keys(), "C");
     unplug();

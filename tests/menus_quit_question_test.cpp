@@ -15,13 +15,12 @@ using namespace menutest;
 
 namespace {
 
-constexpr int KEY_S = 'S';
 
 class QuitQuestion : public MenuScenes {
 protected:
     void SetUp() override {
         MenuScenes::SetUp();
-        game.sceneCode = 0;
+        game.sceneCode = SCENE_TITLE;
         runTo(21);  // the title takes Esc from its 21st frame
     }
     // Esc on the title, one press.
@@ -70,7 +69,7 @@ TEST_F(QuitQuestion, BackspaceReturnsAndEnterQuitsWithoutSaving) {
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(game.sceneFrames, titleFrames);  // the title waits under the question
     EXPECT_TRUE(DrawnFrame::textStartingWith(u8s(u8"終了しますか？")) != nullptr);
-    EXPECT_EQ(tap(VK_BACK), se(7));
+    EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_FALSE(asking());
     frame();
     EXPECT_EQ(game.sceneFrames, titleFrames + 1);  // the title runs on
@@ -100,7 +99,7 @@ TEST_F(QuitQuestion, SSavesAndThenQuits) {
     ASSERT_TRUE(asking());
     EXPECT_EXIT(
         {
-            tap(KEY_S);
+            tap(VK_S);
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
@@ -116,7 +115,7 @@ TEST_F(QuitQuestion, SWhenTheSaveFailsStaysOnTheQuestion) {
     escape();
     ASSERT_TRUE(asking());
     const int messages = platformMessageCount();
-    EXPECT_EQ(tap(KEY_S), se(8));
+    EXPECT_EQ(tap(VK_S), se(SE_REFUSED));
     EXPECT_TRUE(asking());
     EXPECT_EQ(platformMessageCount(), messages + 1);
     ASSERT_EQ(rmdir("savedata.zkf.tmp"), 0);
@@ -125,7 +124,7 @@ TEST_F(QuitQuestion, SWhenTheSaveFailsStaysOnTheQuestion) {
 // Closing the window in the middle of a scene: with the progress saved the game ends at once;
 // unsaved, the scene stops under the question and goes on where it was after Backspace.
 TEST_F(QuitQuestion, ClosingTheWindowAsksInAnyScene) {
-    game.sceneCode = 1;  // the main menu
+    game.sceneCode = SCENE_MAIN_MENU;
     game.sceneFrames = 0;
     runTo(30);
     EXPECT_EXIT(
@@ -141,7 +140,7 @@ TEST_F(QuitQuestion, ClosingTheWindowAsksInAnyScene) {
     ASSERT_TRUE(asking());
     mainLoopStep();
     EXPECT_EQ(game.sceneFrames, 30);
-    EXPECT_EQ(game.sceneCode, 1);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     tap(VK_BACK);
     EXPECT_FALSE(asking());
     mainLoopStep();

@@ -381,7 +381,6 @@ TEST(HumanDriver, BrakeAndTractionAssists) {
         {1, 30, 0.39f, 100, 0}, {1, 30, 0.4f, 50, 0}, {1, 30, 0.5f, 20, 0}, {1, 30, 0.6f, 10, 0},
         {2, 30, -0.4f, 0, 60},  {2, 30, -0.5f, 0, 50}, {2, 30, -0.6f, 0, 40}, {2, 18, -0.6f, 0, 100},
     };
-    constexpr int KEY_C = 'C', KEY_X = 'X';
     for (const Case& k : cases) {
         RaceCar c;
         makeTestCar(c);
@@ -390,8 +389,8 @@ TEST(HumanDriver, BrakeAndTractionAssists) {
         c.assistKind = k.assist;
         c.speed = k.speed;
         c.slipRatio = k.slip;
-        game.keyState[KEY_C] = k.assist == 2;
-        game.keyState[KEY_X] = k.assist == 1;
+        game.keyState[VK_C] = k.assist == 2;
+        game.keyState[VK_X] = k.assist == 1;
         c.brake = k.assist == 1 ? 100 : 0;
         humanDriverStep(c);
         EXPECT_FLOAT_EQ(c.brake, k.brake) << k.assist << " " << k.slip;

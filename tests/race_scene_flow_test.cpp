@@ -87,7 +87,7 @@ struct Progress {
 TEST_F(RaceScene, PlacesFromTheSortedScoresTiesShareAPlace) {
     startRace(MODE_CLASS_C, 1);
     runToStart();
-    frame({'P'});
+    frame({VK_P});
     ASSERT_EQ(race.simFrozen, 1);
     const Progress field[4] = {
         {5, 100.0f, 0, 0},  // car 0
@@ -120,7 +120,7 @@ TEST_F(RaceScene, PlacesFromTheSortedScoresTiesShareAPlace) {
 TEST_F(RaceScene, AFinishedCarKeepsItsPlaceAndStaysAhead) {
     startRace(MODE_CLASS_C, 1);
     runToStart();
-    frame({'P'});
+    frame({VK_P});
     game.carCount = 3;
     RaceCar& done = raceCars[2];
     done.coursePoint = 0;
@@ -150,7 +150,7 @@ TEST_F(RaceScene, AFinishedCarKeepsItsPlaceAndStaysAhead) {
 TEST_F(RaceScene, WhatStillActsWhileFrozen) {
     startRace(MODE_CLASS_C, 1);
     frames(30);
-    frame({'P'});
+    frame({VK_P});
     ASSERT_EQ(race.simFrozen, 1);
     const float countdown = race.countdown;
     const RaceCar before = raceCars[3];
@@ -158,18 +158,18 @@ TEST_F(RaceScene, WhatStillActsWhileFrozen) {
     EXPECT_EQ(race.countdown, countdown);
     EXPECT_EQ(raceCars[3].pos[2], before.pos[2]);
     // Camera keys and the developer keys still act.
-    frame({'3'});
+    frame({VK_0 + 3});
     EXPECT_EQ(race.cameraMode, 2);
     const float grey = courseData.display.hdrParams[0];
-    frame({'Y'});
+    frame({VK_Y});
     EXPECT_FLOAT_EQ(courseData.display.hdrParams[0], grey + 0.01f);
-    frame({'O'});
+    frame({VK_O});
     EXPECT_EQ(raceCars[race.viewCar].aiMistake, 1);
-    frame({'0'});
+    frame({VK_0});
     EXPECT_FLOAT_EQ(race.countdown, 3.2f);  // the countdown skip, still not running
     frames(5);
     EXPECT_FLOAT_EQ(race.countdown, 3.2f);
-    frame({'P'});
+    frame({VK_P});
     EXPECT_EQ(race.simFrozen, 0);
     frame();
     EXPECT_LT(race.countdown, 3.2f);
@@ -180,13 +180,13 @@ TEST_F(RaceScene, ViewKeysWalkThroughTheRunningOrder) {
     while (race.countdown >= 4.0f) frame();  // the HUD shows from 4 s before the start
     // Places are index + 1 during the countdown: car k is at place k + 1.
     ASSERT_EQ(race.viewCar, 11);
-    frame({'W'});
+    frame({VK_W});
     EXPECT_EQ(race.viewCar, 10);
-    frame({'Q'});
+    frame({VK_Q});
     EXPECT_EQ(race.viewCar, 11);
-    frame({'Q'});  // the last car stays viewed
+    frame({VK_Q});  // the last car stays viewed
     EXPECT_EQ(race.viewCar, 11);
-    for (int i = 0; i < 12; ++i) frame({'W'});
+    for (int i = 0; i < 12; ++i) frame({VK_W});
     EXPECT_EQ(race.viewCar, 0);  // and so does the leader
     // The HUD follows the viewed car: its place is printed.
     const E3DDrawnText* place = textAt(40, 117);
@@ -300,7 +300,7 @@ TEST_F(RaceScene, WithoutThePadPFreezesButOpensNoMenu) {
     game.progress.useGamepad = 0;
     startRace(MODE_CLASS_C, 1);
     runToStart();
-    frame({'P'});
+    frame({VK_P});
     EXPECT_EQ(race.simFrozen, 1);
     EXPECT_EQ(race.pauseMenuOpen, 0);
     EXPECT_TRUE(spritesNamed("pausemenu.png").empty());

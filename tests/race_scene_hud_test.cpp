@@ -15,7 +15,7 @@ protected:
         RaceScene::SetUp();
         startRace(MODE_CLASS_C, 1);
         runToStart();
-        frame({'P'});  // frozen: only the drawing runs
+        frame({VK_P});  // frozen: only the drawing runs
         ASSERT_EQ(race.simFrozen, 1);
     }
     RaceCar& viewed() { return raceCars[race.viewCar]; }
@@ -145,12 +145,12 @@ TEST_F(Hud, MapDotsRedForTheViewedCar) {
 }
 
 TEST_F(Hud, FarCameraHidesTheGaugesAndText) {
-    frame({'5'});
+    frame({VK_0 + 5});
     EXPECT_EQ(race.cameraMode, 4);
     EXPECT_EQ(race.hudVisible, 0);
     EXPECT_TRUE(spritesNamed("hud_base.png").empty());
     EXPECT_EQ(textAt(60, 67), nullptr);
-    frame({'1'});
+    frame({VK_0 + 1});
     EXPECT_EQ(race.hudVisible, 1);
     EXPECT_FALSE(spritesNamed("hud_base.png").empty());
 }

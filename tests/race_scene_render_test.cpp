@@ -92,11 +92,11 @@ TEST_F(RaceScene, HdrTuningKeysMoveTheParametersUnclamped) {
     startRace(MODE_CLASS_C, 1);
     const float* p = courseData.display.hdrParams;
     const float start[3] = {p[0], p[1], p[2]};
-    frame({'Y', 'J', 'N'});
+    frame({VK_Y, VK_J, VK_N});
     EXPECT_FLOAT_EQ(p[0], start[0] + 0.01f);
     EXPECT_FLOAT_EQ(p[1], start[1] - 0.01f);
     EXPECT_FLOAT_EQ(p[2], start[2] + 0.01f);
-    for (int i = 0; i < 200; ++i) frame({'U'});
+    for (int i = 0; i < 200; ++i) frame({VK_U});
     EXPECT_LT(p[0], 0.0f);
 }
 
@@ -119,7 +119,7 @@ TEST_F(RaceScene, AFailingRenderCallAbandonsTheFrame) {
 TEST_F(RaceScene, RainOverlayAndItsScroll) {
     startRace(MODE_CLASS_C, 1);
     runToStart();
-    frame({'P'});  // frozen: rain stays where the test puts it
+    frame({VK_P});  // frozen: rain stays where the test puts it
     race.rainFrames = 300;
     race.rainScroll = 0;
     raceCars[race.viewCar].groundMaterial = raceObjects.surfaceMaterials[0];

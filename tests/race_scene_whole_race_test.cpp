@@ -96,7 +96,7 @@ TEST(WholeRace, ClassRaceOnTheBuiltCourseFromGridToBooking) {
     EXPECT_TRUE(placeShown);
     const int prize = race.prizeAward;
     EXPECT_EQ(prize, place <= 3 ? game.racePrize[place - 1] : 0);
-    frame({13});
+    frame({VK_RETURN});
     EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(game.progress.classCPlaces[0], place);
     EXPECT_EQ(game.progress.gold, gold + prize);

@@ -26,7 +26,7 @@ TEST_F(RaceScene, TelemetryHoldsTheLineAndEveryFrameOfThePlayersCar) {
     setenv("ZK_TELEMETRY", path.c_str(), 1);
     startRace(MODE_CLASS_C, 1);
     runToStart();
-    for (int i = 0; i < 30; ++i) frame({'C'});
+    for (int i = 0; i < 30; ++i) frame({VK_C});
     unsetenv("ZK_TELEMETRY");
 
     const std::vector<std::string> lines = linesOf(path);
