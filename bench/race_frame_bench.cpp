@@ -192,9 +192,9 @@ int passes(int frames) {
         return 1;
     }
     raceCars[game.playerCar].driverKind = 1;
-    E3DFeedKey('0', 1);
+    E3DFeedKey(VK_0, 1);
     dispatchScene();
-    E3DFeedKey('0', 0);
+    E3DFeedKey(VK_0, 0);
     while (race.raceStarted == 0) {
         racestart::pump();
         dispatchScene();
@@ -207,13 +207,13 @@ int passes(int frames) {
             if (w > 0) E3DProfileLabelModel(w, "wheels");
         if (c.shadowModel > 0) E3DProfileLabelModel(c.shadowModel, "shadows");
     }
-    for (int f = 0; f < 30 && game.sceneCode == 101; ++f) {
+    for (int f = 0; f < 30 && game.sceneCode == SCENE_RACE; ++f) {
         racestart::pump();
         readInput();
         raceFrameToPresent();
     }
     E3DProfileStart();
-    for (int f = 0; f < frames && game.sceneCode == 101; ++f) {
+    for (int f = 0; f < frames && game.sceneCode == SCENE_RACE; ++f) {
         racestart::pump();
         readInput();
         raceFrameToPresent();

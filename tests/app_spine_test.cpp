@@ -84,10 +84,10 @@ TEST_F(Spine, PadFoldsIntoKeysWithTheStandardLayoutAndHeldButtons) {
     platformFakePad(1, 1 << 5);
     readInput();
     EXPECT_EQ(game.keyState[VK_BACK], 1);
-    EXPECT_LT(game.keyCount[8], 2);  // first frame: a press
-    for (int k : {13, 37, 39, 38, 40, 80, int('C')}) EXPECT_EQ(game.keyState[k], 0) << k;
+    EXPECT_LT(game.keyCount[VK_BACK], 2);  // first frame: a press
+    for (int k : {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_P, VK_C}) EXPECT_EQ(game.keyState[k], 0) << k;
     readInput();  // still held: down but not a new press
-    EXPECT_EQ(game.keyCount[8], 3);
+    EXPECT_EQ(game.keyCount[VK_BACK], 3);
 
     platformFakePad(1, 1 << 3);  // the D-pad's up: the cursor, not confirm
     readInput();

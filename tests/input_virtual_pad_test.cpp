@@ -70,7 +70,7 @@ protected:
         readInput();
         std::string s;
         const std::pair<int, char> names[] = {{VK_RETURN, 'E'}, {VK_BACK, 'B'}, {VK_LEFT, '<'}, {VK_RIGHT, '>'}, {VK_UP, '^'},
-                                              {VK_DOWN, 'v'},  {'C', 'C'}, {'X', 'X'},  {'P', 'P'}};
+                                              {VK_DOWN, 'v'},  {VK_C, 'C'}, {VK_X, 'X'},  {VK_P, 'P'}};
         for (auto [k, c] : names)
             if (game.keyState[k]) s += c;
         return s;
