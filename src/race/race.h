@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "data/replay_file.h"
 
 #include "data/codes.h"
 #include "data/race_car.h"
@@ -140,6 +143,9 @@ struct RunnerResult {
     int pitServices;      // times a car was given fuel or fresh tires in the pit box
     int overtakes;        // changes of order between two cars, neither on the pit line, held 0.5 s
     RunnerCarResult car[RUNNER_MAX_CARS];
+    int recorded;             // with opt.record: 1 written, -1 the file could not be written
+    int replayDigestMatches;  // with opt.replay: 1 when the final digest is the recorded one
+    std::string message;      // why a replay could not be played
 };
 
 struct RunnerOptions {
@@ -158,6 +164,13 @@ struct RunnerOptions {
     // headless engine recorded; nullptr: nothing.
     void (*afterFrame)(void* context) = nullptr;
     void* afterFrameContext = nullptr;
+    // Called before every frame, e.g. to press the race keys for the player's car.
+    void (*beforeFrame)(void* context) = nullptr;
+    void* beforeFrameContext = nullptr;
+    int playerKeys = 0;              // 1: the player's car is driven by the race keys, not the computer
+    const char* record = nullptr;    // the replay of the run is written to this file
+    const Replay* replay = nullptr;  // the race this replay holds instead of mode, course, seed...
+    const char* replayName = nullptr;  // the replay's name in messages
 };
 
 // Player data for a run: the catalog, the start-up and new-game progress, the car model count
@@ -165,8 +178,10 @@ struct RunnerOptions {
 // data folder holds no cars.
 int prepareRaceRuns();
 // One whole race of opt.mode on opt.course with the game's own set-up and teardown around it,
-// every car driven by the computer (the player's too), by default without the presentation
-// work: until every car has finished or the frame limit is reached.
+// every car driven by the computer (the player's too, unless opt.playerKeys), by default without
+// the presentation work: until every car has finished or the frame limit is reached. With
+// opt.record the run's replay is written; with opt.replay the replay's race is run instead, as
+// many frames as it recorded, and the player's progress is left as it was.
 RunnerResult runRace(const RunnerOptions& opt);
 // The next race set-up seeds the race's generator with `seed` instead of the clock, so that the
 // run repeats.

@@ -9,6 +9,7 @@
 #include "race/race.h"
 #include "race/race_draw.h"
 #include "race/race_flow.h"
+#include "race/replay.h"
 
 using namespace racedraw;
 
@@ -63,15 +64,20 @@ void raceViewKeys() {
     }
 }
 
+void raceDecidingSteps() {
+    raceInputStep();
+    countdownStep();
+    raceViewKeys();
+    freezeToggle();
+    if (race.simFrozen == 0) simulationFrame();
+}
+
 int raceFrameToPresent() {
     race.raceFrame += 1;
     E3DSet3DSoundListenerMovement(-1);
     E3DUpdateSound();
 
-    countdownStep();
-    raceViewKeys();
-    freezeToggle();
-    if (race.simFrozen == 0) simulationFrame();
+    raceDecidingSteps();
     // The camera follows the cars as the simulation left them; a camera the rules choose (the
     // result cameras) shows from the next frame.
     raceCameraStep();

@@ -15,6 +15,7 @@
 #include "engine/e3d.h"
 #include "race/race.h"
 #include "race/race_scene.h"
+#include "race/replay.h"
 #include "race_org/race_org.h"
 
 namespace {
@@ -36,37 +37,6 @@ struct Fnv {
         add(&v, sizeof v);
     }
 };
-
-uint64_t digestCars() {
-    Fnv f;
-    for (int i = 0; i < game.carCount; ++i) {
-        const RaceCar& c = raceCars[i];
-        f.add(c.pos, sizeof c.pos);
-        f.put(c.speed);
-        f.put(c.heading);
-        f.put(c.slide);
-        f.put(c.rpm);
-        f.put(c.gear);
-        f.put(c.lap);
-        f.put(c.finished);
-        f.put(c.finalPlace);
-        f.put(c.place);
-        f.put(c.fuel);
-        f.put(c.tireWearFront);
-        f.put(c.tireWearRear);
-        f.put(c.engineCondition);
-        f.add(c.lapSeconds, sizeof c.lapSeconds);
-        f.add(c.lapMinutes, sizeof c.lapMinutes);
-        f.put(c.raceSeconds);
-        f.put(c.raceMinutes);
-        f.put(c.aiMistakeTimer);
-        f.put(c.aiStuckFrames);
-        f.put(c.aiEscapeFrames);
-        f.put(c.aiEscapeDir);
-        f.put(c.aiEscapeHeading);
-    }
-    return f.h;
-}
 
 int readCount(const char* path) {
     FILE* f = std::fopen(path, "r");
@@ -182,30 +152,38 @@ RunnerResult runRace(const RunnerOptions& opt) {
     RunnerResult r{};
     r.mode = opt.mode;
     r.course = opt.course;
-    game.raceMode = opt.mode;
-    game.courseNumber = opt.course;
-    if (opt.mode == MODE_EXTRA_RACE) {
-        if (readRaceDefinition(opt.extra) != 1) return r;
-        game.courseNumber = extraRace.extraCourse;
-        r.course = extraRace.extraCourse;
-    }
-    if (opt.mode == MODE_GRAND_PRIX && game.progress.gpRound == 0) game.progress.gpRound = 1;
-    seedRaceRun(opt.seed);
-    if (setUpRace() != 0) {
-        abandonRace();
-        return r;
+    if (opt.replay) {
+        // The race the replay holds, its keys fed frame by frame, as many frames as it recorded.
+        if (!setUpReplayRace(*opt.replay, opt.replayName ? opt.replayName : "replay", &r.message)) return r;
+        r.mode = game.raceMode;
+        r.course = game.courseNumber;
+    } else {
+        game.raceMode = opt.mode;
+        game.courseNumber = opt.course;
+        if (opt.mode == MODE_EXTRA_RACE) {
+            if (readRaceDefinition(opt.extra) != 1) return r;
+            game.courseNumber = extraRace.extraCourse;
+            r.course = extraRace.extraCourse;
+        }
+        if (opt.mode == MODE_GRAND_PRIX && game.progress.gpRound == 0) game.progress.gpRound = 1;
+        seedRaceRun(opt.seed);
+        if (setUpRace() != 0) {
+            abandonRace();
+            return r;
+        }
+        if (opt.laps > 0) game.lapCount = opt.laps > MAX_LAP_TIMES ? MAX_LAP_TIMES : opt.laps;
+        if (opt.rain) rainFromTheStart();
+        if (!opt.playerKeys) raceCars[game.playerCar].driverKind = 1;
+        if (opt.record) startReplayRecording();
     }
     r.ok = 1;
-    if (opt.laps > 0) game.lapCount = opt.laps > MAX_LAP_TIMES ? MAX_LAP_TIMES : opt.laps;
-
-    if (opt.rain) rainFromTheStart();
     simOptions.presentation = opt.fullFrame ? 1 : opt.presentation;
-    raceCars[game.playerCar].driverKind = 1;
 
     const int n = game.carCount;
     r.cars = n;
     r.laps = game.lapCount;
-    const long limit = opt.frameLimit > 0 ? opt.frameLimit : 60L * 60 * 60;
+    long limit = opt.frameLimit > 0 ? opt.frameLimit : 60L * 60 * 60;
+    if (opt.replay) limit = opt.replay->header.frames;
     int stuck[RUNNER_MAX_CARS] = {};
     int worstStuck[RUNNER_MAX_CARS] = {};
     int worstReverse[RUNNER_MAX_CARS] = {};
@@ -226,6 +204,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
     const double t0 = cpuNow();
     long frame = 0;
     for (; frame < limit; ++frame) {
+        if (opt.beforeFrame) opt.beforeFrame(opt.beforeFrameContext);
         if (opt.fullFrame) {
             // The game's own race frame, drawing included (the headless engine only records it).
             raceFrameToPresent();
@@ -233,8 +212,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
         } else {
             // The simulation part of the race frame and the race rules.
             race.raceFrame += 1;
-            countdownStep();
-            simulationFrame();
+            raceDecidingSteps();
             raceRulesStep();
         }
         if (opt.afterFrame) opt.afterFrame(opt.afterFrameContext);
@@ -280,7 +258,12 @@ RunnerResult runRace(const RunnerOptions& opt) {
     }
     r.cpuSeconds = cpuNow() - t0;
     r.frames = frame;
-    r.digest = digestCars();
+    r.digest = raceStateDigest();
+    if (opt.record) {
+        finishReplayRecording();
+        r.recorded = writeReplayFile(opt.record, replaySession.recorded) == 1 ? 1 : -1;
+    }
+    if (opt.replay) r.replayDigestMatches = r.digest == opt.replay->header.finalDigest ? 1 : 0;
 
     for (int i = 0; i < n; ++i) {
         const RaceCar& c = raceCars[i];
@@ -313,6 +296,11 @@ RunnerResult runRace(const RunnerOptions& opt) {
         o.tireId = c.tireId;
     }
     simOptions = SimOptions{};
-    tearDownRace();
+    if (opt.replay) {
+        endReplayRace();
+    } else {
+        stopReplaySession();
+        tearDownRace();
+    }
     return r;
 }

@@ -14,6 +14,11 @@ int raceSceneFrame();
 // (benchmarks time the work of a frame with it). 1 when a render or present call failed.
 int raceFrameToPresent();
 
+// The part of the race frame that decides the race, the same with or without drawing: the race
+// keys (from the player, or from the replay being played, or into the one being recorded), the
+// countdown, the developer and view keys, the freeze key, and the simulation unless frozen.
+void raceDecidingSteps();
+
 // The developer and view keys (HDR tuning, computer-driver mistake, cameras 1..5, countdown skip,
 // viewing the car ahead or behind): they act whether or not the simulation is frozen.
 void raceViewKeys();

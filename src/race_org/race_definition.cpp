@@ -14,6 +14,7 @@ int readRaceDefinition(int index) {
         // What was in memory belongs to another race: nothing of it may be shown or raced as this one.
         std::memset(&extraRace, 0, sizeof extraRace);
         extraRaceRead = 0;
+        extraRaceIndex = -1;
         return -1;
     }
     RaceDefinitionReader reader;
@@ -25,5 +26,6 @@ int readRaceDefinition(int index) {
     endRaceDefinition(&reader);
     std::fclose(file);
     extraRaceRead = 1;
+    extraRaceIndex = index;
     return 1;
 }

@@ -34,3 +34,5 @@ int raceDefinitionComplete(const RaceDefinitionReader* reader);
 // 1 when extraRace holds a definition read from its file; 0 before the first read and after a
 // file that could not be opened.
 extern int extraRaceRead;
+// The number of the definition extraRace holds (race/exrace<number>.rdf); -1 while it holds none.
+extern int extraRaceIndex;

@@ -79,6 +79,7 @@ void endLine(RaceDefinitionReader* r) {
 }  // namespace
 
 int extraRaceRead = 0;
+int extraRaceIndex = -1;
 
 void beginRaceDefinition(RaceDefinitionReader* reader, ExtraRace* out) {
     std::memset(out, 0, sizeof *out);

@@ -3,7 +3,8 @@
 //
 //   zk-race --course N | --all  [--mode M | --mode all] [--laps N] [--seed S] [--seeds K]
 //           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]] [--full-frame]
-//           [--rain]
+//           [--rain] [--record FILE [--retire-at FRAME]]
+//   zk-race --replay FILE [--data DIR] [--quiet] [--full-frame]
 //
 // --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
 // attack, 100 free run, 11 extra race (each shipped definition on its own course, or the one
@@ -16,6 +17,12 @@
 // wall edge), snap-backs (a frame's sideways jump over 60 units that the car's own step cannot
 // explain), the longest time pinned to a wall (wall hits in a row) and overtakes (changes of
 // order between two cars off the pit line that last half a second). The exit code is 0 when
+// --record drives the player's car with the race keys (the line pilot's driving; with --retire-at
+// it retires from the pause menu on that frame) and writes the race's replay to FILE (one race:
+// one course, one kind, one seed). --replay simulates the race a replay file holds again from its
+// keys and prints the same lines, then whether the final digest is the recorded one; a file that
+// cannot be played (missing, damaged, cut short, another format version, other data) stops it
+// with a message naming the file and exit status 2. The exit code is 0 when
 // every car of every race finished without a long stop or a long run backwards, 1 otherwise or
 // on a failed set-up, 2 on bad
 // arguments.
@@ -37,6 +44,8 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "race/race.h"
+#include "race/replay.h"
+#include "key_pilot.h"
 #include "cli_args.h"
 
 namespace {
@@ -137,7 +146,9 @@ int main(int argc, char** argv) {
     RunnerOptions base;
     long seeds = 1;
     int quiet = 0, all = 0, lapsArg = base.laps, seed = int(base.seed), trace = base.traceCar,
-        traceEvery = base.traceEvery, rain = 0, fullFrame = 0;
+        traceEvery = base.traceEvery, rain = 0, fullFrame = 0, retireAt = -1;
+    const char* recordPath = nullptr;
+    const char* replayPath = nullptr;
     long frameLimit = base.frameLimit;
     std::string data = exeDataDir();
     const char* dataArg = nullptr;
@@ -158,6 +169,9 @@ int main(int argc, char** argv) {
         {"--trace-every", "N", "frames between trace lines (30)", &traceEvery},
         {"--rain", nullptr, "rain from the start on every course", &rain},
         {"--full-frame", nullptr, "the race scene's whole frame, drawing included", &fullFrame},
+        {"--record", "FILE", "drive the player's car with the race keys and write the replay", nullptr, &recordPath},
+        {"--retire-at", "FRAME", "with --record: retire from the pause menu on that frame", &retireAt},
+        {"--replay", "FILE", "simulate the race of a replay file again", nullptr, &replayPath},
         {"--quiet", nullptr, "only the summary", &quiet},
     };
     Cli cli{"zk-race",
@@ -176,11 +190,16 @@ int main(int argc, char** argv) {
     base.traceEvery = traceEvery;
     base.rain = rain;
     base.fullFrame = fullFrame;
+    if (recordPath && replayPath) return cliRefuse(cli, "--record and --replay exclude each other");
+    if (retireAt < -1 || (retireAt >= 0 && !recordPath)) return cliRefuse(cli, "--retire-at is 0 or more, with --record");
+    if (replayPath && (!courses.empty() || !modes.empty())) return cliRefuse(cli, "--replay takes its race from the file");
+    if (recordPath && (courses.size() != 1 || modes.size() > 1 || seeds != 1 || extras.size() > 1))
+        return cliRefuse(cli, "--record writes one race: one course, one kind, one seed");
     if (modes.empty()) modes.push_back(MODE_CLASS_C);
     bool onlyExtra = true;
     for (int m : modes)
         if (m != MODE_EXTRA_RACE) onlyExtra = false;
-    if (courses.empty() && !onlyExtra) return cliRefuse(cli, "no course: --course N or --all");
+    if (courses.empty() && !onlyExtra && !replayPath) return cliRefuse(cli, "no course: --course N or --all");
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/", data.c_str());
@@ -197,6 +216,29 @@ int main(int argc, char** argv) {
     if (prepareRaceRuns() != 0) {
         std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
         return 1;
+    }
+
+    static Replay replay;
+    if (replayPath) {
+        std::string message;
+        if (!readReplayFile(replayPath, replay, &message)) {
+            std::fprintf(stderr, "zk-race: %s\n", message.c_str());
+            return 2;
+        }
+        modes.assign(1, replay.header.mode);
+        courses.assign(1, replay.header.course);
+        extras.assign(1, replay.header.extra);
+        base.seed = replay.header.seed;
+        base.replay = &replay;
+        base.replayName = replayPath;
+    }
+    KeyPilot pilot;
+    if (recordPath) {
+        base.record = recordPath;
+        base.playerKeys = 1;
+        pilot.retireAt = retireAt;
+        base.beforeFrame = pressPilotKeys;
+        base.beforeFrameContext = &pilot;
     }
 
     double carSeconds = 0, cpu = 0;
@@ -243,6 +285,10 @@ int main(int argc, char** argv) {
                     opt.afterFrameContext = &frames;
                 }
                 const RunnerResult r = runRace(opt);
+                if (!r.ok && replayPath) {
+                    std::fprintf(stderr, "zk-race: %s\n", r.message.c_str());
+                    return 2;
+                }
                 if (!r.ok) {
                     std::printf("race mode %d course %d extra %d: the set-up failed\n", mode, course, job.extra);
                     ++failedSetUps;
@@ -302,6 +348,13 @@ int main(int argc, char** argv) {
                             raceLaps ? raceLapTime / raceLaps : 0.0, simulated,
                             (unsigned long long)r.digest, r.cpuSeconds > 0 ? simulated * r.cars / r.cpuSeconds : 0.0);
                 if (opt.fullFrame) std::printf("  drawn frames digest %016llx\n", (unsigned long long)frames.h);
+                if (recordPath && r.recorded != 1) ++failedSetUps;
+                if (recordPath && r.recorded == 1) std::printf("  replay written to %s (%d frames)\n", recordPath, replaySession.recorded.header.frames);
+                if (replayPath)
+                    std::printf("  replay %s: %ld frames, final digest %s the recorded %016llx\n", replayPath, r.frames,
+                                r.replayDigestMatches ? "equals" : "DIFFERS FROM",
+                                (unsigned long long)replay.header.finalDigest);
+                if (replayPath && !r.replayDigestMatches) ++problems;
                 std::fflush(stdout);
             }
         }

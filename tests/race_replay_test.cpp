@@ -1,0 +1,265 @@
+// Replays on the built data: a race recorded while every frame is drawn, the player's car driven
+// by the race keys, plays back without drawing to the same final state and the same result of
+// every car; the reader refuses damaged, cut, foreign and other-data files with a message naming
+// the file and leaves the player's progress and the replay record as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "data/codes.h"
+#include "data/game_state.h"
+#include "data/progress.h"
+#include "data/race_state.h"
+#include "data/replay_file.h"
+#include "data/save_file.h"
+#include "race/race.h"
+#include "race/replay.h"
+#include "support/key_pilot.h"
+#include "support/test_support.h"
+
+namespace {
+
+class Replays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(startRaceRunsOnBuild(ZK_BUILD_DIR), "");
+        dir = freshTempDir("race-replay");
+    }
+    void TearDown() override { stopEngine(); }
+    std::string dir;
+};
+
+// One car's result as zk-race prints it.
+std::string carLine(const RunnerCarResult& c) {
+    char buf[300];
+    std::snprintf(buf, sizeof buf, "body %d finished %d place %d race %.3f best %.3f laps %d fuel %.3f tires %.3f/%.3f "
+                  "engine %.3f spins %d slides %d",
+                  c.body, c.finished, c.place, c.raceTime, c.bestLap, c.lapsDone, c.fuel, c.tireFront, c.tireRear,
+                  c.engine, c.spins, c.longSlides);
+    return buf;
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Records one race with the line pilot at the keys; the run's result.
+RunnerResult recordRace(RunnerOptions opt, const std::string& path, long retireAt = -1) {
+    KeyPilot pilot;
+    pilot.retireAt = retireAt;
+    opt.playerKeys = 1;
+    opt.beforeFrame = pressPilotKeys;
+    opt.beforeFrameContext = &pilot;
+    opt.record = path.c_str();
+    return runRace(opt);
+}
+
+TEST_F(Replays, ARaceRecordedWhileDrawnPlaysBackUndrawnToTheSameEnd) {
+    ASSERT_EQ(createFonts(), 0);  // the drawn frame's text layer draws in them
+    struct Case {
+        const char* what;
+        int mode, course, extra, laps, rain;
+        long retireAt;
+        int wantPit;
+    } cases[] = {
+        {"class C, dry", MODE_CLASS_C, 1, 0, 1, 0, -1, 0},
+        {"class B in the rain", MODE_CLASS_B, 5, 0, 1, 1, -1, 0},
+        {"class A, dry", MODE_CLASS_A, 11, 0, 1, 0, -1, 0},
+        {"Grand Prix", MODE_GRAND_PRIX, 1, 0, 1, 0, -1, 0},
+        {"time attack", MODE_TIME_ATTACK, 3, 0, 0, 0, -1, 0},
+        {"free run in the rain", MODE_FREE_RUN, 8, 0, 1, 1, -1, 0},
+        {"extra race", MODE_EXTRA_RACE, 0, 1, 1, 0, -1, 0},
+        {"retirement from the pause menu", MODE_CLASS_C, 3, 0, 2, 0, 1500, 0},
+        {"a Grand Prix race with a pit stop", MODE_GRAND_PRIX, 2, 0, 0, 0, -1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RunnerOptions opt;
+        opt.mode = k.mode;
+        opt.course = k.course;
+        opt.extra = k.extra;
+        opt.laps = k.laps;
+        opt.rain = k.rain;
+        opt.seed = 21;
+        opt.fullFrame = 1;
+        const std::string path = dir + "/race.zkr";
+        const RunnerResult drawn = recordRace(opt, path, k.retireAt);
+        ASSERT_EQ(drawn.ok, 1);
+        ASSERT_EQ(drawn.recorded, 1);
+        if (k.wantPit) {
+            EXPECT_GT(drawn.pitServices, 0) << "the case is meant to hold a pit stop";
+        }
+        if (k.retireAt >= 0) {
+            EXPECT_GE(drawn.car[game.playerCar].bestLap, 59 * 60.0) << "the player did not retire";
+        }
+
+        Replay replay;
+        std::string message;
+        ASSERT_EQ(readReplayFile(path.c_str(), replay, &message), 1) << message;
+        EXPECT_EQ(replay.header.frames, drawn.frames);
+        RunnerOptions again;
+        again.replay = &replay;
+        const RunnerResult played = runRace(again);
+        ASSERT_EQ(played.ok, 1) << played.message;
+        EXPECT_EQ(played.frames, drawn.frames);
+        EXPECT_EQ(played.digest, drawn.digest);
+        EXPECT_EQ(played.replayDigestMatches, 1);
+        ASSERT_EQ(played.cars, drawn.cars);
+        for (int i = 0; i < drawn.cars; ++i) EXPECT_EQ(carLine(played.car[i]), carLine(drawn.car[i])) << "car " << i;
+    }
+}
+
+// The keys matter: the same seed with other keys (none: the car stands on the grid) is another race.
+TEST_F(Replays, PlayedKeysDecideThePlayersRace) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.laps = 1;
+    opt.seed = 5;
+    const std::string path = dir + "/keys.zkr";
+    const RunnerResult driven = recordRace(opt, path);
+    ASSERT_EQ(driven.recorded, 1);
+    Replay replay;
+    ASSERT_EQ(readReplayFile(path.c_str(), replay, nullptr), 1);
+    Replay idle = replay;
+    idle.runs.clear();
+    idle.header.frames = 0;
+    for (int f = 0; f < replay.header.frames; ++f) appendReplayFrame(idle, 0);
+    RunnerOptions play;
+    play.replay = &idle;
+    const RunnerResult standing = runRace(play);
+    ASSERT_EQ(standing.ok, 1);
+    EXPECT_NE(standing.digest, driven.digest);
+    EXPECT_EQ(standing.car[game.playerCar].lapsDone, 0);
+}
+
+// Every way a file can be unplayable: the reader says so, naming the file, and changes nothing.
+TEST_F(Replays, UnplayableFilesAreRefusedWithTheirName) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.laps = 1;
+    opt.seed = 9;
+    opt.frameLimit = 900;
+    const std::string good = dir + "/good.zkr";
+    ASSERT_EQ(recordRace(opt, good).recorded, 1);
+    const std::vector<unsigned char> image = fileBytes(good);
+    ASSERT_GT(image.size(), 200u);
+
+    auto withCheck = [](std::vector<unsigned char> b) {
+        // The file's check sum recomputed, so only the change itself is wrong.
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 0; i + 8 < b.size(); ++i) h = (h ^ b[i]) * 1099511628211ull;
+        for (int i = 0; i < 8; ++i) b[b.size() - 8 + size_t(i)] = uint8_t(h >> (8 * i));
+        return b;
+    };
+    struct Bad {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* says;
+    };
+    std::vector<unsigned char> flipped = image, version = image, empty, tail = image, course = image;
+    flipped[image.size() / 2] ^= 0x10;
+    version[4] = 2;
+    tail.push_back(0);
+    course[20] = 99;  // the course number (first race field after magic, version, identity, mode)
+    std::vector<Bad> bad = {
+        {"empty.zkr", empty, "not a replay file"},
+        {"text.zkr", std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o', '\n', 0, 0, 0}, "not a replay file"},
+        {"cut_header.zkr", std::vector<unsigned char>(image.begin(), image.begin() + 40), "cut short"},
+        {"cut_runs.zkr", std::vector<unsigned char>(image.begin(), image.end() - 14), "cut short"},
+        {"cut_check.zkr", std::vector<unsigned char>(image.begin(), image.end() - 3), "cut short"},
+        {"flipped.zkr", flipped, "damaged"},
+        {"tail.zkr", tail, "damaged"},
+        {"course.zkr", withCheck(course), "course number"},
+        {"version.zkr", withCheck(version), "another version"},
+    };
+    PlayerProgress before = game.progress;
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        const std::string path = dir + "/" + b.name;
+        writeBytes(path, b.bytes);
+        Replay r;
+        r.header.course = 6;
+        std::string message;
+        EXPECT_EQ(readReplayFile(path.c_str(), r, &message), 0);
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(b.says), std::string::npos) << message;
+        EXPECT_EQ(r.header.course, 6);
+        EXPECT_TRUE(r.runs.empty());
+    }
+    // Neither a missing file, a folder nor a pipe hangs or passes.
+    ASSERT_EQ(mkfifo((dir + "/pipe.zkr").c_str(), 0600), 0);
+    for (const char* name : {"missing.zkr", "", "pipe.zkr"}) {
+        Replay r;
+        std::string message;
+        EXPECT_EQ(readReplayFile((dir + "/" + name).c_str(), r, &message), 0) << name;
+        EXPECT_FALSE(message.empty());
+    }
+
+    // A whole file recorded on other data: read, but its race is not set up, and the player's
+    // progress stays as it was.
+    std::vector<unsigned char> other = image;
+    other[8] ^= 0x55;  // the data identity
+    const std::string otherPath = dir + "/other_data.zkr";
+    writeBytes(otherPath, withCheck(other));
+    Replay r;
+    ASSERT_EQ(readReplayFile(otherPath.c_str(), r, nullptr), 1);
+    RunnerOptions play;
+    play.replay = &r;
+    play.replayName = otherPath.c_str();
+    const RunnerResult refused = runRace(play);
+    EXPECT_EQ(refused.ok, 0);
+    EXPECT_NE(refused.message.find("other game data"), std::string::npos) << refused.message;
+    EXPECT_NE(refused.message.find(otherPath), std::string::npos) << refused.message;
+    EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
+
+    // zk-race stops on each with exit status 2 and the file's name on standard error.
+    const std::string tool = std::string(ZK_BUILD_DIR) + "/zk-race";
+    for (const char* name : {"flipped.zkr", "version.zkr", "other_data.zkr", "missing.zkr"}) {
+        const std::string err = dir + "/err.txt";
+        const std::string cmd = tool + " --replay " + dir + "/" + name + " --data " + ZK_BUILD_DIR + "/data 2>" + err +
+                                " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << name;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << name;
+        const std::vector<unsigned char> text = fileBytes(err);
+        EXPECT_NE(std::string(text.begin(), text.end()).find(name), std::string::npos) << name;
+    }
+}
+
+// A played race leaves the player's progress as it found it, though its teardown books a result.
+TEST_F(Replays, PlayingBooksNothingIntoTheProgress) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.laps = 1;
+    opt.seed = 2;
+    const std::string path = dir + "/won.zkr";
+    ASSERT_EQ(recordRace(opt, path).recorded, 1);
+    Replay r;
+    ASSERT_EQ(readReplayFile(path.c_str(), r, nullptr), 1);
+    resetProgress();
+    game.progress.currentCar = 0;
+    unsigned char before[SAVE_FILE_BYTES], after[SAVE_FILE_BYTES];
+    encodeProgress(game.progress, before);
+    RunnerOptions play;
+    play.replay = &r;
+    ASSERT_EQ(runRace(play).ok, 1);
+    encodeProgress(game.progress, after);
+    EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+}
+
+}  // namespace
