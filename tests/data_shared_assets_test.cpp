@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> pictureFiles() {
     std::vector<std::string> f = {"back.png",        "black.png",       "finish.png",      "edge.png",
                                   "title_pic.png",   "title_menu1.png", "title_menu2.png", "title_menu3.png",
-                                  "title_menu4.png", "pausemenu.png",   "rain.png",        "logo.png",
+                                  "title_menu4.png", "pausemenu.png",   "pausemenu_pad.png", "rain.png",        "logo.png",
                                   "cir.png",         "to.png",          "menutab.png",     "menutab2.png",
                                   "menutab3.png",    "menutab4.png",    "menutab5.png",    "result.png",
                                   "gold.png",        "reverse.png",     "notice.png",      "cc.png",
@@ -110,7 +110,7 @@ TEST_F(SharedAssetsLoad, LoadsEverythingInOrder) {
     const SharedAssets& a = game.assets;
     std::vector<int> pictures = {a.back, a.black, a.finish, a.edge, a.titlePic};
     for (int h : a.titleMenu) pictures.push_back(h);
-    for (int h : {a.pauseMenu, a.rain, a.logo, a.cir[0], a.cir[1], a.to}) pictures.push_back(h);
+    for (int h : {a.pauseMenu, a.pauseMenuPad, a.rain, a.logo, a.cir[0], a.cir[1], a.to}) pictures.push_back(h);
     for (int h : a.menuTab) pictures.push_back(h);
     for (int h : {a.result, a.gold, a.reverse, a.notice, a.cc, a.cb, a.ca, a.ta, a.gp, a.cex, a.cinfo1, a.cinfo2})
         pictures.push_back(h);
@@ -119,7 +119,7 @@ TEST_F(SharedAssetsLoad, LoadsEverythingInOrder) {
     for (int n = 1; n <= 10; ++n) pictures.push_back(a.menuTitle[n]);
     for (int h : {a.menuTitleEx, a.bar, a.bar2}) pictures.push_back(h);
     for (int n = 1; n <= 11; ++n) pictures.push_back(a.partSetImages[n]);
-    ASSERT_EQ(pictures.size(), 84u);
+    ASSERT_EQ(pictures.size(), 85u);
     for (size_t i = 1; i < pictures.size(); ++i) EXPECT_GT(pictures[i], pictures[i - 1]) << i;
     EXPECT_GT(pictures[0], 0);
     EXPECT_EQ(a.partSetImages[0], 0);

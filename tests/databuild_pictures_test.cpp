@@ -19,7 +19,7 @@ std::vector<std::string> picturesTheGameOpens() {
     std::vector<std::string> p = {"image/back.png", "image/black.png", "image/finish.png", "image/edge.png",
                                   "image/title_pic.png"};
     for (int i = 1; i <= 4; ++i) p.push_back("image/title_menu" + std::to_string(i) + ".png");
-    for (const char* n : {"pausemenu", "rain", "logo", "cir", "to", "menutab"}) p.push_back(std::string("image/") + n + ".png");
+    for (const char* n : {"pausemenu", "pausemenu_pad", "rain", "logo", "cir", "to", "menutab"}) p.push_back(std::string("image/") + n + ".png");
     for (int i = 2; i <= 5; ++i) p.push_back("image/menutab" + std::to_string(i) + ".png");
     for (const char* n : {"result", "gold", "reverse", "notice", "cc", "cb", "ca", "ta", "gp", "cex", "cinfo1", "cinfo2"})
         p.push_back(std::string("image/") + n + ".png");
@@ -80,7 +80,8 @@ TEST(DataPictures, SizesMatchWhereTheScenesPlaceThem) {
     };
     const Case cases[] = {
         {"image/back.png", 800, 600},       {"image/edge.png", 800, 600},      {"image/black.png", 800, 600},
-        {"image/title_pic.png", 800, 600},  {"image/pausemenu.png", 800, 600}, {"image/rain.png", 800, 600},
+        {"image/title_pic.png", 800, 600},  {"image/pausemenu.png", 800, 600}, {"image/pausemenu_pad.png", 800, 600},
+        {"image/rain.png", 800, 600},
         {"image/result.png", 800, 600},     {"image/hud_base.png", 800, 600},  {"image/hud_basemin.png", 800, 600},
         {"image/hud_lap.png", 800, 600},    {"image/menu_title1.png", 800, 600},
         {"image/menu_title_ex.png", 800, 600},

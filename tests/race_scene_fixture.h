@@ -41,7 +41,7 @@ protected:
     static void SetUpTestSuite() {
         // One folder per test program: the programs run side by side.
         root = raceorg::writeRaceData("race_scene/" + programName());
-        for (const char* p : {"black", "finish", "result", "pausemenu", "rain", "reverse"})
+        for (const char* p : {"black", "finish", "result", "pausemenu", "pausemenu_pad", "rain", "reverse"})
             raceorg::writePng(raceorg::sub(root, std::string("image/") + p + ".png"));
         // Long enough that a beep started in one frame is still playing in the next.
         std::string second = soundtest::wavBytes(soundtest::tone(440, 1.0, 22050, 1), 22050, 1);
@@ -95,6 +95,7 @@ protected:
         sprite("finish", &a.finish);
         sprite("result", &a.result);
         sprite("pausemenu", &a.pauseMenu);
+        sprite("pausemenu_pad", &a.pauseMenuPad);
         sprite("rain", &a.rain);
         sprite("reverse", &a.reverse);
         sound("sig1", &a.sig1);

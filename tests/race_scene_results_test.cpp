@@ -36,6 +36,57 @@ TEST_F(RaceScene, PauseMenuFreezesAndResumes) {
     EXPECT_EQ(race.simFrozen, 0);
 }
 
+// The pause menu's keys in both input modes: the key that opens it, each key that closes it, and
+// the legend picture of that input. While the menu is drawn the race never runs; the key that closes
+// it leaves no freeze behind (with the keyboard P is also the freeze key).
+struct PauseCase {
+    int useGamepad;
+    int openKey, closeKey;
+    const char* legend;
+};
+
+class PauseKeys : public RaceScene, public ::testing::WithParamInterface<PauseCase> {
+protected:
+    void TearDown() override {
+        game.progress.useGamepad = 0;  // the next tests of this program race with the keyboard
+        RaceScene::TearDown();
+    }
+};
+
+TEST_P(PauseKeys, OpenNothingRunsClose) {
+    const PauseCase k = GetParam();
+    game.progress.useGamepad = k.useGamepad;
+    startRace(0, 1);
+    runToStart();
+    frames(10);
+    frame({k.openKey});
+    ASSERT_EQ(race.pauseMenuOpen, 1);
+    EXPECT_EQ(pictureOrder().back(), k.legend);
+    const float clock = race.countdown;  // runs on for 4 s after the start
+    const float z = raceCars[0].pos[2];
+    for (int f = 0; f < 5; ++f) {
+        frame();
+        EXPECT_EQ(pictureOrder().back(), k.legend);
+    }
+    EXPECT_EQ(race.countdown, clock);
+    EXPECT_EQ(raceCars[0].pos[2], z);
+    frame({k.closeKey});
+    EXPECT_EQ(race.pauseMenuOpen, 0);
+    EXPECT_EQ(race.simFrozen, 0);
+    EXPECT_TRUE(spritesNamed("pausemenu.png").empty());
+    EXPECT_TRUE(spritesNamed("pausemenu_pad.png").empty());
+    frame();
+    EXPECT_LT(race.countdown, clock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PauseKeys,
+                         ::testing::Values(PauseCase{0, VK_ESCAPE, VK_BACK, "pausemenu.png"},      // keyboard
+                                           PauseCase{0, VK_ESCAPE, VK_ESCAPE, "pausemenu.png"},
+                                           PauseCase{0, VK_ESCAPE, VK_P, "pausemenu.png"},
+                                           PauseCase{1, VK_P, VK_BACK, "pausemenu_pad.png"},  // pad switched on
+                                           PauseCase{1, VK_P, VK_X, "pausemenu_pad.png"},
+                                           PauseCase{1, VK_P, VK_P, "pausemenu_pad.png"}));
+
 struct RetireCase {
     int raceMode;
     int course;

@@ -25,7 +25,7 @@ protected:
     static std::string raceData;
     static void SetUpTestSuite() {
         raceData = raceorg::writeRaceData("racemenus/" + programFolderName());
-        for (const char* p : {"finish", "result", "pausemenu", "rain", "reverse"})
+        for (const char* p : {"finish", "result", "pausemenu", "pausemenu_pad", "rain", "reverse"})
             raceorg::writePng(raceorg::sub(raceData, std::string("image/") + p + ".png"));
         writeFile(raceorg::sub(raceData, "se/sig1.wav"), raceorg::shortWav());
         writeFile(raceorg::sub(raceData, "se/sig2.wav"), raceorg::shortWav());
@@ -43,7 +43,8 @@ protected:
         game.drawPlaceWindow = 12;
         SharedAssets& a = game.assets;
         for (auto [name, handle] : {std::pair{"finish", &a.finish}, std::pair{"result", &a.result},
-                                    std::pair{"pausemenu", &a.pauseMenu}, std::pair{"rain", &a.rain},
+                                    std::pair{"pausemenu", &a.pauseMenu}, std::pair{"pausemenu_pad", &a.pauseMenuPad},
+                                    std::pair{"rain", &a.rain},
                                     std::pair{"reverse", &a.reverse}}) {
             const std::string path = raceData + "image/" + name + ".png";
             ASSERT_EQ(E3DCreateSprite(path.c_str(), 0, nullptr, handle), 0) << name;

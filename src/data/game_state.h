@@ -96,7 +96,7 @@ struct FontSet {
 struct SharedAssets {
     int back, black, finish, edge, titlePic;
     int titleMenu[4];
-    int pauseMenu, rain, logo;
+    int pauseMenu, pauseMenuPad, rain, logo;  // the pause menu with the keyboard's and the pad's legend
     int cir[2];
     int to;
     int menuTab[5];

@@ -88,5 +88,7 @@ void drawRaceOverlays() {
     if (viewed().reverseFrames > 60) drawSprite(game.assets.reverse, 272.0f, 172.0f);
     rainOverlay();
     if (endingRun()) drawSprite(game.assets.black, 0.0f, 0.0f, {.alpha = 150});
-    if (race.pauseMenuOpen == 1) drawSprite(game.assets.pauseMenu, 0.0f, 0.0f);
+    // The legend names the keys of the input in use: with the pad on, its buttons and P.
+    if (race.pauseMenuOpen == 1)
+        drawSprite(game.progress.useGamepad == 1 ? game.assets.pauseMenuPad : game.assets.pauseMenu, 0.0f, 0.0f);
 }

@@ -36,8 +36,11 @@ void viewPlaceAt(int p) {
 }
 
 // P freezes and thaws the simulation when the pad is not in use (with the pad, P is the pause key).
+// While the pause menu is open P belongs to the menu, which it closes (the race rules do that): a
+// thaw here would let the race run under the menu.
 void freezeToggle() {
-    if (game.progress.useGamepad == 0 && keyPressed(VK_P, AT_ONCE)) race.simFrozen = race.simFrozen ? 0 : 1;
+    if (game.progress.useGamepad == 0 && race.pauseMenuOpen == 0 && keyPressed(VK_P, AT_ONCE))
+        race.simFrozen = race.simFrozen ? 0 : 1;
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ void pauseKeys() {
         }
     }
     if (race.pauseMenuOpen == 1) {
-        if (keyPressed(VK_BACK, AT_ONCE) || (pad && keyPressed(VK_X, AT_ONCE))) {
+        // Backspace resumes; so does the pad's brake button (X), and with the keyboard P, the
+        // freeze key, which must not thaw the race under the open menu.
+        if (keyPressed(VK_BACK, AT_ONCE) || (pad && keyPressed(VK_X, AT_ONCE)) || (!pad && keyPressed(VK_P, AT_ONCE))) {
             closePauseMenu();
         } else if (!endingRun() && player().finished != 1 &&
                    (keyPressed(VK_RETURN, AT_ONCE) || (pad && keyPressed(VK_C, AT_ONCE)))) {

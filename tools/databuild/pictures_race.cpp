@@ -129,7 +129,10 @@ void keyCap(Image& img, float x, float y, std::u8string_view key) {
     drawText(img, key, x + 9, y + 5, plain);
 }
 
-Image makePauseMenu(int) {
+// The pause menu over the race. Its legend names the keys of the input in use: with the keyboard
+// Enter, BackSpace and Esc or P; with the pad switched on, the pad's accelerate, brake and pause
+// buttons beside the keys that still act.
+Image makePauseMenu(int pad) {
     Image img(800, 600);
     fill(img, solid(rgba(4, 6, 24, 140)));
     panel(img, 200, 160, 600, 440, CYAN, 235);
@@ -144,25 +147,34 @@ Image makePauseMenu(int) {
         const char8_t* en;
         Colour accent;
     };
-    const Row rows[] = {
-        {{u8"Enter", u8"C"}, u8"リタイア", u8"RETIRE", rgba(255, 120, 90)},
-        {{u8"BackSpace", u8"X"}, u8"レースに戻る", u8"RESUME", rgba(120, 255, 160)},
+    const Row keyboard[] = {
+        {{u8"Enter", nullptr}, u8"リタイア", u8"RETIRE", rgba(255, 120, 90)},
+        {{u8"BackSpace", nullptr}, u8"レースに戻る", u8"RESUME", rgba(120, 255, 160)},
     };
+    const Row gamepad[] = {
+        {{u8"アクセル", u8"Enter"}, u8"リタイア", u8"RETIRE", rgba(255, 120, 90)},
+        {{u8"ブレーキ", u8"BackSpace"}, u8"レースに戻る", u8"RESUME", rgba(120, 255, 160)},
+    };
+    const Row* rows = pad ? gamepad : keyboard;
     for (int r = 0; r < 2; ++r) {
         const float y = 246.0f + r * 70;
         Mask well(img);
         addRoundRect(well, 220, y - 8, 580, y + 44, 8);
         paint(img, well, rgba(0, 0, 0, 80));
         keyCap(img, 236, y + 4, rows[r].keys[0]);
-        const float kw = textWidth(rows[r].keys[0], 16) + 18;
-        drawText(img, u8"/", 236 + kw + 8, y + 8, labelText(16));
-        keyCap(img, 236 + kw + 24, y + 4, rows[r].keys[1]);
-        drawText(img, rows[r].jp, 410, y - 2, labelText(20, rows[r].accent));
-        drawText(img, rows[r].en, 410, y + 22, labelText(13, rgba(200, 210, 240)));
+        if (rows[r].keys[1]) {
+            const float kw = textWidth(rows[r].keys[0], 16) + 18;
+            drawText(img, u8"/", 236 + kw + 8, y + 8, labelText(16));
+            keyCap(img, 236 + kw + 24, y + 4, rows[r].keys[1]);
+        }
+        const float label = pad ? 452.0f : 410.0f;  // clear of the two key caps
+        drawText(img, rows[r].jp, label, y - 2, labelText(20, rows[r].accent));
+        drawText(img, rows[r].en, label, y + 22, labelText(13, rgba(200, 210, 240)));
     }
     // Against a wall the way out is backwards: say how to reverse.
     drawText(img, u8"停止中に Down でバック (REVERSE), Up で前進", 400, 380, labelText(14, rgba(255, 220, 140)), Align::Centre);
-    drawText(img, u8"Esc / P でポーズを閉じる", 400, 408, labelText(14, rgba(190, 200, 230)), Align::Centre);
+    drawText(img, pad ? u8"ポーズボタン / P でポーズを閉じる" : u8"Esc / P でポーズを閉じる", 400, 408,
+             labelText(14, rgba(190, 200, 230)), Align::Centre);
     return img;
 }
 
@@ -510,6 +522,7 @@ void racePictureJobs(std::vector<PictureJob>& jobs) {
     jobs.push_back({"image/finish.png", makeFinish, 0});
     jobs.push_back({"image/reverse.png", makeReverse, 0});
     jobs.push_back({"image/pausemenu.png", makePauseMenu, 0});
+    jobs.push_back({"image/pausemenu_pad.png", makePauseMenu, 1});
     jobs.push_back({"image/rain.png", makeRain, 0});
     jobs.push_back({"image/result.png", makeResult, 0});
     jobs.push_back({"image/hud_base.png", makeHudBase, 0});
