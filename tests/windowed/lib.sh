@@ -160,3 +160,40 @@ start_game() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   wait_frames 1  # the first title frame comes after the shared assets are loaded
 }
+
+# drive_begin NAME ZK SHOTS: the start of a drive script that was given the game, its shots folder
+# and this file: zk, shots, the scene log $scenes and the telemetry file $telemetry in the working
+# folder, fail (says NAME, ends the game and the script) and shot NAME (the window into
+# SHOTS/NAME.png; a picture that cannot be taken fails).
+drive_begin() {
+  drive_name=$1 zk=$2 shots=$3
+  scenes=$PWD/scenes.log
+  telemetry=$PWD/telemetry.txt
+  fail() { echo "$drive_name: $*"; kill $pid 2>/dev/null; exit 1; }
+  shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || fail "no screenshot $1"; }
+}
+
+# race_frame WHEN: the race frame of the telemetry's first line for which the awk test WHEN holds
+# ($2 race frame, $6 speed, $11 started), waiting by the game's frames; fails after 8000 frames.
+race_frame() {
+  local n
+  for _ in $(seq 1 4000); do
+    n=$(awk "\$1 == \"F\" && ($1) {print \$2; exit}" "$telemetry" 2>/dev/null)
+    [ -n "$n" ] && { echo "$n"; return 0; }
+    pause_frames 2
+  done
+  fail "no race frame with $1 in 8000 frames"
+}
+
+# run_drive WORK ARG...: WORK/drive.sh run in WORK under a virtual X server with ARG...; when it
+# fails, the test fails with its exit status and the game's log.
+run_drive() {
+  local work=$1 status=0
+  shift
+  (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$@") || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "the drive ended with $status"
+    cat "$work/zk.log" 2>/dev/null || true
+    exit 1
+  fi
+}

@@ -15,14 +15,10 @@ mkdir -p "$work/shots"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-shots=$2
 source "$3"
-scenes=$PWD/scenes.log
-fail() { echo "playthrough: $*"; kill $pid 2>/dev/null; exit 1; }
-shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || echo "no screenshot $1"; }
+drive_begin "playthrough" "$1" "$2"
 
-ZK_TELEMETRY=$PWD/telemetry.txt start_game
+ZK_TELEMETRY=$telemetry start_game
 wait_scene 0 45;                              shot 1-title
 step Return '$7 == 1' "the title menu";       shot 2-title-menu
 go Down sub 3                                 # settings, opened from the title
@@ -51,10 +47,7 @@ step Return '$6 != 0' "the question for the first preset car"
 enter Return 20002;                           shot 10-free-run-courses
 step Return '$2 != 20002' "the race set-up"   # the first course
 wait_scene 101                                # set up; then the countdown, to the start
-for _ in $(seq 1 600); do
-  tail -n 1 telemetry.txt 2>/dev/null | awk '$1 == "F" && $11 == 1 {ok = 1} END {exit !ok}' && break
-  pause_frames 5
-done
+race_frame '$11 == 1' > /dev/null
 hold c 150;                                   shot 11-free-run-race
 # The pause menu (Esc) and retire (Enter); the pause state is not in the scene log, so when the
 # cars' scene did not come, both are pressed again (a lost Esc leaves Enter unanswered, a lost
@@ -72,13 +65,7 @@ step BackSpace '$6 != 0' "the question back to the title"
 enter Return 0 30; alive "back on the title"; shot 13-title-after-free-run
 quit_from_title
 DRIVE
-status=0
-(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "zk exited with $status"
-  cat "$work/zk.log" 2>/dev/null || true
-  exit 1
-fi
+run_drive "$work" "$work/prog/zk" "$work/shots" "$lib"
 # Every stop drew a picture, not an empty screen.
 for f in "$work"/shots/*.png; do
   [ -e "$f" ] || continue

@@ -14,24 +14,8 @@ mkdir -p "$work/shots"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-shots=$2
 source "$3"
-scenes=$PWD/scenes.log
-telemetry=$PWD/telemetry.txt
-fail() { echo "race sky: $*"; kill $pid 2>/dev/null; exit 1; }
-shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || fail "no screenshot $1"; }
-# race_frame WHEN: the race frame of the telemetry's first line for which the awk test WHEN holds
-# ($2 race frame, $6 speed, $11 started), waiting by the game's frames.
-race_frame() {
-  local n
-  for _ in $(seq 1 4000); do
-    n=$(awk "\$1 == \"F\" && ($1) {print \$2; exit}" "$telemetry" 2>/dev/null)
-    [ -n "$n" ] && { echo "$n"; return 0; }
-    pause_frames 2
-  done
-  fail "no race frame with $1 in 8000 frames"
-}
+drive_begin "race sky" "$1" "$2"
 
 ZK_TELEMETRY=$telemetry start_game
 wait_scene 0 45
@@ -59,13 +43,7 @@ xdotool keyup c
 # Esc in a race opens the pause menu; the pictures are taken, so the game is simply ended.
 kill $pid; wait $pid 2>/dev/null || true
 DRIVE
-status=0
-(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$work/shots" "$lib") || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "the drive ended with $status"
-  cat "$work/zk.log" 2>/dev/null || true
-  exit 1
-fi
+run_drive "$work" "$work/prog/zk" "$work/shots" "$lib"
 
 # The sky box: above the horizon, between the time panel on the left and the lap panel on the
 # right, a little below the top edge and above the start lights. Open sky there is bright (mean
