@@ -13,8 +13,8 @@
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d_headless.h"
-#include "line_pilot.h"
-#include "line_pilot_race.h"
+#include "support/line_pilot.h"
+#include "support/line_pilot_race.h"
 
 struct KeyPilot {
     linepilot::Pilot pilot;

@@ -45,7 +45,7 @@
 #include "engine/e3d_headless.h"
 #include "race/race.h"
 #include "race/replay.h"
-#include "key_pilot.h"
+#include "support/key_pilot.h"
 #include "cli_args.h"
 
 namespace {
