@@ -1,6 +1,8 @@
 // config.ini: positional lines, bounds, number parsing and the volume scaling.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -138,6 +140,39 @@ TEST(Config, MissingFileIsReported) {
     ASSERT_EQ(enterGameHome(dir + "/player"), 0);
     std::snprintf(game.programDir, sizeof game.programDir, "%s/", dir.c_str());
     EXPECT_EQ(readConfig(), -1);
+}
+
+// Something other than a file where the player's settings belong is passed over at once (a
+// named pipe would otherwise block the start with no window): the program folder's defaults are
+// read and the line names the file and what it is.
+TEST(Config, ThePlayersSettingsMustBeAFile) {
+    struct Case {
+        const char* what;
+        bool pipe;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a named pipe", true, "a named pipe, not a file"},
+        {"a folder", false, "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&game, 0, sizeof game);
+        const std::string dir = freshTempDir("config-strange");
+        ASSERT_EQ(enterGameHome(dir + "/player"), 0);
+        ASSERT_TRUE(writeFile(dir + "/config.ini", lines({"1", "700"})));
+        std::snprintf(game.programDir, sizeof game.programDir, "%s/", dir.c_str());
+        const std::string own = dir + "/player/config/zk/config.ini";
+        ASSERT_EQ(platformMakeFolders((dir + "/player/config/zk").c_str()), 0);
+        ASSERT_EQ(c.pipe ? mkfifo(own.c_str(), 0600) : mkdir(own.c_str(), 0700), 0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(readConfig(), 1);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find(own), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(game.lightDrawing, 1);
+        EXPECT_EQ(game.bgmVolume, 700);
+    }
 }
 
 }  // namespace

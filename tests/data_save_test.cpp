@@ -1,13 +1,18 @@
 // The save file: its byte layout, short and long files, safe replacement and repaired values.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/game_state.h"
 #include "data/progress.h"
@@ -17,6 +22,18 @@
 #include "support/test_support.h"
 
 namespace {
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 uint32_t wordAt(const std::string& bytes, size_t offset) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
@@ -66,7 +83,7 @@ TEST_F(SaveFile, NewGameBytes) {
     EXPECT_EQ(wordAt(bytes, 384), 99u);
     EXPECT_EQ(wordAt(bytes, 2884), 1u);    // currentCar
     EXPECT_EQ(wordAt(bytes, 3520), 999u);  // first pad mask
-    EXPECT_FALSE(access(SAVE_TEMP_NAME, F_OK) == 0);  // the temporary file is gone
+    EXPECT_EQ(folderEntries("."), (std::vector<std::string>{"savedata.zkf", "savedata.zkf.lock"}));  // no temporary file
 }
 
 // Each field of the layout table at its offset: a distinct value written into the field's first
@@ -314,28 +331,28 @@ TEST_F(SaveFile, FailedSaveKeepsTheOldFile) {
     playedProgress(game.progress);
     const int messages = platformMessageCount();
 
-    // The disk fills up while the new file is written: the temporary file's writes fail.
-    ASSERT_EQ(symlink("/dev/full", SAVE_TEMP_NAME), 0);
-    EXPECT_EQ(saveProgress(), -1);
+    // The disk fills up while the new file is written: a file size limit makes the writes fail.
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = 100;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int full = saveProgress();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(full, -1);
     EXPECT_EQ(readFile(SAVE_FILE_NAME), old);
-    struct stat st;
-    EXPECT_NE(lstat(SAVE_TEMP_NAME, &st), 0);  // the broken temporary file is removed
+    EXPECT_EQ(folderEntries("."), (std::vector<std::string>{"savedata.zkf", "savedata.zkf.lock"}));  // the broken temporary file is removed
 
-    // The temporary file cannot be created at all.
-    ASSERT_EQ(mkdir(SAVE_TEMP_NAME, 0755), 0);
-    EXPECT_EQ(saveProgress(), -1);
-    EXPECT_EQ(readFile(SAVE_FILE_NAME), old);
-    ASSERT_EQ(rmdir(SAVE_TEMP_NAME), 0);
-
-    // The save file's place is taken by a folder: the rename fails and nothing is lost.
+    // The save file's place is taken by a folder: it cannot be read, the player keeps it, nothing is lost.
     ASSERT_EQ(std::rename(SAVE_FILE_NAME, "kept.zkf"), 0);
     ASSERT_EQ(mkdir(SAVE_FILE_NAME, 0755), 0);
     ASSERT_TRUE(writeFile(std::string(SAVE_FILE_NAME) + "/inside", "x"));
     EXPECT_EQ(saveProgress(), -1);
     EXPECT_EQ(readFile(std::string(SAVE_FILE_NAME) + "/inside"), "x");
-    EXPECT_NE(lstat(SAVE_TEMP_NAME, &st), 0);
 
-    EXPECT_EQ(platformMessageCount(), messages + 3);  // the player is told of each failed save
+    EXPECT_EQ(platformMessageCount(), messages + 2);  // the player is told of each failed save
 
     // Once the fault is gone the save works again.
     ASSERT_EQ(std::remove((std::string(SAVE_FILE_NAME) + "/inside").c_str()), 0);

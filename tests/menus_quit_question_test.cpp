@@ -111,14 +111,15 @@ TEST_F(QuitQuestion, SSavesAndThenQuits) {
 // A save that fails keeps the question up (the player was told why) and nothing is quit.
 TEST_F(QuitQuestion, SWhenTheSaveFailsStaysOnTheQuestion) {
     game.progress.gold = 4444;
-    ASSERT_EQ(mkdir("savedata.zkf.tmp", 0755), 0);  // the new file cannot be written
+    const int held = platformTryLock("savedata.zkf.lock");  // another copy of the game is saving
+    ASSERT_GE(held, 0);
     escape();
     ASSERT_TRUE(asking());
     const int messages = platformMessageCount();
     EXPECT_EQ(tap(VK_S), se(SE_REFUSED));
     EXPECT_TRUE(asking());
     EXPECT_EQ(platformMessageCount(), messages + 1);
-    ASSERT_EQ(rmdir("savedata.zkf.tmp"), 0);
+    platformUnlock(held);
 }
 
 // Closing the window in the middle of a scene: with the progress saved the game ends at once;

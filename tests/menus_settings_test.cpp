@@ -146,21 +146,23 @@ TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
     struct Case {
         const char* what;
         int item;  // 0 save, 1 load
-        bool saveFileBefore, tempIsAFolder;
+        bool saveFileBefore, anotherCopySaving;
         int messages;
     };
     const Case cases[] = {
-        {"save: the new file cannot be created", 0, true, true, 1},
+        {"save: another copy of the game is saving", 0, true, true, 1},
         {"load: no save file", 1, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove("savedata.zkf");
+        int held = -1;
         if (c.saveFileBefore) {
             ASSERT_EQ(saveProgress(), 1);
         }
-        if (c.tempIsAFolder) {
-            ASSERT_EQ(mkdir("savedata.zkf.tmp", 0755), 0);
+        if (c.anotherCopySaving) {
+            held = platformTryLock("savedata.zkf.lock");  // another copy of the game is saving
+            ASSERT_GE(held, 0);
         }
         enter(SCENE_SETTINGS_FROM_MENU);
         runTo(31);
@@ -175,8 +177,8 @@ TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
         if (c.saveFileBefore) {
             EXPECT_EQ(readFile("savedata.zkf").size(), 3716u);
         }
-        if (c.tempIsAFolder) {
-            ASSERT_EQ(rmdir("savedata.zkf.tmp"), 0);
+        if (c.anotherCopySaving) {
+            platformUnlock(held);
         }
     }
 }

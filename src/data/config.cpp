@@ -83,9 +83,18 @@ void readConfigStream(FILE* f) {
     game.drawAllCars = parseInt(slots[8]);
 }
 
+namespace {
+char g_configWhy[200];  // why the last readConfigFile could not read its file
+}  // namespace
+
 int readConfigFile(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
+    FILE* f = nullptr;
+    // Only a regular file is read: a named pipe or a device in its place would block or never end.
+    const int r = platformOpenRegularFile(path, &f, g_configWhy, sizeof g_configWhy);
+    if (r != 0) {
+        errno = r == 1 ? ENOENT : EACCES;
+        return -1;
+    }
     readConfigStream(f);
     std::fclose(f);
     return 1;
@@ -99,22 +108,14 @@ namespace {
 int copySettings(const char* from, const char* to) {
     char folder[1024];
     if (userConfigFolder(folder, sizeof folder) != 0 || platformMakeFolders(folder) != 0) return 1;
-    FILE* in = std::fopen(from, "rb");
-    if (!in) return 1;
-    char temp[1100];
-    std::snprintf(temp, sizeof temp, "%s.tmp", to);
-    FILE* out = std::fopen(temp, "wb");
-    bool ok = out != nullptr;
-    char buf[4096];
-    size_t n;
+    FILE* in = nullptr;
+    char why[200];
+    if (platformOpenRegularFile(from, &in, why, sizeof why) != 0) return 1;
     // The nine lines are short; a longer file is copied as it is, up to a bound.
-    for (int blocks = 0; ok && blocks < 16 && (n = std::fread(buf, 1, sizeof buf, in)) > 0; ++blocks)
-        ok = std::fwrite(buf, 1, n, out) == n;
-    ok = !std::ferror(in) && ok;
+    static char buf[64 * 1024];
+    const size_t n = std::fread(buf, 1, sizeof buf, in);
+    const bool ok = !std::ferror(in) && platformWriteFileSafely(to, buf, int(n)) == 0;
     std::fclose(in);
-    if (out) ok = std::fclose(out) == 0 && ok;
-    if (ok) ok = platformReplaceFile(temp, to) == 0;
-    if (!ok && out) std::remove(temp);
     return ok ? 0 : 1;
 }
 
@@ -132,7 +133,7 @@ int readConfig() {
         return 1;
     }
     if (errno != ENOENT) {
-        std::printf("settings: cannot read %s (%s), reading %s\n", own, std::strerror(errno), programConfig);
+        std::printf("settings: cannot read %s (%s), reading %s\n", own, g_configWhy, programConfig);
         return readConfigFile(programConfig);
     }
     // First start: the player's settings begin as the program folder's defaults.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "data/catalog.h"
 #include "data/race_state.h"
@@ -233,37 +234,107 @@ void rememberSaved(const unsigned char* image) {
     g_newGameUnsaved = false;
 }
 
+// Reads the whole file at path when it is a regular file: 1 with its first max bytes in data
+// (*got of them, *longer when more followed), 0 when there is none, -1 when it cannot be read
+// (why says why: the error, or what stands there instead of a file).
+int readSaveBytes(const char* path, unsigned char* data, int max, int* got, bool* longer, char* why, int whySize) {
+    FILE* f = nullptr;
+    const int r = platformOpenRegularFile(path, &f, why, whySize);
+    if (r == 1) return 0;
+    if (r != 0) return -1;
+    *got = int(std::fread(data, 1, size_t(max), f));
+    *longer = *got == max && std::fgetc(f) != EOF;
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        std::snprintf(why, size_t(whySize), "%s", std::strerror(EIO));
+        return -1;
+    }
+    return 1;
+}
+
+// 1 when the bytes are one whole save with every value in range.
+bool wholeSave(const unsigned char* data, int got, bool longer) {
+    if (got != SAVE_FILE_BYTES || longer) return false;
+    PlayerProgress scratch = game.progress;
+    int repaired = 0;
+    decodeProgress(data, got, scratch, &repaired);
+    return repaired == 0;
+}
+
+std::string backupPath(const char* path) { return std::string(path) + ".bak"; }
+
 // Copies the older version's save in the working directory into the data folder, where the game
 // reads it from now on. The old file is only read, never moved or deleted. 1 when the copy was
 // made, 0 when there is no old save, -1 when it could not be made (a line says why).
 int carryOverOldSave(const char* path) {
-    FILE* in = std::fopen(OLD_SAVE_NAME, "rb");
-    if (!in) return 0;
     unsigned char data[SAVE_FILE_BYTES + 1];
-    const size_t got = std::fread(data, 1, sizeof data, in);
-    std::fclose(in);
-    char folder[1024], temp[1100];
-    if (userDataFolder(folder, sizeof folder) != 0) return -1;
-    std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    bool ok = platformMakeFolders(folder) == 0;
-    FILE* out = ok ? std::fopen(temp, "wb") : nullptr;
-    const int why = errno;
-    if (out) {
-        ok = std::fwrite(data, 1, got, out) == got;
-        ok = std::fclose(out) == 0 && ok;
-        ok = ok && platformReplaceFile(temp, path) == 0;
-        if (!ok) std::remove(temp);
-    } else {
-        ok = false;
+    int got = 0;
+    bool longer = false;
+    char why[200];
+    const int r = readSaveBytes(OLD_SAVE_NAME, data, int(sizeof data), &got, &longer, why, sizeof why);
+    if (r == 0) return 0;
+    if (r < 0) {
+        std::printf("the old save %s in the working directory cannot be read (%s): it is not carried over\n",
+                    OLD_SAVE_NAME, why);
+        return 0;
     }
+    char folder[1024];
+    if (userDataFolder(folder, sizeof folder) != 0) return -1;
+    const bool ok = platformMakeFolders(folder) == 0 && platformWriteFileSafely(path, data, got) == 0;
     if (!ok) {
         std::printf("could not copy the old save %s into %s (%s): it is read from the working directory\n",
-                    OLD_SAVE_NAME, path, std::strerror(out ? errno : why));
+                    OLD_SAVE_NAME, path, std::strerror(errno));
         return -1;
     }
     std::printf("carried the old save %s over from the working directory to %s (the old file is left in place)\n",
                 OLD_SAVE_NAME, path);
     return 1;
+}
+
+// A damaged car number falls back to body 1; the player then owns the car the game plays.
+void ownARepairedCar(const unsigned char* data, int got) {
+    constexpr size_t CAR_AT = offsetof(PlayerProgress, currentCar);
+    const Layout& l = layout();
+    for (int i = 0; i < l.count; ++i) {
+        if (l.items[i].offset != CAR_AT) continue;
+        PlayerProgress& p = game.progress;
+        const bool repaired = 4 * (i + 1) <= got && int32_t(readWord(data + 4 * i)) != p.currentCar;
+        if (repaired && p.currentCar >= 0 && p.currentCar < MAX_CAR_MODELS) p.ownedCars[p.currentCar] = 1;
+        return;
+    }
+}
+
+// The damaged save was read as far as it goes; a whole backup beside it is offered instead.
+void offerTheBackup(const char* path) {
+    const std::string bak = backupPath(path);
+    unsigned char data[SAVE_FILE_BYTES];
+    int got = 0;
+    bool longer = false;
+    char why[200];
+    if (readSaveBytes(bak.c_str(), data, int(sizeof data), &got, &longer, why, sizeof why) == 1 &&
+        wholeSave(data, got, longer)) {
+        std::printf("the backup %s is whole: the player is asked whether to load it instead\n", bak.c_str());
+        if (platformAskYesNo("セーブデータ(savedata.zkf)が壊れていました。\n"
+                             "ひとつ前のセーブ(savedata.zkf.bak)が残っています。そちらを読み込みますか？\n"
+                             "（いいえ：壊れたファイルから読める所だけを読み込みます）",
+                             "", "バックアップを読む", "いいえ")) {
+            decodeProgress(data, got, game.progress);
+            std::printf("loaded the backup %s; %s stays as it is until the next save\n", bak.c_str(), path);
+            return;
+        }
+    }
+    platformMessageBox("セーブデータ(savedata.zkf)が壊れていました。\n"
+                       "読めなかった所は今の値か初期値のままです。\n"
+                       "セーブするまでファイルはそのまま残ります。",
+                       "");
+}
+
+// The lock that keeps two copies of the game from saving at once.
+std::string lockPath(const char* folder) { return std::string(folder) + SAVE_FILE_NAME + ".lock"; }
+
+void saveFailed(const char* line, const char* path, const char* why) {
+    std::printf("can not write file: cannot save %s (%s); %s\n", path, why, line);
 }
 
 }  // namespace
@@ -291,58 +362,131 @@ int loadProgress() {
         return -1;
     }
     const char* from = path;
-    FILE* f = std::fopen(path, "rb");
-    if (!f && errno == ENOENT) {
+    unsigned char data[SAVE_FILE_BYTES];
+    int got = 0;
+    bool longer = false;
+    char why[200];
+    int r = readSaveBytes(path, data, int(sizeof data), &got, &longer, why, sizeof why);
+    if (r == 0) {
         // No save in the data folder yet: an older version's save in the working directory is
         // carried over once; after that the data folder's file is the one read.
         if (carryOverOldSave(path) < 0) from = OLD_SAVE_NAME;
-        f = std::fopen(from, "rb");
+        r = readSaveBytes(from, data, int(sizeof data), &got, &longer, why, sizeof why);
     }
-    if (!f) {
-        if (errno != ENOENT) std::printf("cannot read the save file %s: %s\n", from, std::strerror(errno));
-        return -1;  // no save yet: the caller decides what that means
+    if (r == 0) return -1;  // no save yet: the caller decides what that means
+    if (r < 0) {
+        std::printf("cannot read the save file %s (%s): the game goes on without it, and it is not replaced "
+                    "without asking\n",
+                    from, why);
+        char text[1400];
+        std::snprintf(text, sizeof text,
+                      "セーブデータを読めません。\n%s\n（%s）\n新しいゲームで始めます。"
+                      "セーブするときは、このファイルを置き換えてよいか聞きます。",
+                      from, why);
+        platformMessageBox(text, "");
+        return -1;
     }
-    const int whole = loadProgressStreamNamed(f, from);
-    std::fclose(f);
+    int repaired = 0;
+    decodeProgress(data, got, game.progress, &repaired);
+    const bool whole = got == SAVE_FILE_BYTES && !longer && repaired == 0;
+    if (!whole) {
+        std::printf("%s is damaged: %s%d of %d bytes, %d values out of range replaced\n", from,
+                    longer ? "more than " : "", got, SAVE_FILE_BYTES, repaired);
+        ownARepairedCar(data, got);
+        // The player is told; the file itself stays as it is until the player saves over it.
+        offerTheBackup(from);
+    }
     rememberProgressAsSaved();
-    // The player is told; the file itself stays as it is until the player saves over it.
-    if (!whole)
-        platformMessageBox("セーブデータ(savedata.zkf)が壊れていました。読めなかった所は今の値か初期値のままです。"
-                           "セーブするまでファイルはそのまま残ります。",
-                           "");
     return 1;
 }
 
 int saveProgress() {
     unsigned char data[SAVE_FILE_BYTES];
     encodeProgress(game.progress, data);
-    char folder[1024], path[1024], temp[1100];
-    if (userDataFolder(folder, sizeof folder) != 0 || userSavePath(path, sizeof path) != 0) {
+    char folder[1024], link[1024], real[1024];
+    if (userDataFolder(folder, sizeof folder) != 0 || userSavePath(link, sizeof link) != 0) {
         std::fputs("cannot save: no home folder (HOME and XDG_DATA_HOME are unset)\n", stdout);
         platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
-    std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    FILE* f = platformMakeFolders(folder) == 0 ? std::fopen(temp, "wb") : nullptr;
-    if (!f) {
+    if (platformMakeFolders(folder) != 0) {
         std::printf("can not open file: cannot save into %s (%s); the previous save is left as it was\n", folder,
                     std::strerror(errno));
         platformMessageBox(SAVE_FAILED_TEXT, "");
         return -1;
     }
-    bool ok = std::fwrite(data, 1, sizeof data, f) == sizeof data;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // Only a complete new file replaces the old one; until the rename the old save stays whole.
-    if (ok) ok = platformReplaceFile(temp, path) == 0;
-    if (!ok) {
-        const int why = errno;
-        std::remove(temp);
-        std::printf("can not write file: cannot save %s (%s); the previous save is left as it was\n", path,
-                    std::strerror(why));
-        platformMessageBox(SAVE_FAILED_TEXT, "");
+    const int lock = platformTryLock(lockPath(folder).c_str());
+    if (lock == -1) {
+        saveFailed("nothing was changed", link, "another copy of the game is saving it at this moment");
+        platformMessageBox("ほかに起動しているZKがセーブしている最中のため、セーブできませんでした。\n"
+                           "セーブデータは変わっていません。",
+                           "");
         return -1;
     }
+    // Not locked: the folder's lock file cannot be made (a folder the player cannot write to); the
+    // save itself will fail and say so.
+    platformRemoveLeftoverTemps(link);
+    // A save reached through a link is replaced where it lies; the link stays.
+    const char* path = platformRealPath(link, real, sizeof real) == 0 ? real : link;
+
+    int readOnly = 0;
+    const int kind = platformFileKind(path, &readOnly);
+    unsigned char old[SAVE_FILE_BYTES];
+    int got = 0;
+    bool longer = false;
+    char why[200] = "";
+    const int oldState = kind == PLATFORM_FILE_MISSING
+                             ? 0
+                             : readSaveBytes(path, old, int(sizeof old), &got, &longer, why, sizeof why);
+    bool moveAside = false;
+    if (oldState < 0) {
+        // A save that is there but cannot be read is the player's progress too: it is replaced
+        // only when the player says so, and then kept under another name.
+        char text[1400];
+        std::snprintf(text, sizeof text,
+                      "今のセーブデータを読めません。\n%s\n（%s）\n新しいセーブで置き換えますか？"
+                      "（今のファイルは %s.old という名前で残します）",
+                      path, why, path);
+        if (!platformAskYesNo(text, "", "置き換える", "やめる")) {
+            saveFailed("the player kept it: nothing was changed", path, why);
+            platformUnlock(lock);
+            return -1;
+        }
+        moveAside = true;
+    } else if (oldState > 0 && readOnly) {
+        char text[1400];
+        std::snprintf(text, sizeof text, "セーブデータは書き込み禁止になっています。\n%s\n上書きしますか？", path);
+        if (!platformAskYesNo(text, "", "上書きする", "やめる")) {
+            saveFailed("the player kept it: nothing was changed", path, "the file is read-only");
+            platformUnlock(lock);
+            return -1;
+        }
+    }
+    if (moveAside) {
+        const std::string aside = std::string(path) + ".old";
+        if (std::rename(path, aside.c_str()) != 0) {
+            const int e = errno;
+            saveFailed("the previous save is left as it was", path, std::strerror(e));
+            platformMessageBox(SAVE_FAILED_TEXT, "");
+            platformUnlock(lock);
+            return -1;
+        }
+        std::printf("the unreadable save was moved to %s\n", aside.c_str());
+    } else if (oldState > 0 && wholeSave(old, got, longer) && std::memcmp(old, data, sizeof data) != 0) {
+        // The last good save is kept beside the new one; a damaged one never replaces it.
+        if (platformWriteFileSafely(backupPath(path).c_str(), old, got) != 0)
+            std::printf("could not keep the previous save as %s (%s); saving goes on\n", backupPath(path).c_str(),
+                        std::strerror(errno));
+    }
+    // Only a complete new file replaces the old one; until the rename the old save stays whole.
+    if (platformWriteFileSafely(path, data, int(sizeof data)) != 0) {
+        const int e = errno;
+        saveFailed("the previous save is left as it was", path, std::strerror(e));
+        platformMessageBox(SAVE_FAILED_TEXT, "");
+        platformUnlock(lock);
+        return -1;
+    }
+    platformUnlock(lock);
     rememberSaved(data);
     return 1;
 }

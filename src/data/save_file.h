@@ -9,20 +9,27 @@
 
 constexpr int SAVE_FILE_BYTES = 3716;
 constexpr const char* SAVE_FILE_NAME = "savedata.zkf";
-constexpr const char* SAVE_TEMP_NAME = "savedata.zkf.tmp";  // written first, then renamed over
 
 // Writes the progress into the data folder, made first when it is missing. The new file is written
-// beside the old one, flushed to the disk and then renamed over it, so a save that fails part-way
-// leaves the previous save whole. 1 on success, -1 when the file cannot be written (a message box
-// and a line on standard output naming the folder say so).
+// beside the old one under a name of its own, flushed to the disk and then renamed over it, so a
+// save that fails or is killed part-way leaves the previous save whole. Before the replace the
+// previous save, when it is whole, is kept as savedata.zkf.bak. Another copy of the game saving at
+// the same moment (the lock savedata.zkf.lock) makes this save fail and change nothing. A save that
+// exists but cannot be read (no permission, a named pipe, a folder) is replaced only when the
+// player agrees, and is then kept as savedata.zkf.old; a read-only save likewise only when the
+// player agrees. A save reached through a symbolic link is replaced where the link points.
+// 1 on success, -1 when nothing was saved (a message box, or the player's answer, and a line on
+// standard output naming the file say why).
 int saveProgress();
 // Reads the progress. A file shorter than 3716 bytes loads as far as it goes, the fields after
 // its end keep their values. A loaded value outside its field's range (a catalog index, a car
 // model number, a flag, a grade, a place, a record, a colour) takes the new-game value instead.
 // A file that is short, long or held such a value is reported in a message box (and a line on
-// standard output) and left in place. When the data folder holds no save yet, an older version's
+// standard output) and left in place; when a whole backup savedata.zkf.bak lies beside it, the
+// player is asked whether to load that instead. A damaged save leaves the current car owned. When the data folder holds no save yet, an older version's
 // savedata.zkf in the working directory is copied there first (and left where it was). 1 when the
-// file was read, -1 when there is none (nothing printed) or it cannot be opened (a line says why).
+// file was read, -1 when there is none (nothing printed) or it cannot be read: no permission, or
+// not a regular file (refused without blocking on a named pipe; a message box says why).
 int loadProgress();
 
 // The quit question's test. Saving and loading remember the image the file holds; start-up

@@ -2,6 +2,8 @@
 // gamepad. Game code reaches the operating system only through this header and e3d.h.
 #pragma once
 
+#include <cstdio>
+
 using PlatformWindow = void*;
 
 // Creates the game window with a CP932 caption and a client area of exactly clientWidth x
@@ -26,6 +28,11 @@ void platformShutdown();
 // standard error, so it is seen when no display can be opened. Headless: printed and recorded,
 // never blocking.
 int platformMessageBox(const char* text, const char* caption);
+// Asks a question with the buttons yes and no (texts CP932, the question also printed to standard
+// error). 1 for yes, 0 for no or when no box can be shown. Headless: the answer platformSetAnswer
+// gave (no unless told), recorded among the message boxes.
+int platformAskYesNo(const char* text, const char* caption, const char* yes, const char* no);
+void platformSetAnswer(int yes);
 // The message boxes shown since the start, as UTF-8 (for tests).
 int platformMessageCount();
 const char* platformMessageText(int index);
@@ -33,10 +40,42 @@ const char* platformMessageText(int index);
 // The full path of the running executable into buf (size bytes). 0 on success.
 int platformExecutablePath(char* buf, int size);
 
-// Flushes the finished file tempPath to the disk and renames it over path, so that path holds
-// either its old contents or the whole new file, never a part. 0 on success; on failure path is
-// untouched (tempPath may remain; the caller removes it).
-int platformReplaceFile(const char* tempPath, const char* path);
+// Writes size bytes as the whole new contents of path: into a temporary file of a name of its own
+// beside path (so two writers never share one), flushed to the disk, renamed over path, and the
+// folder flushed, so that path holds its old contents or the whole new file, never a part, even
+// when the program is killed at any moment. The new file gets mode 0644 less the umask. 0 on
+// success; otherwise errno tells why and path is untouched (the temporary file is removed).
+int platformWriteFileSafely(const char* path, const void* data, int size);
+// Tests: called with the temporary file's path after it is written and flushed, before the rename.
+void platformSetBeforeRenameHook(void (*hook)(const char* tempPath));
+// Removes the temporary files platformWriteFileSafely left beside path when a writer was killed
+// before its rename (call it only while no other writer of path can run, i.e. under its lock).
+void platformRemoveLeftoverTemps(const char* path);
+
+// An advisory lock that other copies of the game see: the lock file lockPath (made when missing)
+// is locked without waiting. Returns the lock (>= 0) to pass to platformUnlock, -1 when another
+// process holds it, -2 when the lock file cannot be opened (errno tells why; no lock is held).
+int platformTryLock(const char* lockPath);
+void platformUnlock(int lock);
+
+// What stands at a path, links followed.
+enum PlatformFileKind {
+    PLATFORM_FILE_MISSING,
+    PLATFORM_FILE_REGULAR,
+    PLATFORM_FILE_FOLDER,
+    PLATFORM_FILE_PIPE,
+    PLATFORM_FILE_DEVICE,
+    PLATFORM_FILE_OTHER,  // a socket, or a link that loops
+};
+// The kind of path; *readOnly (when given) is 1 when its owner took the write permission away.
+int platformFileKind(const char* path, int* readOnly = nullptr);
+// A few words naming a kind for a message: "a folder", "a named pipe", ...
+const char* platformFileKindName(int kind);
+// Opens path for reading only when it is a regular file: a named pipe, a device or a folder is
+// refused without blocking (opened non-blocking, then checked). 0 with *out open ("rb"); 1 when
+// there is no such file; 2 when it cannot be read: why gets the reason (the error, or what the
+// path is instead of a file).
+int platformOpenRegularFile(const char* path, FILE** out, char* why, int whySize);
 
 // The user's home folder ($HOME, or the password database's entry when HOME is unset or not an
 // absolute path) into buf, without a trailing '/'. 0 on success.

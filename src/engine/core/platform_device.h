@@ -20,6 +20,8 @@ struct PlatformDevice {
     // A modal box with UTF-8 texts (the caller has printed them already), and the About box.
     void (*messageBox)(const char* text, const char* caption);
     void (*aboutBox)(const char* text);
+    // A modal question with two buttons (UTF-8): 1 for yes, 0 for no, -1 when none can be shown.
+    int (*askBox)(const char* text, const char* caption, const char* yes, const char* no);
     int (*padStart)();
     int (*padEnd)();
     int (*padCount)();

@@ -25,6 +25,7 @@ int pollEvent() { return 0; }
 void shutdown() {}
 void messageBox(const char*, const char*) {}
 void aboutBox(const char*) {}
+int askBox(const char*, const char*, const char*, const char*) { return -1; }
 int padStart() { return 0; }
 int padEnd() { return 0; }
 int padCount() { return g_pads.count; }
@@ -41,6 +42,7 @@ const PlatformDevice nullPlatformDevice = {
     .shutdown = shutdown,
     .messageBox = messageBox,
     .aboutBox = aboutBox,
+    .askBox = askBox,
     .padStart = padStart,
     .padEnd = padEnd,
     .padCount = padCount,

@@ -21,6 +21,7 @@ struct PlatformCalls {
     bool closeAsked = false;      // the player closed the window; the game decides what follows
     bool quitReceived = false;
     bool padsFromSdl = false;     // tests: SDL's pads (virtual joysticks) under the headless back end
+    int headlessAnswer = 0;       // what platformAskYesNo answers where no box can be shown
     std::vector<std::string> messages;
 };
 PlatformCalls g_calls;
@@ -29,8 +30,25 @@ const char* kVersionLine = "ZK ver.1.04";
 
 // SIGINT and SIGTERM end the game at once, through the normal close sequence (the SDL device
 // leaves these signals to the game).
+// While a modal box runs its own event loop the game's loop cannot see the flag, so a signal then
+// ends the process as the signal's default would (nothing is saved either way).
 volatile sig_atomic_t g_terminate = 0;
-void onTerminate(int) { g_terminate = 1; }
+volatile sig_atomic_t g_inModalBox = 0;
+void onTerminate(int sig) {
+    g_terminate = 1;
+    if (g_inModalBox) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+}
+
+// Runs a modal box with the termination signals still ending the game.
+struct ModalBox {
+    ModalBox() { g_inModalBox = 1; }
+    ~ModalBox() { g_inModalBox = 0; }
+    ModalBox(const ModalBox&) = delete;
+    ModalBox& operator=(const ModalBox&) = delete;
+};
 
 void catchTerminationSignals() {
     struct sigaction sa = {};
@@ -87,9 +105,29 @@ int platformMessageBox(const char* text, const char* caption) {
     std::string t = e3d::cp932ToUtf8(text ? text : ""), c = e3d::cp932ToUtf8(caption ? caption : "");
     std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
     g_calls.messages.push_back(t);
+    if (g_terminate) return 0;  // the game is ending: no box to hold it up
+    ModalBox modal;
     platformDevice().messageBox(t.c_str(), c.c_str());
     return 0;
 }
+
+int platformAskYesNo(const char* text, const char* caption, const char* yes, const char* no) {
+    std::string t = e3d::cp932ToUtf8(text ? text : ""), c = e3d::cp932ToUtf8(caption ? caption : "");
+    const std::string y = e3d::cp932ToUtf8(yes ? yes : ""), n = e3d::cp932ToUtf8(no ? no : "");
+    std::fprintf(stderr, "%s%s%s [%s / %s]\n", c.c_str(), c.empty() ? "" : ": ", t.c_str(), y.c_str(), n.c_str());
+    g_calls.messages.push_back(t);
+    if (g_terminate) return 0;
+    int answer;
+    {
+        ModalBox modal;
+        answer = platformDevice().askBox(t.c_str(), c.c_str(), y.c_str(), n.c_str());
+    }
+    if (answer < 0) answer = g_calls.headlessAnswer;
+    std::fprintf(stderr, "answer: %s\n", answer == 1 ? y.c_str() : n.c_str());
+    return answer == 1 ? 1 : 0;
+}
+
+void platformSetAnswer(int yes) { g_calls.headlessAnswer = yes ? 1 : 0; }
 
 int platformMessageCount() { return int(g_calls.messages.size()); }
 

@@ -231,6 +231,18 @@ void aboutBox(const char* text) {
                              g_pf.window);
 }
 
+int askBox(const char* text, const char* caption, const char* yes, const char* no) {
+    if (!g_pf.videoUp) return -1;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, g_pf.window, caption, text, 2, buttons, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
+    return pressed == 1 ? 1 : 0;
+}
+
 int padStart() {
     if (g_pf.padsUp) return 0;
     // Pads are followed without a window too (a game started before its pad, or headless tests).
@@ -319,6 +331,7 @@ const PlatformDevice sdlPlatformDevice = {
     .shutdown = shutdown,
     .messageBox = messageBox,
     .aboutBox = aboutBox,
+    .askBox = askBox,
     .padStart = padStart,
     .padEnd = padEnd,
     .padCount = padCount,
