@@ -83,7 +83,8 @@ TEST_F(ClassSelect, MissingFirstDefinitionIsReportedAndTheSelectStays) {
     EXPECT_EQ(tap(VK_RETURN), se(SE_REFUSED));
     EXPECT_EQ(game.sceneCode, SCENE_CLASS_SELECT);
     ASSERT_EQ(platformMessageCount(), before + 1);
-    EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"追加レースファイル(exrace0.rdf)を開けませんでした。"));
+    EXPECT_EQ(std::string(platformMessageText(before)),
+              u8s(u8"追加レースファイルを開けませんでした。\n") + media + "race/exrace0.rdf");
 }
 
 TEST_F(ClassSelect, NoticesShowTheirLinesInTheWindowUntilEnter) {

@@ -266,7 +266,8 @@ TEST_F(ExtraRaces, MissingDefinitionInTheListIsReportedOnce) {
     const int before = platformMessageCount();
     tap(VK_RIGHT);
     ASSERT_EQ(platformMessageCount(), before + 1);
-    EXPECT_EQ(std::string(platformMessageText(before)), u8s(u8"追加レースファイル(exraceXX.rdf)を開けませんでした。"));
+    EXPECT_EQ(std::string(platformMessageText(before)),
+              u8s(u8"追加レースファイルを開けませんでした。\n") + media + "race/exrace1.rdf");
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(platformMessageCount(), before + 1);
     EXPECT_EQ(text(u8s(u8"レース0")), nullptr);  // nothing of the race before stays on show

@@ -14,6 +14,8 @@
 
 namespace {
 
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
 std::string lines(std::initializer_list<std::string> values) {
     std::string s;
     for (const std::string& v : values) s += v + "\n";
@@ -282,7 +284,8 @@ TEST_F(CourseFixture, MissingFileShowsItsMessageAndStops) {
         int before = platformMessageCount();
         EXPECT_EQ(loadCourseData(6), -1);
         ASSERT_EQ(platformMessageCount(), before + 1);
-        EXPECT_STREQ(platformMessageText(before), messages[missing]);
+        EXPECT_EQ(std::string(platformMessageText(before)),
+                  std::string(messages[missing]) + "\n" + folder(6) + kFiles[missing] + u8s(u8"\n（コース6：ありません）"));
         EXPECT_FLOAT_EQ(courseData.pitArea[0].x, -1.0f);
         EXPECT_EQ(courseData.courseLineLast, missing > 0 ? 2 : 0);  // lset read only when present
     }

@@ -361,27 +361,46 @@ TEST_F(SetUpTest, GrandPrixTeardownGivesPlacesAndLoadsTheMenuMusic) {
 }
 
 // A set-up that cannot finish shows why, leaves nothing behind and returns to the race's menu.
+// Each file a race needs, missing in turn: the set-up stops with one message that names the file
+// (and the course), and the menu the race was chosen from comes back with nothing left behind.
 TEST_F(SetUpTest, FailedSetUpReturnsToTheMenu) {
     struct Case {
         const char* name;
         int mode, course;
         const char* hide;     // file moved aside
-        const char* message;  // "" when no message is expected
+        const char* message;  // the start of the message
+        const char* names;    // a part of the message naming the race
         int scene;
     } cases[] = {
         {"missing course file", 0, 5, "model/course/5/rset.tdf",
-         reinterpret_cast<const char*>(u8"リプレイカメラファイル(rset.tdf)を開けませんでした。"), 3},
-        {"missing course model", 1, 6, "model/course/6/wall.mqo", "", 5},
-        {"missing HUD picture", 2, 4, "image/hud_lap.png", "", 6},
+         reinterpret_cast<const char*>(u8"リプレイカメラファイル(rset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース5"), 3},
+        {"missing course model", 1, 6, "model/course/6/wall.mqo",
+         reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), 5},
+        {"missing course map", 1, 6, "model/course/6/map.png",
+         reinterpret_cast<const char*>(u8"コースの地図を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), 5},
+        {"missing HUD picture", 2, 4, "image/hud_lap.png",
+         reinterpret_cast<const char*>(u8"ファイルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), 6},
+        {"missing body of the player's car", 2, 4, "model/car/41/car.sig",
+         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), 6},
+        {"missing car shadow", 0, 3, "model/other/shadow.sig",
+         reinterpret_cast<const char*>(u8"1台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), 3},
+        {"missing wheel", 0, 3, "model/tire/normal1/f-l1.sig",
+         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), 3},
         {"missing time attack course", 10, 7, "model/course/7/pset.tdf",
-         reinterpret_cast<const char*>(u8"ピットエリアデータファイル(pset.tdf)を開けませんでした。"), 10},
-        {"extra race music", 11, 2, "bgm/11.ogg", reinterpret_cast<const char*>(u8"BGMデータを開けませんでした。"), 8},
-        {"extra race course out of range", 11, 15, "", reinterpret_cast<const char*>(u8"コース番号15のコースはありません。"), 8},
-        {"free run", 100, 9, "model/course/9/sky.sig", "", 20002},
+         reinterpret_cast<const char*>(u8"ピットエリアデータファイル(pset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース7"), 10},
+        {"course music", 0, 3, "bgm/6.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"コース3"), 3},
+        {"extra race music", 11, 2, "bgm/11.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"エクストラレース"), 8},
+        {"extra race course out of range", 11, 15, "", reinterpret_cast<const char*>(u8"コース番号15のコースはありません。"), "",
+         8},
+        {"free run", 100, 9, "model/course/9/sky.sig", reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"コース9"), 20002},
     };
     extraRace.extraEntrants = 4;
     extraRace.extraLaps = 2;
     extraRace.extraBgm = 11;
+    game.progress.currentCar = 41;  // a plain body no computer car drives here
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         if (*k.hide) std::filesystem::rename(root + k.hide, root + k.hide + ".off");
@@ -397,10 +416,13 @@ TEST_F(SetUpTest, FailedSetUpReturnsToTheMenu) {
         EXPECT_EQ(race.setUpFailed, 0);
         EXPECT_EQ(liveObjects(), baseline);
         EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
-        if (*k.message) {
-            ASSERT_EQ(platformMessageCount(), messages + 1);
-            EXPECT_STREQ(platformMessageText(messages), k.message);
+        ASSERT_EQ(platformMessageCount(), messages + 1);
+        const std::string said = platformMessageText(messages);
+        EXPECT_NE(said.find(k.message), std::string::npos) << said;
+        if (*k.hide) {
+            EXPECT_NE(said.find(k.hide), std::string::npos) << said;
         }
+        EXPECT_NE(said.find(k.names), std::string::npos) << said;
     }
 }
 

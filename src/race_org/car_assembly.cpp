@@ -29,6 +29,20 @@ const EngineSoundEntry ENGINE_SOUNDS[15] = {
 
 namespace {
 
+// The file the last assembly stopped on (or the engine object it could not make).
+char g_assemblyFailure[400];
+
+int failedOn(const char* what) {
+    std::snprintf(g_assemblyFailure, sizeof g_assemblyFailure, "%s", what);
+    return 1;
+}
+
+}  // namespace
+
+const char* carAssemblyFailure() { return g_assemblyFailure; }
+
+namespace {
+
 constexpr E3DColor4UC WHITE = {255, 255, 255, 255};
 constexpr int PAINT_TARGET_SIZE = 512;
 constexpr int PAINT_TARGET_FORMAT = 22;
@@ -126,7 +140,7 @@ void setDriveParameters(RaceCar* car) {
 
 int loadEffectSound(const char* name, float distance, int* handle) {
     char path[400];
-    if (E3DLoadSound(mediaPath(path, sizeof path, name), 1, 0, 1, handle) != 0) return 1;
+    if (E3DLoadSound(mediaPath(path, sizeof path, name), 1, 0, 1, handle) != 0) return failedOn(path);
     E3DSet3DSoundEmiDist(*handle, distance);
     return 0;
 }
@@ -138,7 +152,7 @@ int loadSounds(RaceCar* car) {
     car->engineSoundRpm = e.rpm;
     char path[400];
     std::snprintf(path, sizeof path, "%smodel/engine/1/%s.wav", game.mediaDir, e.stem);
-    if (E3DLoadSound(path, 1, 0, 1, &car->engineSound) != 0) return 1;
+    if (E3DLoadSound(path, 1, 0, 1, &car->engineSound) != 0) return failedOn(path);
     E3DSet3DSoundDopplerScaler(car->engineSound, 0.7f);
     E3DSet3DSoundEmiDist(car->engineSound, 30000);
     if (loadEffectSound("se/turbo1.wav", 6000, &car->turboSound)) return 1;
@@ -164,7 +178,7 @@ int createSmoke(RaceCar* car) {
     mediaPath(path, sizeof path, "image/smoke.png");
     for (int k = 0; k < 2; ++k) {
         int& h = car->smokeParticles[k];
-        if (E3DCreateParticle(10, path, 500, 500, 1, 0, 0, &h) != 0) return 1;
+        if (E3DCreateParticle(10, path, 500, 500, 1, 0, 0, &h) != 0) return failedOn(path);
         E3DSetParticlePos(h, {-5000, -10000, 0});
         E3DSetParticleGravity(h, -87.5f);
         E3DSetParticleLife(h, 0.3f);
@@ -190,28 +204,28 @@ void destroyTarget(int* pair) {
 int loadCarBody(RaceCar* car) {
     char path[400];
     mediaPath(path, sizeof path, "model/car/%d/car.sig", car->bodyId);
-    if (car->bodyId >= FIRST_PLAIN_BODY) return E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->model) != 0 ? 1 : 0;
+    if (car->bodyId >= FIRST_PLAIN_BODY) return E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->model) != 0 ? failedOn(path) : 0;
     // Encoded body: decoded into a buffer that lives only for this load.
     FILE* f = std::fopen(path, "rb");
-    if (!f) return 1;
+    if (!f) return failedOn(path);
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
     std::fclose(f);
-    if (length <= 0 || length > 0x7FFFFFFF) return 1;
+    if (length <= 0 || length > 0x7FFFFFFF) return failedOn(path);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size_t(length)));
-    if (!buffer) return 1;
+    if (!buffer) return failedOn(path);
     char folder[400];
     mediaPath(folder, sizeof folder, "model/car/%d/", car->bodyId);
     int result = E3DDecodeBeta(path, modelDecodeKey, buffer, int(length));
     if (result == 0) result = E3DSigLoadFromBuf(folder, buffer, int(length), 0, CAR_MODEL_SCALE, &car->model);
     std::free(buffer);
-    return result != 0 ? 1 : 0;
+    return result != 0 ? failedOn(path) : 0;
 }
 
 int loadCarShadow(RaceCar* car) {
     char path[400];
     mediaPath(path, sizeof path, "model/other/shadow.sig");
-    return E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->shadowModel) != 0 ? 1 : 0;
+    return E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->shadowModel) != 0 ? failedOn(path) : 0;
 }
 
 int loadCarWheels(RaceCar* car) {
@@ -220,7 +234,7 @@ int loadCarWheels(RaceCar* car) {
     for (int k = 0; k < 4; ++k) {
         char path[400];
         std::snprintf(path, sizeof path, "%smodel/tire/normal%d/%s%d.sig", game.mediaDir, n, NAMES[k], n);
-        if (E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->wheelModels[k]) != 0) return 1;
+        if (E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->wheelModels[k]) != 0) return failedOn(path);
         car->wheelPos[k][0] = 0;
         car->wheelPos[k][1] = 1000;
         car->wheelPos[k][2] = 0;
@@ -236,22 +250,22 @@ int composeBodyTexture(RaceCar* car) {
     char path[400];
     const E3DColor4UC* noKey = nullptr;
     mediaPath(path, sizeof path, "model/car/%d/body%d.png", car->bodyId, car->bodyId);
-    if (E3DCreateSprite(path, 0, noKey, &car->bodySprite) != 0) return 1;
+    if (E3DCreateSprite(path, 0, noKey, &car->bodySprite) != 0) return failedOn(path);
     mediaPath(path, sizeof path,
               car->paintKind == PAINT_NORMAL ? "model/car/%d/bodycolor%d.png" : "model/car/%d/bodysp%d.png",
               car->bodyId, car->bodyId);
-    if (E3DCreateSprite(path, 0, noKey, &car->colourSprite) != 0) return 1;
+    if (E3DCreateSprite(path, 0, noKey, &car->colourSprite) != 0) return failedOn(path);
     int status = 0;
     const E3DVec2i size = {PAINT_TARGET_SIZE, PAINT_TARGET_SIZE};
     if (E3DCreateRenderTargetTexture(size, PAINT_TARGET_FORMAT, &car->paintTarget[0], &car->paintTarget[1], &status,
                                      1) != 0)
-        return 1;
+        return failedOn("(a paint render target)");
     if (E3DCreateRenderTargetTexture(size, PAINT_TARGET_FORMAT, &car->paintTarget2[0], &car->paintTarget2[1],
                                      &status, 1) != 0)
-        return 1;
+        return failedOn("(a paint render target)");
     mediaPath(path, sizeof path, "image/dummy512.png");
     for (int k = 0; k < 2; ++k)
-        if (E3DCreateSprite(path, 0, noKey, &car->paintSprites[k]) != 0) return 1;
+        if (E3DCreateSprite(path, 0, noKey, &car->paintSprites[k]) != 0) return failedOn(path);
     E3DSetTextureToDispObj(-2, car->paintSprites[0], car->paintTarget[1]);
     E3DSetTextureToDispObj(-2, car->paintSprites[1], car->paintTarget2[1]);
 
@@ -260,7 +274,7 @@ int composeBodyTexture(RaceCar* car) {
     if (car->paintKind == PAINT_NORMAL)
         tint = {255, (unsigned char)(car->paintColour[0] & 0xFF), (unsigned char)(car->paintColour[1] & 0xFF),
                 (unsigned char)(car->paintColour[2] & 0xFF)};
-    if (E3DBeginScene(car->paintTarget[0], 0, -1) != 0) return 1;
+    if (E3DBeginScene(car->paintTarget[0], 0, -1) != 0) return failedOn("(a paint render target)");
     E3DBeginSprite();
     E3DSetSpriteARGB(car->bodySprite, WHITE);
     E3DRenderSprite(car->bodySprite, 1, 1, {0, 0, 0});
@@ -287,6 +301,7 @@ void releaseBodyTexture(RaceCar* car) {
 }
 
 int assembleCar(RaceCar* car, const float startPos[3]) {
+    g_assemblyFailure[0] = '\0';
     resetKeepingIdentity(car);
     if (loadCarBody(car)) return 1;
     if (loadCarShadow(car)) return 1;
@@ -298,7 +313,7 @@ int assembleCar(RaceCar* car, const float startPos[3]) {
     if (loadCarWheels(car)) return 1;
     int* quats[5] = {&car->qBody, &car->qWork, &car->qShadowLook, &car->qShadow, &car->qSpare};
     for (int* q : quats)
-        if (E3DCreateQ(q) != 0) return 1;
+        if (E3DCreateQ(q) != 0) return failedOn("(a rotation record)");
     E3DInitQ(car->qBody);
     E3DInitQ(car->qWork);
     E3DInitQ(car->qSpare);

@@ -33,6 +33,8 @@ extern const EngineSoundEntry ENGINE_SOUNDS[15];
 // entry 0. Returns 0 when the car was built completely, 1 when an engine call failed and the
 // assembly stopped there; what was made until then is attached to the car for releaseCar.
 int assembleCar(RaceCar* car, const float startPos[3]);
+// The file the last failed assembleCar (or piece below) could not load, "" when none failed.
+const char* carAssemblyFailure();
 // Destroys every engine object of the car and clears its handles, so that releasing twice, or
 // releasing a car that was never assembled, does nothing. Returns 0.
 int releaseCar(RaceCar* car);

@@ -72,7 +72,7 @@ void enterExtraRaces() {
     }
     if (readRaceDefinition(0) != 1) {
         // Without its first definition the list has nothing to show: the player stays here.
-        platformMessageBox("追加レースファイル(exrace0.rdf)を開けませんでした。", "");
+        raceDefinitionMissing();
         playMenuSound(SE_REFUSED);
         return;
     }

@@ -80,8 +80,14 @@ unsigned char lowByte(float v) { return (unsigned char)(truncToInt(v) & 0xFF); }
 FILE* openCourseFile(int course, const char* name, const char* message) {
     char path[400];
     std::snprintf(path, sizeof path, "%smodel/course/%d/%s", game.mediaDir, course, name);
-    FILE* f = std::fopen(path, "r");
-    if (!f) platformMessageBox(message, "");
+    FILE* f = nullptr;
+    char why[200];
+    if (platformOpenRegularFile(path, &f, why, sizeof why) != 0) {
+        // The message names the file, the course and why.
+        char text[1000];
+        std::snprintf(text, sizeof text, "%s\n%s\n（コース%d：%s）", message, path, course, why[0] ? why : "ありません");
+        platformMessageBox(text, "");
+    }
     return f;
 }
 

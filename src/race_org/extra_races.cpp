@@ -24,7 +24,7 @@ constexpr int DESCRIPTION_LINE_BYTES = 74;  // what fits across the screen in fo
 void readDefinitionUnderCursor() {
     if (game.menuCursor == game.menuStamp) return;
     if (readRaceDefinition(game.menuCursor) != 1)
-        platformMessageBox("追加レースファイル(exraceXX.rdf)を開けませんでした。", "");
+        raceDefinitionMissing();
     game.menuStamp = game.menuCursor;
 }
 

@@ -34,3 +34,7 @@ void formatTimeAttackRecord(char* buf, int size, int course, int rank);
 // the file cannot be opened (extraRace is then cleared; the caller tells the player). A file
 // short of lines reads its missing lines as 0 or empty; lines beyond a definition are ignored.
 int readRaceDefinition(int index);
+// The file the last readRaceDefinition read or tried to read.
+const char* raceDefinitionPath();
+// Tells the player that the definition file could not be opened, naming it.
+void raceDefinitionMissing();

@@ -17,6 +17,7 @@
 #include "race_org/entrants.h"
 #include "race_org/grand_prix.h"
 #include "race_org/race_lists.h"
+#include "race_org/race_menus.h"
 
 namespace {
 
@@ -35,9 +36,28 @@ const char* coursePath(char* buf, size_t size, const char* file) {
     return buf;
 }
 
+// The race that is being set up, for messages: "コース3", or the extra race's file and course.
+const char* raceName() {
+    static char name[600];
+    if (game.raceMode == MODE_EXTRA_RACE)
+        std::snprintf(name, sizeof name, "エクストラレース %s コース%d", raceDefinitionPath(), game.courseNumber);
+    else
+        std::snprintf(name, sizeof name, "コース%d", game.courseNumber);
+    return name;
+}
+
+// A file the race needs could not be loaded: the player is told which, and for which race, and
+// the set-up stops.
+int cannotLoad(const char* path, const char* what = "ファイル") {
+    char text[1200];
+    std::snprintf(text, sizeof text, "%sを読み込めませんでした。\n%s\n（%s）", what, path, raceName());
+    platformMessageBox(text, "");
+    return 1;
+}
+
 int sprite(const char* tail, int* handle) {
     char path[400];
-    return E3DCreateSprite(mediaPath(path, sizeof path, tail), 0, nullptr, handle) != 0 ? 1 : 0;
+    return E3DCreateSprite(mediaPath(path, sizeof path, tail), 0, nullptr, handle) != 0 ? cannotLoad(path) : 0;
 }
 
 int loadHudSprites() {
@@ -192,7 +212,14 @@ void takePlayersCar(RaceCar* car) {
 
 int isEndingRun() { return game.courseNumber == GP_ENDING_RUN_COURSE && game.progress.gpRound == GP_ENDING_RUN; }
 
-void setUpCars() {
+// A car that cannot be built stops the set-up: no race runs with a half-made car.
+int carNotBuilt(int h) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d台目の車", h + 1);
+    return cannotLoad(carAssemblyFailure(), text);
+}
+
+int setUpCars() {
     int mode = game.raceMode;
     for (int h = 0; h < game.carCount; ++h) {
         RaceCar& car = raceCars[h];
@@ -209,7 +236,7 @@ void setUpCars() {
             setPrize(game.prizes.extraPrizes);
         }
         if (h == game.playerCar) takePlayersCar(&car);
-        assembleCar(&car, car.prevPos);
+        if (assembleCar(&car, car.prevPos) != 0) return carNotBuilt(h);
         car.driverKind = h == game.playerCar ? 0 : 1;
         if (isEndingRun()) {
             game.lapCount = GP_ENDING_RUN_LAPS;
@@ -217,6 +244,7 @@ void setUpCars() {
             raceCars[game.playerCar].driverKind = 1;
         }
     }
+    return 0;
 }
 
 void setWeather() {
@@ -263,11 +291,7 @@ int musicNumber() {
 int loadMusic() {
     char path[400];
     std::snprintf(path, sizeof path, "%sbgm/%d.ogg", game.mediaDir, musicNumber());
-    if (E3DLoadSound(path, 0, 0, 1, &raceObjects.bgmSound) != 0) {
-        // The extra race's own music: its definition names a file the data folder lacks.
-        if (game.raceMode == MODE_EXTRA_RACE) platformMessageBox("BGMデータを開けませんでした。", "");
-        return 1;
-    }
+    if (E3DLoadSound(path, 0, 0, 1, &raceObjects.bgmSound) != 0) return cannotLoad(path, "BGMデータ");
     E3DSetSoundVolume(float(game.bgmVolume), raceObjects.bgmSound);
     return 0;
 }
@@ -275,15 +299,20 @@ int loadMusic() {
 int loadCourseModels() {
     RaceObjects& r = raceObjects;
     char path[400];
-    if (E3DLoadSigFileAsGround(coursePath(path, sizeof path, "track.sig"), 200, 0, &r.trackGround) != 0) return 1;
+    if (E3DLoadSigFileAsGround(coursePath(path, sizeof path, "track.sig"), 200, 0, &r.trackGround) != 0)
+        return cannotLoad(path, "コースのモデル");
     for (int i = 0; i < SURFACE_MATERIALS; ++i) {
         r.surfaceMaterials[i] = -3;
         E3DGetMaterialNoByName(r.trackGround, SURFACE_MATERIAL_NAMES[i], &r.surfaceMaterials[i]);
     }
-    if (E3DLoadMQOFileAsGround(coursePath(path, sizeof path, "road.mqo"), 200, 0, 0, &r.roadGround) != 0) return 1;
-    if (E3DLoadMQOFileAsMovableArea(coursePath(path, sizeof path, "wall.mqo"), 200, &r.wallArea) != 0) return 1;
-    if (E3DCreateSprite(coursePath(path, sizeof path, "map.png"), 0, nullptr, &r.mapSprite) != 0) return 1;
-    if (E3DSigLoad(coursePath(path, sizeof path, "sky.sig"), 0, 30, &r.skyModel) != 0) return 1;
+    if (E3DLoadMQOFileAsGround(coursePath(path, sizeof path, "road.mqo"), 200, 0, 0, &r.roadGround) != 0)
+        return cannotLoad(path, "コースのモデル");
+    if (E3DLoadMQOFileAsMovableArea(coursePath(path, sizeof path, "wall.mqo"), 200, &r.wallArea) != 0)
+        return cannotLoad(path, "コースのモデル");
+    if (E3DCreateSprite(coursePath(path, sizeof path, "map.png"), 0, nullptr, &r.mapSprite) != 0)
+        return cannotLoad(path, "コースの地図");
+    if (E3DSigLoad(coursePath(path, sizeof path, "sky.sig"), 0, 30, &r.skyModel) != 0)
+        return cannotLoad(path, "コースのモデル");
     if (E3DSetScale(r.skyModel, -1, {1, 1.5f, 1}, 0) != 0) return 1;
     if (E3DChkInView(game.swapChain, r.skyModel) != 0) return 1;
     return 0;
@@ -329,7 +358,8 @@ int createPostTargets() {
     if (placeholder("dummy256.png", p.sceneTarget.texture, &p.sceneSprite)) return 1;
     if (placeholder("dummy256.png", p.wideTarget.texture, &p.hdrSprite)) return 1;
     char path[400];
-    if (E3DCreateTexture(mediaPath(path, sizeof path, "image/spheremap.png"), 0, 0, &p.sphereMap) != 0) return 1;
+    if (E3DCreateTexture(mediaPath(path, sizeof path, "image/spheremap.png"), 0, 0, &p.sphereMap) != 0)
+        return cannotLoad(path);
     for (RenderTargetPair& t : p.zTargets)
         if (target(800, 600, 22, &t)) return 1;
     const int shown[4] = {p.sceneTarget.texture, p.wideTarget.texture, p.zTargets[1].texture, p.zTargets[2].texture};
@@ -346,8 +376,16 @@ int courseInRange() {
     return 0;
 }
 
+int g_messagesBeforeSetUp = 0;
+
+// Every set-up that stops tells the player once; the steps that fail on a file have named it.
 int fail() {
     race.setUpFailed = 1;
+    if (platformMessageCount() == g_messagesBeforeSetUp) {
+        char text[800];
+        std::snprintf(text, sizeof text, "レースの準備ができませんでした。\n（%s）", raceName());
+        platformMessageBox(text, "");
+    }
     return 1;
 }
 
@@ -360,13 +398,14 @@ int setUpRace() {
     nextRaceSeed = RaceSeedRequest{};
     race = RaceState{};
     seedRaceRandom(seed);
+    g_messagesBeforeSetUp = platformMessageCount();
     if (loadHudSprites()) return fail();
     if (E3DSetCameraPos({300, 100, 500}) != 0 || E3DSetProjection(10, 100000, 70) != 0) return fail();
     // A course that does not exist, or one whose data files are incomplete, is not raced.
     if (!courseInRange() || loadCourseData(game.courseNumber) != 1) return fail();
     setFieldSize();
     placeGrid();
-    setUpCars();
+    if (setUpCars()) return fail();
     setWeather();
     if (loadMusic()) return fail();
     if (loadCourseModels()) return fail();
