@@ -33,8 +33,10 @@ void drawTachometer(const RaceCar& c) {
 // Three digit pictures; leading zeros are left out, and from 1000 km/h on nothing is shown.
 void drawSpeed(const RaceCar& c) {
     const double k = std::fabs(double(c.speed)) * 3.6;
+    // A speed that is no number (a car the physics lost) or too fast to show draws nothing, and
+    // never reaches the int conversions below.
+    if (!(k < 1000.0)) return;
     const int hundreds = int(k / 100.0);
-    if (hundreds > 9) return;
     const int tens = int((k - 100.0 * hundreds) / 10.0);
     const int units = int(k - 100.0 * hundreds - 10.0 * tens);
     const int* digit = raceObjects.hud.digits;

@@ -10,8 +10,19 @@
 
 using namespace racedraw;
 
+namespace {
+
+// A number of the HUD as an int: one that is no number (a car the physics lost) shows as 0, and
+// one out of the shown range is held to it.
+int shownInt(double v, int hi) {
+    if (!(v > -double(hi))) return v < 0 ? -hi : 0;
+    return v < double(hi) ? int(v) : hi;
+}
+
+}  // namespace
+
 void formatRaceTime(char* buffer, double minutes, double seconds) {
-    std::snprintf(buffer, 40, "%d.%5.3f ", int(minutes), seconds);
+    std::snprintf(buffer, 40, "%d.%5.3f ", shownInt(minutes, 9999), seconds);
 }
 
 namespace {
@@ -40,13 +51,14 @@ int drawRacingText(const RaceCar& c) {
     formatRaceTime(text, c.raceMinutes, c.raceSeconds);
     if (drawPlainText(60.0f, 67.0f, text, WHITE)) return 1;
     for (int lap = 1; lap <= game.lapCount && lap <= MAX_LAP_TIMES; ++lap) {
-        std::snprintf(text, sizeof text, "%d      %d.%5.3f ", lap, int(c.lapMinutes[lap - 1]), c.lapSeconds[lap - 1]);
+        std::snprintf(text, sizeof text, "%d      %d.%5.3f ", lap, shownInt(c.lapMinutes[lap - 1], 9999),
+                      c.lapSeconds[lap - 1]);
         if (drawPlainText(626.0f, 67.0f + 21.0f * float(lap - 1), text, WHITE)) return 1;
     }
     std::snprintf(text, sizeof text, "fps:%d", game.measuredFps);
     if (drawPlainText(10.0f, 580.0f, text, WHITE, 1.3f)) return 1;
     if (drawNumber(715.0f, 560.0f, c.gear) || drawNumber(40.0f, 117.0f, c.place) ||
-        drawNumber(72.0f, 123.0f, game.carCount) || drawNumber(633.0f, 475.0f, int(c.rpm)))
+        drawNumber(72.0f, 123.0f, game.carCount) || drawNumber(633.0f, 475.0f, shownInt(c.rpm, 99999)))
         return 1;
     return drawMapDots();
 }

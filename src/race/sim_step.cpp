@@ -2,6 +2,7 @@
 // chassis, body and walls, view tests, ground material, ground step, progress score), and the
 // simulation part of the race frame for every car: rain, the cars in index order, car-to-car
 // contact.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -64,7 +65,9 @@ static void pickGroundMaterial(RaceCar& c) {
 int progressScore(const RaceCar& c) {
     const double score = (double(c.coursePoint) + 2.0) * 100000.0 - double(c.pointDistance) +
                          double(c.lapArmed) * 9900000.0 + double(c.lap) * 9900000.0 + double(c.finished) * 990000000.0;
-    return int(score);
+    // A distance that is no number ranks the car last instead of reaching the conversion.
+    if (!(score > -2147483648.0)) return INT_MIN;
+    return score < 2147483647.0 ? int(score) : INT_MAX;
 }
 
 void simulateCar(int i) {

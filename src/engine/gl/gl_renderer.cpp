@@ -74,6 +74,21 @@ GLuint compile(GLenum type, const char* src) {
 
 bool glRendererActive() { return g_gl.context != nullptr; }
 
+// The largest whole multiple of the picture, at most wanted, whose window (with its frame) fits
+// the desktop's usable area (without panels and docks) of the window's display; at least 1.
+static int windowScaleThatFits(SDL_Window* window, int wanted) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return wanted;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int scale = wanted;
+    while (scale > 1 && (SCREEN_W * scale + left + right > usable.w || SCREEN_H * scale + top + bottom > usable.h))
+        --scale;
+    return scale;
+}
+
 bool glRendererInit(void* sdlWindow, int screenMode) {
     g_gl = GlState{};
     // Software GL takes several megabytes of scratch memory for every frame it bins and frees it
@@ -97,7 +112,11 @@ bool glRendererInit(void* sdlWindow, int screenMode) {
     if (screenMode == 1) {
         SDL_SetWindowFullscreen(g_gl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else if (screenMode >= 2 && screenMode <= 4) {
-        SDL_SetWindowSize(g_gl.window, SCREEN_W * screenMode, SCREEN_H * screenMode);
+        const int scale = windowScaleThatFits(g_gl.window, screenMode);
+        if (scale != screenMode)
+            std::printf("screen mode %d: the window is %d times the picture, the most the desktop has room for\n",
+                        screenMode, scale);
+        SDL_SetWindowSize(g_gl.window, SCREEN_W * scale, SCREEN_H * scale);
         SDL_SetWindowPosition(g_gl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 
