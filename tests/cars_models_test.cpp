@@ -132,6 +132,19 @@ TEST_F(Cars, BodiesHaveTheCarsSizeAndFaceForward) {
         ASSERT_TRUE(p.parts.count("blight"));
         EXPECT_GT(p.materials["light"].mid(2), 150.0f);
         EXPECT_LT(p.parts["blight"].mid(2), -100.0f);
+        // A far model stands in for the shell and the lamps, inside the near one's footprint
+        // (the race keeps cars apart by the whole model's box).
+        for (const char* part : {"body", "lights"}) {
+            SCOPED_TRACE(part);
+            ASSERT_TRUE(p.parts.count(part + std::string("_far")));
+            const Box& nearBox = p.parts[part];
+            const Box& farBox = p.parts[part + std::string("_far")];
+            for (int a : {0, 2}) {
+                EXPECT_GE(farBox.lo[a], b.lo[a]);
+                EXPECT_LE(farBox.hi[a], b.hi[a]);
+            }
+            EXPECT_NEAR(farBox.size(2), nearBox.size(2), 30.0f);
+        }
         // The painted body carries UVs inside the 512 x 512 picture.
         bool bodyUv = false;
         for (const tinygltf::Mesh& mesh : p.model.meshes)

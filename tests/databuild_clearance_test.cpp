@@ -85,63 +85,6 @@ TEST(SceneryClearance, RefusesWhatStandsInTheRoadCorridorOrACamerasView) {
     }
 }
 
-// Faces of one model that lie in one plane and overlap by more than a sliver there: the GPU
-// draws both at the same depth and they flicker through each other. Returns how many pairs.
-int coplanarOverlaps(const Model& m, const std::vector<std::string>& materials, std::string& example) {
-    struct Tri {
-        V3 p[3];
-    };
-    std::map<std::tuple<int, int, int, int>, std::vector<Tri>> planes;
-    for (const Part& part : m.parts)
-        for (const Prim& pr : part.prims) {
-            if (std::find(materials.begin(), materials.end(), m.materials[size_t(pr.material)].name) == materials.end()) continue;
-            for (size_t t = 0; t + 2 < pr.idx.size(); t += 3) {
-                Tri tri{{pr.pos[pr.idx[t]], pr.pos[pr.idx[t + 1]], pr.pos[pr.idx[t + 2]]}};
-                V3 n = normalized(cross(tri.p[1] - tri.p[0], tri.p[2] - tri.p[0]));
-                if (n.x < -1e-4f || (std::fabs(n.x) <= 1e-4f && (n.y < -1e-4f || (std::fabs(n.y) <= 1e-4f && n.z < 0)))) n = n * -1.0f;
-                const float d = dot(n, tri.p[0]);
-                planes[{int(std::lround(n.x * 200)), int(std::lround(n.y * 200)), int(std::lround(n.z * 200)), int(std::lround(d / 2))}]
-                    .push_back(tri);
-            }
-        }
-    int found = 0;
-    for (auto& [key, tris] : planes) {
-        if (tris.size() < 2) continue;
-        const V3 n = normalized(cross(tris[0].p[1] - tris[0].p[0], tris[0].p[2] - tris[0].p[0]));
-        const V3 e1 = normalized(std::fabs(n.y) < 0.9f ? cross(n, V3{0, 1, 0}) : cross(n, V3{1, 0, 0})), e2 = cross(n, e1);
-        auto flat = [&](const Tri& t, int i) { return std::pair<float, float>{dot(t.p[i], e1), dot(t.p[i], e2)}; };
-        // Separating axes of two triangles in the plane: the normals of their six edges.
-        auto overlap = [&](const Tri& a, const Tri& b) {
-            std::pair<float, float> pa[3], pb[3];
-            for (int i = 0; i < 3; ++i) pa[i] = flat(a, i), pb[i] = flat(b, i);
-            for (int side = 0; side < 2; ++side)
-                for (int i = 0; i < 3; ++i) {
-                    const auto* q = side ? pb : pa;
-                    const float ax = -(q[(i + 1) % 3].second - q[i].second), ay = q[(i + 1) % 3].first - q[i].first;
-                    const float len = std::hypot(ax, ay);
-                    if (len <= 0) return false;
-                    float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
-                    for (int k = 0; k < 3; ++k) {
-                        const float va = (pa[k].first * ax + pa[k].second * ay) / len, vb = (pb[k].first * ax + pb[k].second * ay) / len;
-                        amin = std::min(amin, va), amax = std::max(amax, va), bmin = std::min(bmin, vb), bmax = std::max(bmax, vb);
-                    }
-                    if (std::min(amax, bmax) - std::max(amin, bmin) < 5) return false;  // apart, or sharing an edge
-                }
-            return true;
-        };
-        for (size_t i = 0; i < tris.size(); ++i)
-            for (size_t j = i + 1; j < tris.size(); ++j)
-                if (overlap(tris[i], tris[j])) {
-                    if (!found) {
-                        const V3 p = tris[i].p[0];
-                        example = "near (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
-                    }
-                    ++found;
-                }
-    }
-    return found;
-}
-
 TEST(SceneryClearance, EveryCoursesSceneryStandsClearWithStandsOfSeparateFaces) {
     for (int course = 1; course <= 14; ++course) {
         SCOPED_TRACE("course " + std::to_string(course));
@@ -186,6 +129,22 @@ TEST(SceneryClearance, OverlapCheckFindsFacesLyingTwice) {
         p.box(k.lo, k.hi);
         std::string where;
         EXPECT_EQ(coplanarOverlaps(m, {"stand"}, where) > 0, k.overlaps) << where;
+    }
+    // Far from the origin and turned, the faces' rounded planes can agree while they lie apart:
+    // a board and the posts 18 behind it are not faces lying twice; a second board in its place is.
+    for (const float gap : {18.0f, 0.0f}) {
+        SCOPED_TRACE("a board and a box " + std::to_string(int(gap)) + " behind it, far out");
+        Model m;
+        Material mat;
+        mat.name = "stand";
+        Pen p(m.prim("scenery", m.material(mat)));
+        const V3 at{70000, 300, -73000};
+        const float yaw = 98.7f;
+        const V3 back = rightOf(headingDir(yaw));
+        p.orientedBox(at, {2, 125, 900}, yaw);
+        p.orientedBox(at + back * (gap + 14) + headingDir(yaw) * 300, {12, 200, 12}, yaw);
+        std::string where;
+        EXPECT_EQ(coplanarOverlaps(m, {}, where) > 0, gap == 0) << where;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/core/model_internal.h"
+#include "engine/core/sig_writer.h"
 #include "engine3d_fixtures.h"
 
 namespace {
@@ -104,6 +105,59 @@ TEST_F(ModelTest, InvisibleFlagsAndMaterialAlphaDecideWhatIsDrawn) {
     EXPECT_NE(E3DGetInvisibleFlag(model, -1, &flag), 0);
     EXPECT_NE(E3DSetMaterialAlpha(model, 4, 1.0f), 0);
     EXPECT_NE(E3DSetTextureToMaterial(model, 0, 9999), 0);
+}
+
+// A part of n small triangles round the origin, facing the camera on -z.
+e3d::SigPartDesc fanPart(const char* name, int n) {
+    e3d::SigPartDesc part;
+    part.name = name;
+    for (int k = 0; k < n; ++k) {
+        const float x = float(k) * 12 - 40;
+        part.positions.insert(part.positions.end(), {x, 0, 0, x + 10, 0, 0, x, 10, 0});
+        part.indices.insert(part.indices.end(), {uint32_t(k * 3), uint32_t(k * 3 + 1), uint32_t(k * 3 + 2)});
+        part.faceMaterials.push_back(0);
+    }
+    return part;
+}
+
+TEST_F(ModelTest, FarPartsStandInForTheirNearTwinsBeyondTheLodDistance) {
+    // "body" has a far twin; "lamp" has none and always draws; "badge_far" draws only far off.
+    const std::string path = dir + "/lod.sig";
+    std::string error;
+    ASSERT_TRUE(e3d::writeSig(path, {e3d::SigMaterialDesc{}},
+                              {fanPart("body", 8), fanPart("body_far", 2), fanPart("lamp", 1), fanPart("badge_far", 4)}, nullptr, error))
+        << error;
+    int model = 0;
+    ASSERT_EQ(E3DSigLoad(path.c_str(), 0, 1.0f, &model), 0);
+    E3DSetProjection(10, 200000, 60);
+    struct Case {
+        const char* what;
+        float cameraZ, modelZ;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"close by", -500, 0, 8 + 1},
+        {"just inside the distance", -(LOD_FAR_DISTANCE - 10), 0, 8 + 1},
+        {"just beyond it", -(LOD_FAR_DISTANCE + 10), 0, 2 + 1 + 4},
+        {"far off", -20000, 0, 2 + 1 + 4},
+        {"the camera near the moved model", LOD_FAR_DISTANCE - 900, LOD_FAR_DISTANCE - 400, 8 + 1},
+        {"the model moved away from the camera", -500, LOD_FAR_DISTANCE - 400, 2 + 1 + 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        E3DSetPos(model, {0, 0, k.modelZ});
+        E3DSetCameraPos({0, 5, k.cameraZ});
+        E3DSetCameraTarget({0, 5, k.modelZ}, {0, 1, 0});
+        ASSERT_EQ(E3DRender(game.swapChain, model, 0, 1, 0, 0), 0);
+        EXPECT_EQ(E3DCurrentFrame().models.back().triangles, k.triangles);
+    }
+    // The invisible flag still hides a far part.
+    int badge = -1;
+    ASSERT_EQ(E3DGetPartNoByName(model, "badge_far", &badge), 0);
+    ASSERT_EQ(E3DSetInvisibleFlag(model, badge, 1), 0);
+    ASSERT_EQ(E3DRender(game.swapChain, model, 0, 1, 0, 0), 0);
+    EXPECT_EQ(E3DCurrentFrame().models.back().triangles, 2 + 1);
+    E3DDestroyHandlerSet(model);
 }
 
 TEST_F(ModelTest, BetaEncodedBodyDecodesAndLoadsWithItsFolderTextures) {

@@ -245,7 +245,10 @@ int E3DSeparateFrom(int model1, int model2, float distance, int* moved = nullptr
 // lighting: 1 lit; 0 drawn at full brightness.
 // noDepthWrite: 1 never writes depth (whatever the pass); 0 as the pass says.
 // noFog: 1 draws without the model's fog.
-// Invisible parts and pieces outside the view volume are skipped.
+// Invisible parts and pieces outside the view volume are skipped. Level of detail: a part named
+// "X_far" is drawn instead of the part "X" when the camera is more than LOD_FAR_DISTANCE from
+// the model's position, and not at all when it is nearer (E3DRenderZandN does the same).
+constexpr float LOD_FAR_DISTANCE = 3000.0f;
 int E3DRender(int scene, int model, int transparentPass, int lighting, int noDepthWrite, int noFog);
 // Draws a model's visible parts into the depth-and-normal targets (both the same size; they
 // are cleared by the first call after each E3DPresent, to "nothing drawn").

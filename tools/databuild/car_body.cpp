@@ -292,10 +292,15 @@ V3 outwardOf(V3 a, V3 b, V3 c, V3 d, float midY) {
     return out;
 }
 
-// The shell: sections joined band by band on both sides, and the two ends closed.
-void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st) {
-    Prim& body = m.prim("body", mt.body);
-    Prim& trim = m.prim("body", mt.trim);
+// Points of the sections used: all of them near, fewer for the far model.
+const std::vector<int> ALL_SHELL = {0, 1, 2, 3, 4, 5, 6, 7, 8}, FAR_SHELL = {0, 2, 3, 4, 6, 8};
+const std::vector<int> ALL_CABIN = {0, 1, 2, 3, 4, 5}, FAR_CABIN = {0, 2, 3, 5};
+
+// The shell: sections joined band by band on both sides, and the two ends closed. `use` names
+// the section points drawn; `sfx` ends the part names ("_far" for the far model).
+void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st, const std::vector<int>& use, const std::string& sfx) {
+    Prim& body = m.prim("body" + sfx, mt.body);
+    Prim& trim = m.prim("body" + sfx, mt.trim);
     const float midY = (s.yB + s.belt) / 2;
     for (size_t i = 0; i + 1 < st.size(); ++i) {
         const Station& a = st[i];
@@ -304,9 +309,10 @@ void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>&
         // Under the cabin the deck is the dark floor seen through the glass.
         const bool floor = !s.open && a.z >= s.zWr - 0.5f && b.z <= s.zWf + 0.5f;
         for (int side = -1; side <= 1; side += 2)
-            for (int k = 0; k + 1 < SEC; ++k) {
+            for (size_t u = 0; u + 1 < use.size(); ++u) {
+                const int k = use[u];
                 auto P = [&](const Station& q, int j) { return V3{q.p[j].x * float(side), q.p[j].y, q.z}; };
-                const V3 p0 = P(a, k), p1 = P(a, k + 1), p2 = P(b, k + 1), p3 = P(b, k);
+                const V3 p0 = P(a, k), p1 = P(a, use[u + 1]), p2 = P(b, use[u + 1]), p3 = P(b, k);
                 if (k == 0) Pen(trim).quad(p0, p1, p2, p3, V3{0, -1, 0});
                 // Wheel wells are dark inside: faces looking out and down from the housing.
                 else if (k <= 2 && well) Pen(trim).quad(p0, p1, p2, p3, V3{float(side), -0.3f, 0});
@@ -319,8 +325,8 @@ void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>&
         const Station& q = e ? st.back() : st.front();
         const V3 dir{0, 0, e ? 1.0f : -1.0f};
         std::vector<V3> ring;
-        for (int k = 0; k < SEC; ++k) ring.push_back({q.p[k].x, q.p[k].y, q.z});
-        for (int k = SEC - 2; k >= 1; --k) ring.push_back({-q.p[k].x, q.p[k].y, q.z});
+        for (int k : use) ring.push_back({q.p[k].x, q.p[k].y, q.z});
+        for (size_t u = use.size() - 2; u >= 1; --u) ring.push_back({-q.p[use[u]].x, q.p[use[u]].y, q.z});
         const V3 mid{0, (q.p[0].y + q.p[SEC - 1].y) / 2, q.z};
         for (size_t k = 0; k < ring.size(); ++k) bodyTri(body, mid, ring[k], ring[(k + 1) % ring.size()], dir);
     }
@@ -329,9 +335,9 @@ void shell(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>&
 // The cabin on the deck: side glass between the pillars, the windscreen and rear window in the
 // slopes, the roof between them. Its foot lies a little inside the shoulder, so the body's
 // waist shows all round.
-void cabin(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st) {
-    Prim& body = m.prim("body", mt.body);
-    Prim& glass = m.prim("glass", mt.glass);
+void cabin(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>& st, const std::vector<int>& use, const std::string& sfx) {
+    Prim& body = m.prim("body" + sfx, mt.body);
+    Prim& glass = m.prim("glass" + sfx, mt.glass);
     const float midY = s.belt, midZ = (s.zWf + s.zWr) / 2;
     for (size_t i = 0; i + 1 < st.size(); ++i) {
         const Station& a = st[i];
@@ -339,9 +345,10 @@ void cabin(Model& m, const Mats& mt, const Shape& s, const std::vector<Station>&
         const bool slope = a.z >= s.zRf - 0.5f || b.z <= s.zRr + 0.5f;
         const bool pillar = a.z >= s.zB - s.pillarW / 2 - 0.5f && b.z <= s.zB + s.pillarW / 2 + 0.5f;
         for (int side = -1; side <= 1; side += 2)
-            for (int k = 0; k + 1 < CAB; ++k) {
+            for (size_t u = 0; u + 1 < use.size(); ++u) {
+                const int k = use[u];
                 auto P = [&](const Station& q, int j) { return V3{q.p[j].x * float(side), q.p[j].y, q.z}; };
-                const V3 p0 = P(a, k), p1 = P(a, k + 1), p2 = P(b, k + 1), p3 = P(b, k);
+                const V3 p0 = P(a, k), p1 = P(a, use[u + 1]), p2 = P(b, use[u + 1]), p3 = P(b, k);
                 V3 out = (p0 + p1 + p2 + p3) * 0.25f - V3{0, midY, midZ};
                 out.z *= 0.5f;
                 const bool isGlass = k <= 1 ? !pillar : (k >= 3 && slope);
@@ -380,21 +387,34 @@ void lampRect(Pen& pen, float x, float y, float z, float hw, float hh, float fac
     pen.quad({x - hw, y - hh, z}, {x + hw, y - hh, z}, {x + hw, y + hh, z}, {x - hw, y + hh, z}, {0, 0, facing});
 }
 
+// Far off the lamps are plain oblongs, and the brake lamp part (drawn at every distance) is
+// left to the near model.
+void farLights(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back) {
+    Pen head(m.prim("lights_far", mt.light));
+    Pen tail(m.prim("lights_far", mt.tail));
+    const float fw = front.p[6].x, hy = std::min(s.nose - 16, front.p[6].y - 12);
+    const float bw = back.p[6].x, ty = std::min(s.tail - 18, back.p[6].y - 14);
+    for (int side = -1; side <= 1; side += 2) {
+        lampRect(head, (fw - 36) * float(side), hy, s.zF + 2, 24, 10, 1);
+        lampRect(tail, (bw - 32) * float(side), ty, s.zR - 1.5f, 24, 10, -1);
+    }
+}
+
 void lights(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back) {
     Pen head(m.prim("lights", mt.light));
     Pen tail(m.prim("lights", mt.tail));
     Pen brake(m.prim("blight", mt.brake));
     Pen dark(m.prim("lights", mt.dark));
     // Head lamps on the nose, above the bumper.
-    const float fw = front.p[6].x, hy = std::min(s.nose - 16, front.p[6].y - 12), hz = s.zF + 2;
+    const float fw = front.p[6].x, hy = std::min(s.nose - 16, front.p[6].y - 12), hz = s.zF + 3;
     for (int side = -1; side <= 1; side += 2) {
         const float x = (fw - 36) * float(side);
         switch (s.headStyle) {
-            case 0: lampRect(dark, x, hy, hz - 1, 28, 13, 1), lampRect(head, x, hy, hz, 24, 10, 1); break;
-            case 1: lampDisc(dark, x, hy, hz - 1, 17, 8, 1), lampDisc(head, x, hy, hz, 14, 8, 1); break;
-            case 2: lampRect(dark, x, hy + 2, hz - 1, 32, 8, 1), lampRect(head, x, hy + 2, hz, 28, 5, 1); break;
+            case 0: lampRect(dark, x, hy, hz - 1.5f, 28, 13, 1), lampRect(head, x, hy, hz, 24, 10, 1); break;
+            case 1: lampDisc(dark, x, hy, hz - 1.5f, 17, 8, 1), lampDisc(head, x, hy, hz, 14, 8, 1); break;
+            case 2: lampRect(dark, x, hy + 2, hz - 1.5f, 32, 8, 1), lampRect(head, x, hy + 2, hz, 28, 5, 1); break;
             default:
-                lampRect(dark, x, hy, hz - 1, 28, 12, 1);
+                lampRect(dark, x, hy, hz - 1.5f, 28, 12, 1);
                 lampDisc(head, x - 13 * float(side), hy, hz, 9, 6, 1), lampDisc(head, x + 13 * float(side), hy, hz, 9, 6, 1);
                 break;
         }
@@ -473,7 +493,7 @@ void details(Model& m, const Mats& mt, const Shape& s, const Station& front, con
     }
     if (s.rack) {
         const float y = s.roof + s.crown + 6;
-        for (float z : {s.zRr + 20, (s.zRr + s.zRf) / 2, s.zRf - 20}) chrome.box({-s.roofW + 6, y, z - 4}, {s.roofW - 6, y + 8, z + 4});
+        for (float z : {s.zRr + 20, (s.zRr + s.zRf) / 2, s.zRf - 20}) chrome.box({-s.roofW + 9, y, z - 4}, {s.roofW - 9, y + 8, z + 4});
         for (int side = -1; side <= 1; side += 2) chrome.box({side * (s.roofW - 10) - 4, y - 6, s.zRr + 10}, {side * (s.roofW - 10) + 4, y + 14, s.zRf - 10});
     }
     if (s.flaps)
@@ -482,28 +502,33 @@ void details(Model& m, const Mats& mt, const Shape& s, const Station& front, con
         Pen head(m.prim("lights", mt.light));
         const float y = deckHeight(s, s.zF - 20);
         trim.box({-70, y - 4, s.zF - 30}, {70, y + 24, s.zF - 18});
-        for (float x : {-46.0f, -16.0f, 16.0f, 46.0f}) lampDisc(head, x, y + 10, s.zF - 17, 11, 6, 1);
+        for (float x : {-46.0f, -16.0f, 16.0f, 46.0f}) lampDisc(head, x, y + 10, s.zF - 15.5f, 11, 6, 1);
     }
     if (s.bullbar) {
-        for (int side = -1; side <= 1; side += 2) chrome.box({float(side) * 80 - 6, s.yB + 10, s.zF + 10}, {float(side) * 80 + 6, s.nose + 20, s.zF + 22});
-        chrome.box({-90, s.nose + 12, s.zF + 10}, {90, s.nose + 22, s.zF + 22});
-        chrome.box({-90, s.yB + 40, s.zF + 10}, {90, s.yB + 50, s.zF + 22});
+        for (int side = -1; side <= 1; side += 2) chrome.box({float(side) * 80 - 6, s.yB + 10, s.zF + 12}, {float(side) * 80 + 6, s.nose + 20, s.zF + 22});
+        chrome.box({-90, s.nose + 12, s.zF + 14}, {90, s.nose + 22, s.zF + 20});
+        chrome.box({-90, s.yB + 40, s.zF + 14}, {90, s.yB + 50, s.zF + 20});
     }
     if (s.cage) {
         // Roll cage: two hoops joined over the seats.
-        const float y0 = s.belt - 30, y1 = s.roof;
+        // Tubes of different thickness, so where they meet no two faces lie in one plane.
+        const float y0 = s.belt - 30, y1 = s.roof, x = s.w - 20;
         for (float z : {s.zRf, s.zRr}) {
-            for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 20) - 6, y0, z - 6}, {side * (s.w - 20) + 6, y1, z + 6});
-            trim.box({-(s.w - 20), y1 - 10, z - 6}, {s.w - 20, y1, z + 6});
+            for (int side = -1; side <= 1; side += 2) trim.cylinder({side * x, y0, z}, {0, 1, 0}, 6, y1 - y0, 6, true, false);
+            trim.cylinder({-x - 4, y1 - 4, z}, {1, 0, 0}, 5, 2 * x + 8, 6, true, false);
         }
-        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 20) - 6, y1 - 10, s.zRr}, {side * (s.w - 20) + 6, y1, s.zRf});
+        // A brace from each hoop's top down to the tail.
+        for (int side = -1; side <= 1; side += 2) {
+            const V3 a{side * (x - 14), y1 - 10, s.zRr}, b{side * (x - 14), s.belt + 4, s.zR + 40};
+            trim.cylinder(a, b - a, 3.5f, length(b - a), 5, true, false);
+        }
     }
     if (s.open) {
         // Seats in the cockpit and the steering wheel.
         for (int side = -1; side <= 1; side += 2) {
             const float x = float(side) * 50;
-            trim.box({x - 34, s.belt - 40, -70}, {x + 34, s.belt - 14, -20});
-            trim.box({x - 34, s.belt - 40, -84}, {x + 34, s.belt + 36, -66});
+            trim.box({x - 30, s.belt - 38, -74}, {x + 30, s.belt - 14, -20});
+            trim.box({x - 32, s.belt - 40, -84}, {x + 32, s.belt + 36, -68});
         }
         chrome.cylinder({-50, s.belt + 10, 30}, {0, 0.4f, -1}, 22, 5, 8, false, true);
         if (!s.cage) {
@@ -520,6 +545,23 @@ void details(Model& m, const Mats& mt, const Shape& s, const Station& front, con
     }
     // Number plate on the rear bumper.
     chrome.quad({-36, s.yB + 12, s.zR - 12}, {36, s.yB + 12, s.zR - 12}, {36, s.yB + 30, s.zR - 12}, {-36, s.yB + 30, s.zR - 12}, {0, 0, -1});
+}
+
+// The far model's details: bumpers as plain boxes and the rear wing, whose outline shows.
+void farDetails(Model& m, const Mats& mt, const Shape& s, const Station& front, const Station& back) {
+    Pen trim(m.prim("parts_far", mt.trim));
+    Prim& body = m.prim("parts_far", mt.body);
+    trim.box({-(front.p[4].x - 4), s.yB + 6, s.zF - 8}, {front.p[4].x - 4, s.yB + 36, s.zF + 9});
+    trim.box({-(back.p[4].x - 4), s.yB + 6, s.zR - 9}, {back.p[4].x - 4, s.yB + 36, s.zR + 8});
+    if (s.wing == 2) {
+        const float y = std::max(s.tail + 55, s.belt + 40), z = s.zR + 24;
+        bodyQuad(body, {-s.w + 4, y, z + 30}, {s.w - 4, y, z + 30}, {s.w - 4, y + 8, z - 22}, {-s.w + 4, y + 8, z - 22}, {0, 1, 0});
+        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 40) - 5, s.tail - 4, z - 8}, {side * (s.w - 40) + 5, y, z + 8});
+    }
+    if (s.cage) {
+        for (float z : {s.zRf, s.zRr}) trim.box({-(s.w - 20), s.roof - 10, z - 6}, {s.w - 20, s.roof, z + 6});
+        for (int side = -1; side <= 1; side += 2) trim.box({side * (s.w - 20) - 6, s.belt - 30, s.zRr + 8}, {side * (s.w - 20) + 6, s.roof - 12, s.zRf - 8});
+    }
 }
 
 // The rectangle the body covers seen from above: the race keeps cars apart by it, so it stays
@@ -718,19 +760,36 @@ BodyOutput makeBody(int n) {
     std::vector<Station> st;
     for (float z : zs)
         if (z >= s.zR && z <= s.zF && (st.empty() || z - st.back().z > 1.5f)) st.push_back(station(s, z));
-    shell(m, mt, s, st);
+    shell(m, mt, s, st, ALL_SHELL, "");
+    // The far model: sections at the ends, the windscreen and rear window bases and over each
+    // wheel; fewer points round each.
+    std::vector<Station> farSt;
+    {
+        std::vector<float> fz = {s.zR, s.zR + s.tailR * 0.5f, s.zF - s.noseR * 0.5f, s.zF, s.zWf, s.zWr};
+        for (float wz : {WHEEL_FRONT_Z, WHEEL_REAR_Z})
+            for (float dz : {-ARCH_R - 2, -ARCH_R, 0.0f, ARCH_R, ARCH_R + 2}) fz.push_back(wz + dz);
+        std::sort(fz.begin(), fz.end());
+        for (float z : fz)
+            if (z >= s.zR && z <= s.zF && (farSt.empty() || z - farSt.back().z > 1.5f)) farSt.push_back(station(s, z));
+    }
+    shell(m, mt, s, farSt, FAR_SHELL, "_far");
     if (!s.open) {
         std::vector<float> cz = {s.zWf, (s.zWf + s.zRf) / 2, s.zRf, s.zB - s.pillarW / 2, s.zB + s.pillarW / 2, s.zRr, (s.zRr + s.zWr) / 2, s.zWr};
         std::sort(cz.begin(), cz.end());
         std::vector<Station> cs;
         for (float z : cz)
             if (cs.empty() || z - cs.back().z > 1.5f) cs.push_back(cabinStation(s, z));
-        cabin(m, mt, s, cs);
+        cabin(m, mt, s, cs, ALL_CABIN, "");
+        std::vector<Station> fc;
+        for (float z : {s.zWr, s.zRr, s.zRf, s.zWf}) fc.push_back(cabinStation(s, z));
+        cabin(m, mt, s, fc, FAR_CABIN, "_far");
     }
     for (Part& part : m.parts)
         for (Prim& pr : part.prims) smoothShade(pr, 38);
     lights(m, mt, s, st.back(), st.front());
     details(m, mt, s, st.back(), st.front());
+    farLights(m, mt, s, st.back(), st.front());
+    farDetails(m, mt, s, st.back(), st.front());
     // The footprint must not move: check the finished model against it.
     float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
     for (const Part& part : m.parts)
@@ -739,6 +798,18 @@ BodyOutput makeBody(int n) {
                 const float c[3] = {v.x, v.y, v.z};
                 for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
             }
+    // No two faces of one level of detail may lie over each other in one plane.
+    for (const char* level : {"", "_far"}) {
+        Model one;
+        one.materials = m.materials;
+        for (const Part& part : m.parts)
+            if ((part.name.size() > 4 && part.name.compare(part.name.size() - 4, 4, "_far") == 0) == (*level != 0)) one.parts.push_back(part);
+        std::string where;
+        if (const int twice = coplanarOverlaps(one, {}, where)) {
+            out.error = "body " + std::to_string(n) + ": " + std::to_string(twice) + " pairs of faces lie over each other " + where;
+            return out;
+        }
+    }
     const Footprint fp = footprintOf(s);
     if (std::fabs(lo[0] + fp.x) > 0.01f || std::fabs(hi[0] - fp.x) > 0.01f || std::fabs(lo[2] - fp.zLo) > 0.01f ||
         std::fabs(hi[2] - fp.zHi) > 0.01f) {

@@ -95,9 +95,23 @@ void addWheel(Model& m, const std::string& part, int design, bool leftSide, V3 c
 
 }  // namespace
 
+// The wheel seen from afar: a ten-sided tyre with the rim's colour on its outer face.
+void addFarWheel(Model& m, const std::string& part, bool leftSide) {
+    const int tyre = m.findMaterial("tyre"), rim = m.findMaterial("rim");
+    const float side = leftSide ? -1.0f : 1.0f, half = WHEEL_WIDTH / 2;
+    Pen(m.prim(part, tyre)).cylinder({-half, 0, 0}, {1, 0, 0}, WHEEL_RADIUS, WHEEL_WIDTH, 10, true, true);
+    Pen r(m.prim(part, rim));
+    for (int k = 0; k < 10; ++k) {
+        const float a0 = 6.2831853f * float(k) / 10, a1 = 6.2831853f * float(k + 1) / 10;
+        const float x = side * (half + 1);
+        r.tri({x, 0, 0}, {x, std::sin(a0) * 50, std::cos(a0) * 50}, {x, std::sin(a1) * 50, std::cos(a1) * 50}, {side, 0, 0});
+    }
+}
+
 Model wheelModel(int design, int corner) {
     Model m;
     addWheel(m, "wheel", design, corner == 0 || corner == 3, {0, 0, 0});
+    addFarWheel(m, "wheel_far", corner == 0 || corner == 3);
     return m;
 }
 

@@ -166,6 +166,9 @@ constexpr float CAMERA_CLEARANCE = 600.0f;
 // barriers, tunnels, marks, terrain and water) enters the road corridor or a replay camera's
 // clearance; otherwise which part, where and why.
 std::string sceneryClearance(const CourseLayout& c, const Model& track);
+// False for the parts that are the course itself (road, verges, barriers, tunnels, marks,
+// terrain, water), true for the scenery standing beside it.
+bool isSceneryPart(const std::string& part);
 
 // The seven course files as text.
 std::string lsetText(const CourseLayout& c);

@@ -59,6 +59,21 @@ CourseOutput buildCourse(const CourseDesc& d) {
         std::fprintf(stderr, "databuild: course %d: %s\n", d.number, blocked.c_str());
         return out;
     }
+    // No two faces in one place: the scenery among itself, and the road, verges, barriers and
+    // tunnels among themselves. (Where a piece stands on the ground its foot may lie in the
+    // ground's plane, unseen.)
+    for (const bool scenery : {true, false}) {
+        Model some;
+        some.materials = track.materials;
+        for (const Part& p : track.parts)
+            if (p.name != "terrain" && p.name != "water" && isSceneryPart(p.name) == scenery) some.parts.push_back(p);
+        std::string where;
+        if (const int twice = coplanarOverlaps(some, {}, where)) {
+            std::fprintf(stderr, "databuild: course %d: %d pairs of faces lie in one plane over each other, the first %s\n", d.number,
+                         twice, where.c_str());
+            return out;
+        }
+    }
     out.triangles = track.triangleCount();
     out.files.push_back({dir + "track.sig", glbBytes(track, COURSE_LOAD_SCALE)});
     out.files.push_back({dir + "road.mqo", mqoBytes(courseRoadModel(c), COURSE_LOAD_SCALE)});

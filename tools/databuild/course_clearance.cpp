@@ -9,15 +9,15 @@
 
 #include "course.h"
 
-namespace {
-
 // Parts of the visible course that are the course itself, not scenery standing beside it.
-bool isCourseSurface(const std::string& part) {
+bool isSceneryPart(const std::string& part) {
     static const char* const surfaces[] = {"road", "verge", "barrier", "tunnel", "marks", "terrain", "water"};
     for (const char* s : surfaces)
-        if (part == s) return true;
-    return false;
+        if (part == s) return false;
+    return true;
 }
+
+namespace {
 
 struct Nearest {
     const CentreSample* sample = nullptr;
@@ -71,7 +71,7 @@ std::string sceneryClearance(const CourseLayout& c, const Model& track) {
     reach += CORRIDOR_MARGIN + 1500;  // the replay cameras stand 1200 behind the barriers
     constexpr float STEP = 150;       // sample spacing over a face
     for (const Part& part : track.parts) {
-        if (isCourseSurface(part.name)) continue;
+        if (!isSceneryPart(part.name)) continue;
         for (const Prim& pr : part.prims)
             for (size_t t = 0; t + 2 < pr.idx.size(); t += 3) {
                 const V3 a = pr.pos[pr.idx[t]], b = pr.pos[pr.idx[t + 1]], d = pr.pos[pr.idx[t + 2]];

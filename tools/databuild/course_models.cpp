@@ -59,6 +59,7 @@ struct Look {
     Rgb colour{255, 255, 255};
     std::function<Image()> texture;  // empty: plain colour
     bool blend = false;
+    bool mask = false;  // cut out by the picture's alpha
     float emissive = 0;
     float alpha = 1;
 };
@@ -124,6 +125,8 @@ Image crowdTexture(uint32_t seed) {
     return img;
 }
 
+Rgb scaled3(Rgb c, float k) { return rgb(c.r * k, c.g * k, c.b * k); }
+
 struct Materials {
     Model* model;
     std::vector<NamedImage>* textures;
@@ -139,6 +142,7 @@ struct Materials {
         m.name = name;
         m.r = look.colour.r / 255, m.g = look.colour.g / 255, m.b = look.colour.b / 255, m.a = look.alpha;
         m.blend = look.blend;
+        m.mask = look.mask;
         m.emissive = look.emissive;
         if (look.texture) {
             m.texture = name + ".png";
@@ -182,6 +186,23 @@ struct Materials {
         } else if (n == "barrier") tex([=] { return stripeTexture(p.barrierA, p.barrierB, 4, sd); });
         else if (n == "wallc") tex([=] { return concreteTexture(p.concrete, sd + 5); });
         else if (n == "foliage") tex([=] { return foliageTexture(p.foliage, sd); });
+        else if (n == "treecard" || n == "pinecard") {
+            const bool conifer = n == "pinecard";
+            tex([=] { return treeCardTexture(conifer ? scaled3(p.foliage, 0.85f) : p.foliage, p.trunk, conifer, sd); });
+            l.mask = true;
+        } else if (n == "ground2") {
+            // Hillsides and heights: rock and dirt, or grass above an island's beaches.
+            if (theme == Theme::Island) tex([=] { return grassTexture(p.grass, sd + 4); });
+            else if (theme == Theme::Desert) tex([=] { return gravelTexture(p.rock, mix(p.rock, rgb(90, 60, 40), 0.4f), sd + 4); });
+            else tex([=] { return gravelTexture(mix(p.ground, p.rock, 0.55f), mix(p.ground, rgb(70, 60, 50), 0.5f), sd + 4); });
+        } else if (n == "tyres") tex([=] { return tyreWallTexture(theme == Theme::Oval ? rgb(40, 90, 200) : rgb(230, 230, 230), sd); });
+        else if (n == "tyretop") l.colour = rgb(22, 22, 24);
+        else if (n == "banner1") tex([=] { return bannerTexture(rgb(250, 210, 30), rgb(200, 20, 30), sd); });
+        else if (n == "banner2") tex([=] { return bannerTexture(rgb(20, 60, 160), rgb(250, 250, 250), sd + 1); });
+        else if (n == "banner3") tex([=] { return bannerTexture(rgb(245, 245, 245), rgb(20, 120, 60), sd + 2); });
+        else if (n == "marshal") l.colour = rgb(240, 120, 30);
+        else if (n == "flag") l.colour = rgb(250, 220, 30);
+        else if (n == "garage") tex([=] { return garageTexture(p.concrete, sd); });
         else if (n == "palm") tex([=] { return foliageTexture(rgb(70, 150, 60), sd + 1); });
         else if (n == "trunk") l.colour = p.trunk;
         else if (n == "rock") tex([=] { return gravelTexture(p.rock, mix(p.rock, rgb(90, 60, 40), 0.5f), sd); });
@@ -241,39 +262,34 @@ struct Placer {
     }
 };
 
-void tree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
-    trunk.orientedBox(base + V3{0, h * 0.15f, 0}, {h * 0.04f, h * 0.15f, h * 0.04f}, float(seed % 90));
-    Pen leaves(m.prim("scenery", mt.get("foliage")), TILE);
-    leaves.cone(base + V3{0, h * 0.22f, 0}, h * 0.28f, h * 0.5f, 6);
-    leaves.cone(base + V3{0, h * 0.5f, 0}, h * 0.2f, h * 0.5f, 6);
-}
-
-void roundTree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
-    Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
-    trunk.orientedBox(base + V3{0, h * 0.25f, 0}, {h * 0.05f, h * 0.25f, h * 0.05f}, float(seed % 90));
-    Pen leaves(m.prim("scenery", mt.get("foliage")), TILE);
-    const V3 c = base + V3{0, h * 0.65f, 0};
-    const float r = h * 0.32f;
-    // An octahedron, a cheap round crown.
-    const V3 px = c + V3{r, 0, 0}, nx = c + V3{-r, 0, 0}, pz = c + V3{0, 0, r}, nz = c + V3{0, 0, -r};
-    const V3 up = c + V3{0, r * 1.1f, 0}, dn = c + V3{0, -r * 0.8f, 0};
-    const V3 ring[4] = {px, pz, nx, nz};
-    for (int i = 0; i < 4; ++i) {
-        const V3 a = ring[i], b = ring[(i + 1) % 4];
-        leaves.tri(a, b, up, (a + b) * 0.5f - c + V3{0, r * 0.5f, 0});
-        leaves.tri(b, a, dn, (a + b) * 0.5f - c - V3{0, r * 0.5f, 0});
+// A tree as two crossed cards carrying a picture of the whole tree, cut out by its alpha. Both
+// cards face up for the light, so the crown is lit alike from every side.
+void cardTree(Model& m, Materials& mt, const char* card, V3 base, float h, float w, uint32_t seed) {
+    Prim& pr = m.prim("scenery", mt.get(card));
+    const float yaw = hash01(seed, 5) * 90;
+    const V3 up{0, 1, 0};
+    for (int k = 0; k < 2; ++k) {
+        const V3 d = headingDir(yaw + float(k) * 90) * (w / 2);
+        const V3 foot = base - V3{0, 40, 0};  // a little into the ground on a slope
+        const uint32_t a = pr.vert(foot - d, up, {0, 1}), b = pr.vert(foot + d, up, {1, 1});
+        const uint32_t c = pr.vert(foot + d + V3{0, h, 0}, up, {1, 0}), e = pr.vert(foot - d + V3{0, h, 0}, up, {0, 0});
+        pr.idx.insert(pr.idx.end(), {a, b, c, a, c, e});
     }
 }
+
+void tree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) { cardTree(m, mt, "pinecard", base, h, h * 0.5f, seed); }
+
+void roundTree(Model& m, Materials& mt, V3 base, float h, uint32_t seed) { cardTree(m, mt, "treecard", base, h, h * 0.62f, seed); }
 
 void palm(Model& m, Materials& mt, V3 base, float h, uint32_t seed) {
     Pen trunk(m.prim("scenery", mt.get("trunk")), TILE);
     const float lean = (hash01(seed) - 0.5f) * 0.5f, yaw = hash01(seed, 1) * 360;
     const V3 dir = headingDir(yaw);
-    V3 p = base;
+    // The trunk: four open segments bending with the lean, each starting where the last ends.
+    V3 p = base - V3{0, 60, 0};
     for (int k = 0; k < 4; ++k) {
         const V3 q = base + dir * (lean * h * float((k + 1) * (k + 1)) / 16.0f) + V3{0, h * float(k + 1) / 4, 0};
-        trunk.orientedBox((p + q) * 0.5f, {h * 0.035f, h * 0.13f, h * 0.035f}, yaw);
+        trunk.cylinder(p, q - p, h * (0.04f - 0.005f * float(k)), length(q - p), 6, true, false);
         p = q;
     }
     Pen leaves(m.prim("scenery", mt.get("palm")), TILE);
@@ -305,15 +321,26 @@ void rockBlock(Model& m, Materials& mt, V3 base, float r, float h, uint32_t seed
     }
     V3 top{0, 0, 0};
     for (int i = 0; i < n; ++i) top = top + hi[i] * (1.0f / n);
+    // Picture coordinates by world size: along the foot's outline and up the sides; the top
+    // from above.
+    float around = 0;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const V3 out = (lo[i] + lo[j]) * 0.5f - base;
-        p.quad(lo[i], lo[j], hi[j], hi[i], {0, 1}, {1, 1}, {1, 0}, {0, 0}, V3{out.x, 0, out.z});
-        p.tri(hi[i], hi[j], top, {0, 0}, {1, 0}, {0.5f, 0.5f}, V3{0, 1, 0});
+        const float edge = length(lo[j] - lo[i]);
+        auto vOf = [&](V3 q) { return (base.y + h * 1.2f - q.y) / TILE; };
+        p.quad(lo[i], lo[j], hi[j], hi[i], {around / TILE, vOf(lo[i])}, {(around + edge) / TILE, vOf(lo[j])},
+               {(around + edge) / TILE, vOf(hi[j])}, {around / TILE, vOf(hi[i])}, V3{out.x, 0, out.z});
+        auto topUv = [&](V3 q) { return UV{(q.x - base.x) / TILE, (q.z - base.z) / TILE}; };
+        p.tri(hi[i], hi[j], top, topUv(hi[i]), topUv(hi[j]), topUv(top), V3{0, 1, 0});
+        around += edge;
     }
 }
 
-void building(Model& m, Materials& mt, const char* facade, V3 base, float w, float d, float h, float yaw) {
+// A block: four walls of a facade (the side towards -rightOf(heading yaw), "front", may carry a
+// picture of its own, one repeat per 1900 units), a roof slab over the walls' tops and a plant
+// room on the roof.
+void building(Model& m, Materials& mt, const char* facade, V3 base, float w, float d, float h, float yaw, const char* front = nullptr) {
     const int f = mt.get(facade);
     Pen p(m.prim("scenery", f), TILE);
     const V3 fw = headingDir(yaw), rt = rightOf(fw);
@@ -324,11 +351,22 @@ void building(Model& m, Materials& mt, const char* facade, V3 base, float w, flo
         const V3 a = c[i], b = c[(i + 1) % 4];
         const float len = length(b - a);
         const V3 out = (a + b) * 0.5f - base;
+        if (front && i == 0) {
+            // Garage bays from the ground up to the slab.
+            const float bays = std::max(1.0f, std::round(len / 1900));
+            Pen(m.prim("scenery", mt.get(front))).quad(a - V3{0, 300, 0}, b - V3{0, 300, 0}, b + V3{0, h, 0}, a + V3{0, h, 0},
+                                                          {0, 1 + 300 / h}, {bays, 1 + 300 / h}, {bays, 0}, {0, 0}, out);
+            continue;
+        }
         p.quad(a - V3{0, 300, 0}, b - V3{0, 300, 0}, b + V3{0, h, 0}, a + V3{0, h, 0}, {0, (h + 300) * tv}, {len * tu, (h + 300) * tv},
                {len * tu, 0}, {0, 0}, out);
     }
+    // The slab overhangs the walls, but not over a garage front (the pit cameras stand there).
     Pen r(m.prim("scenery", mt.get("roof")), TILE);
-    r.quad(c[0] + V3{0, h, 0}, c[1] + V3{0, h, 0}, c[2] + V3{0, h, 0}, c[3] + V3{0, h, 0}, {0, 1, 0});
+    const float over = front ? 0 : 60;
+    r.orientedBox(base + V3{0, h + 40, 0}, {w / 2 + over, 40, d / 2 + over}, yaw);
+    const float pw = std::min(w, d) * 0.3f;
+    r.orientedBox(base + fw * (d * 0.15f) + V3{0, h + 60 + pw * 0.25f, 0}, {pw / 2, pw * 0.25f, pw / 2}, yaw);
 }
 
 // A stand along the road: six steps rising away from it (each a riser with the crowd on it and a
@@ -372,7 +410,7 @@ void grandstand(Model& m, Materials& mt, V3 base, float len, float yaw) {
 
 void streetLight(Model& m, Materials& mt, V3 base, V3 towards) {
     Pen s(m.prim("scenery", mt.get("steel")), TILE);
-    s.orientedBox(base + V3{0, 700, 0}, {25, 700, 25}, 0);
+    s.orientedBox(base + V3{0, 650, 0}, {25, 750, 25}, 0);
     const V3 arm = base + towards * 400 + V3{0, 1400, 0};
     s.orientedBox(arm, {20, 20, 400}, std::atan2(towards.x, towards.z) * 57.29578f);
     Pen l(m.prim("scenery", mt.get("lamp")), TILE);
@@ -433,21 +471,40 @@ void terrain(Model& m, Materials& mt, const CourseLayout& c, float& cx, float& c
             if (d < flat) h = road;
             pts[size_t(j * (N + 1) + i)] = {x, h, z};
         }
-    Prim& pr = m.prim("terrain", mt.get("ground"));
+    // Two grounds: the theme's own on the flat and the low land, a second one (rock, dirt or an
+    // island's grass) on steep hillsides and heights. Both share the grid's points.
+    Prim* prims[2] = {&m.prim("terrain", mt.get("ground")), &m.prim("terrain", mt.get("ground2"))};
     auto P = [&](int i, int j) { return pts[size_t(j * (N + 1) + i)]; };
-    const uint32_t base = uint32_t(pr.pos.size());
-    for (int j = 0; j <= N; ++j)
-        for (int i = 0; i <= N; ++i) {
-            const V3 e = P(std::min(i + 1, N), j) - P(std::max(i - 1, 0), j);
-            const V3 f = P(i, std::min(j + 1, N)) - P(i, std::max(j - 1, 0));
-            V3 n = normalized(cross(f, e));
-            if (n.y < 0) n = n * -1.0f;
-            pr.vert(P(i, j), n, {float(i) * dx / 3000, float(j) * dz / 3000});
-        }
+    constexpr float GROUND_TILE = 1600;  // a 128-texel picture: about 12 units a texel
+    uint32_t base[2];
+    for (int g = 0; g < 2; ++g) {
+        Prim& pr = *prims[g];
+        base[g] = uint32_t(pr.pos.size());
+        for (int j = 0; j <= N; ++j)
+            for (int i = 0; i <= N; ++i) {
+                const V3 e = P(std::min(i + 1, N), j) - P(std::max(i - 1, 0), j);
+                const V3 f = P(i, std::min(j + 1, N)) - P(i, std::max(j - 1, 0));
+                V3 n = normalized(cross(f, e));
+                if (n.y < 0) n = n * -1.0f;
+                pr.vert(P(i, j), n, {(P(i, j).x - x0) / GROUND_TILE, (P(i, j).z - z0) / GROUND_TILE});
+            }
+    }
+    const float lowY = [&] {
+        float y = 1e30f;
+        for (const CentreSample& s : c.samples) y = std::min(y, s.y);
+        return y;
+    }();
     for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) {
-            const uint32_t a = base + uint32_t(j * (N + 1) + i), b = a + 1, d = a + uint32_t(N + 1), e = d + 1;
-            pr.idx.insert(pr.idx.end(), {a, b, e, a, e, d});
+            const V3 a3 = P(i, j), b3 = P(i + 1, j), d3 = P(i, j + 1), e3 = P(i + 1, j + 1);
+            const V3 n = normalized(cross(d3 - a3, b3 - a3) + cross(e3 - b3, e3 - d3) * -1.0f);
+            const float high = std::max({a3.y, b3.y, d3.y, e3.y}) - lowY;
+            const float mixNoise = tileFbm(a3.x / 7000 + 50, a3.z / 7000 + 50, 4096, 3, c.desc->seed * 31U);
+            const bool second = c.desc->theme == Theme::Island ? high > 150 + mixNoise * 300
+                                                                : (std::fabs(n.y) < 0.95f || high > 2600 + mixNoise * 1800);
+            const int g = second ? 1 : 0;
+            const uint32_t a = base[g] + uint32_t(j * (N + 1) + i), b = a + 1, d = a + uint32_t(N + 1), e = d + 1;
+            prims[g]->idx.insert(prims[g]->idx.end(), {a, b, e, a, e, d});
         }
     if (c.desc->theme == Theme::Lakeside || c.desc->theme == Theme::Island) {
         const float y = -150;
@@ -506,8 +563,8 @@ void barriersAndTunnels(Model& m, Materials& mt, const CourseLayout& c) {
             // The roof's faces carry the sheltered road material: the ground pick from above a
             // car finds the roof first, so the car counts as under cover.
             Pen(m.prim("tunnel", roofMat))
-                .quad(at(f0, l0, ROOF), at(f0, r0, ROOF), at(f1, r1, ROOF), at(f1, l1, ROOF), {0, v0}, {1, v0}, {1, v1}, {0, v1},
-                      {0, -1, 0});
+                .quad(at(f0, l0, ROOF), at(f0, r0, ROOF), at(f1, r1, ROOF), at(f1, l1, ROOF), {l0 / 1200, v0}, {r0 / 1200, v0},
+                      {r1 / 1200, v1}, {l1 / 1200, v1}, {0, -1, 0});
             Pen(m.prim("tunnel", lamp)).quad(at(f0, -120, ROOF - 5), at(f0, 120, ROOF - 5), at(f1, 120, ROOF - 5), at(f1, -120, ROOF - 5),
                                               {0, -1, 0});
         }
@@ -536,6 +593,94 @@ void startLine(Model& m, Materials& mt, const CourseLayout& c) {
     }
 }
 
+// Along the outside of the bends, 450 behind the barrier: a wall of tyres, its front showing
+// the stacks and their straps.
+void tyreWalls(Model& m, Materials& mt, const CourseLayout& c) {
+    const auto& S = c.samples;
+    Pen front(m.prim("scenery", mt.get("tyres")));
+    Pen top(m.prim("scenery", mt.get("tyretop")));
+    constexpr float BEHIND = 450, DEPTH = 180, HEIGHT = 240, REPEAT = 120;  // two tyres across a repeat
+    for (int side = -1; side <= 1; side += 2)
+        for (size_t i = 0; i + 1 < S.size(); ++i) {
+            const float k = (S[i].curvature + S[i + 1].curvature) / 2;
+            if (k * float(side) >= -1.0f / 20000) continue;  // only outside bends tighter than 20000
+            if (inTunnel(*c.desc, S[i].s / c.length)) continue;
+            const Frame f0 = frameOf(S[i]), f1 = frameOf(S[i + 1]);
+            auto off = [&](const CentreSample& q, float extra) {
+                return side < 0 ? leftWallAt(c, q) - BEHIND - extra : rightWallAt(c, q) + BEHIND + extra;
+            };
+            const float a0 = off(S[i], 0), a1 = off(S[i + 1], 0), b0 = off(S[i], DEPTH), b1 = off(S[i + 1], DEPTH);
+            const float u0 = S[i].s / REPEAT, u1 = S[i + 1].s / REPEAT, v = (HEIGHT + 60) / HEIGHT;
+            const V3 toRoad = f0.r * float(-side);
+            front.quad(at(f0, a0, -60), at(f1, a1, -60), at(f1, a1, HEIGHT), at(f0, a0, HEIGHT), {u0, v}, {u1, v}, {u1, 0}, {u0, 0}, toRoad);
+            top.quad(at(f0, a0, HEIGHT), at(f1, a1, HEIGHT), at(f1, b1, HEIGHT), at(f0, b0, HEIGHT), {0, 1, 0});
+        }
+}
+
+// Marshal posts on the outside of bends: an orange hut on a step, a pole with a flag.
+void marshalPosts(Model& m, Materials& mt, const CourseLayout& c) {
+    Pen hut(m.prim("scenery", mt.get("marshal")), TILE);
+    Pen steel(m.prim("scenery", mt.get("steel")), TILE);
+    Pen flag(m.prim("scenery", mt.get("flag")));
+    const int posts = 8;
+    for (int k = 0; k < posts; ++k) {
+        // The sharpest bend sample in this eighth of the lap.
+        float best = 0, bestS = -1;
+        for (float s = c.length * float(k) / posts; s < c.length * float(k + 1) / posts; s += 500) {
+            const float kk = std::fabs(sampleAt(c, s).curvature);
+            if (kk > best && !inTunnel(*c.desc, s / c.length)) best = kk, bestS = s;
+        }
+        if (bestS < 0 || best < 1.0f / 30000) continue;
+        const CentreSample cs = sampleAt(c, bestS);
+        const float side = cs.curvature > 0 ? -1.0f : 1.0f;  // the outside
+        const Frame f = frameOf(cs);
+        const float off = side < 0 ? leftWallAt(c, cs) - 800 : rightWallAt(c, cs) + 800;
+        const V3 p = at(f, off);
+        bool nearCamera = false;
+        for (const LinePoint& cam : c.cameras) nearCamera |= std::hypot(cam.x - p.x, cam.z - p.z) < 900 + CAMERA_CLEARANCE;
+        if (nearCamera) continue;
+        hut.orientedBox(p + V3{0, 160, 0}, {110, 200, 110}, cs.heading);
+        steel.orientedBox(p + V3{0, -60, 0}, {150, 50, 150}, cs.heading);
+        const V3 pole = p + f.r * (side * 160);
+        steel.orientedBox(pole + V3{0, 350, 0}, {8, 390, 8}, cs.heading);
+        const V3 fw = headingDir(cs.heading);
+        flag.quad(pole + V3{0, 740, 0}, pole + fw * 160 + V3{0, 740, 0}, pole + fw * 160 + V3{0, 640, 0}, pole + V3{0, 640, 0}, f.r * -side);
+    }
+}
+
+// Advertising boards on posts along the straights, behind both barriers, facing the road; a grey
+// back behind each.
+void banners(Model& m, Materials& mt, const CourseLayout& c) {
+    Pen steel(m.prim("scenery", mt.get("steel")), TILE);
+    for (float s = 2500; s < c.length - 2500; s += 7000) {
+        bool straight = true;
+        for (float t = s - 1200; t <= s + 1200; t += 300) straight &= sampleAt(c, t).curvature == 0;
+        if (!straight || inTunnel(*c.desc, s / c.length)) continue;
+        const CentreSample cs = sampleAt(c, s);
+        const Frame f = frameOf(cs);
+        const V3 fw = headingDir(cs.heading);
+        for (float side : {-1.0f, 1.0f}) {
+            // Behind the barrier's furthest point along the board (the pit apron widens it).
+            float off = 0;
+            for (float t = s - 1200; t <= s + 1200; t += 200) {
+                const CentreSample ts = sampleAt(c, t);
+                off = side < 0 ? std::min(off, leftWallAt(c, ts) - 500) : std::max(off, rightWallAt(c, ts) + 500);
+            }
+            const V3 mid = at(f, off);
+            bool nearCamera = false;
+            for (const LinePoint& cam : c.cameras) nearCamera |= std::hypot(cam.x - mid.x, cam.z - mid.z) < 1100 + CAMERA_CLEARANCE;
+            if (nearCamera) continue;
+            static const char* looks[3] = {"banner1", "banner2", "banner3"};
+            Pen board(m.prim("scenery", mt.get(looks[int(hash01(uint32_t(s), c.desc->seed) * 2.99f)])));
+            const V3 l = mid - fw * (900 * side), r = mid + fw * (900 * side);  // left and right as seen from the road
+            const V3 toRoad = f.r * -side, back = f.r * (side * 12);
+            board.quad(l + V3{0, 160, 0}, r + V3{0, 160, 0}, r + V3{0, 410, 0}, l + V3{0, 410, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}, toRoad);
+            steel.quad(l + back + V3{0, 160, 0}, r + back + V3{0, 160, 0}, r + back + V3{0, 410, 0}, l + back + V3{0, 410, 0}, toRoad * -1.0f);
+            for (float t : {-700.0f, 700.0f}) steel.orientedBox(mid + fw * t + back * 2.5f + V3{0, 130, 0}, {12, 200, 12}, cs.heading);
+        }
+    }
+}
+
 void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
     if (!c.desc->pits) return;
     // Garages behind the barrier along the apron, facing the road.
@@ -546,7 +691,7 @@ void pitBuilding(Model& m, Materials& mt, const CourseLayout& c) {
         float wall = 0;
         for (float t = s - 2000; t <= s + 2000; t += 250) wall = std::max(wall, rightWallAt(c, sampleAt(c, t)));
         const float off = wall + 2900;  // behind the replay cameras by the pits
-        building(m, mt, "facade2", at(f, off, -90), 3800, 2200, 1200, cs.heading + 90);
+        building(m, mt, "facade2", at(f, off, -90), 3800, 2200, 1200, cs.heading + 90, "garage");
     }
 }
 
@@ -603,12 +748,20 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
             break;
         }
         case Theme::Lakeside: trees(320, 900, 14000, false, 3); break;
-        case Theme::Island:
-            scatter(m, mt, c, 150, 900, 9000, [&](V3 p, uint32_t sd) { palm(m, mt, p, 1500 + hash01(sd, 8) * 1200, sd); }, 4);
+        case Theme::Island: {
+            // Huts first; palms keep out of them.
+            std::vector<V3> huts;
             scatter(m, mt, c, 10, 2500, 8000, [&](V3 p, uint32_t sd) {
                 building(m, mt, "hut", p, 1600, 1600, 900, hash01(sd, 9) * 90);
+                huts.push_back(p);
             }, 5, 1200);
+            scatter(m, mt, c, 150, 900, 9000, [&](V3 p, uint32_t sd) {
+                for (const V3& hut : huts)
+                    if (std::hypot(hut.x - p.x, hut.z - p.z) < 1600) return;
+                palm(m, mt, p, 1500 + hash01(sd, 8) * 1200, sd);
+            }, 4);
             break;
+        }
         case Theme::NightHighway: {
             scatter(m, mt, c, 70, 2500, 22000, [&](V3 p, uint32_t sd) {
                 building(m, mt, hash01(sd, 3) < 0.5f ? "facade" : "facade2", p, 2500 + hash01(sd, 1) * 3000, 2500 + hash01(sd, 2) * 3000,
@@ -643,7 +796,7 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
                 for (float g : {-190.0f, 190.0f})
                     Pen(m.prim("railway", rail)).quad(at(f0, o0 + g - 15, 10), at(f0, o0 + g + 15, 10), at(f1, o1 + g + 15, 10),
                                                       at(f1, o1 + g - 15, 10), {0, 1, 0});
-                Pen(m.prim("railway", sleeper), TILE).orientedBox(at(f0, o0, -20), {300, 20, 60}, S[i].heading);
+                Pen(m.prim("railway", sleeper), TILE).orientedBox(at(f0, o0, -25), {300, 20, 60}, S[i].heading);
             }
             {
                 const CentreSample cs = sampleAt(c, c.length * 0.3f);
@@ -653,7 +806,7 @@ void themeScenery(Model& m, Materials& mt, const CourseLayout& c, float cx, floa
                 if (pl.clear(p.x, p.z, 400, 100)) {
                     const V3 fw = headingDir(cs.heading);
                     for (int k = 0; k < 4; ++k)
-                        Pen(m.prim("scenery", mt.get("train")), TILE).orientedBox(p + fw * (float(k) * 2300) + V3{0, 420, 0}, {300, 380, 1100}, cs.heading);
+                        Pen(m.prim("scenery", mt.get("train")), TILE).orientedBox(p + fw * (float(k) * 2300) + V3{0, 437, 0}, {285, 380, 1100}, cs.heading);
                 }
             }
             break;
@@ -731,6 +884,9 @@ Model courseTrackModel(const CourseLayout& c, std::vector<NamedImage>& textures)
     barriersAndTunnels(m, mt, c);
     startLine(m, mt, c);
     pitBuilding(m, mt, c);
+    if (d.theme != Theme::NightHighway) tyreWalls(m, mt, c);
+    if (d.theme == Theme::Circuit || d.theme == Theme::Oval) marshalPosts(m, mt, c);
+    if (d.theme == Theme::Circuit || d.theme == Theme::Oval || d.theme == Theme::NightHighway) banners(m, mt, c);
     float cx = 0, cz = 0, radius = 0;
     terrain(m, mt, c, cx, cz, radius);
     themeScenery(m, mt, c, cx, cz, radius);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <array>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -113,19 +114,22 @@ void Pen::cylinder(V3 base, V3 axis, float r, float len, int sides, bool smooth,
         const float a0 = 6.2831853f * float(i) / float(sides), a1 = 6.2831853f * float(i + 1) / float(sides);
         const V3 d0 = e1 * std::cos(a0) + e2 * std::sin(a0), d1 = e1 * std::cos(a1) + e2 * std::sin(a1);
         const V3 b0 = base + d0 * r, b1 = base + d1 * r, t0 = top + d0 * r, t1 = top + d1 * r;
-        const float u0 = float(i) / float(sides), u1 = float(i + 1) / float(sides);
+        // Around and along: once round and once along the length, or by world size with a tile.
+        const float round = tile > 0 ? 6.2831853f * r / tile : 1, along = tile > 0 ? len / tile : 1;
+        const float u0 = round * float(i) / float(sides), u1 = round * float(i + 1) / float(sides);
         if (smooth) {
-            const uint32_t i0 = p->vert(b0, d0, {u0, 1}), i1 = p->vert(b1, d1, {u1, 1});
+            const uint32_t i0 = p->vert(b0, d0, {u0, along}), i1 = p->vert(b1, d1, {u1, along});
             const uint32_t i2 = p->vert(t1, d1, {u1, 0}), i3 = p->vert(t0, d0, {u0, 0});
             p->idx.insert(p->idx.end(), {i0, i1, i2, i0, i2, i3});
         } else {
-            quad(b0, b1, t1, t0, {u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}, (d0 + d1) * 0.5f);
+            quad(b0, b1, t1, t0, {u0, along}, {u1, along}, {u1, 0}, {u0, 0}, (d0 + d1) * 0.5f);
         }
         if (caps) {
-            tri(base, b1, b0, {0.5f, 0.5f}, {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)},
-                {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)}, axis * -1.0f);
-            tri(top, t0, t1, {0.5f, 0.5f}, {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)},
-                {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)}, axis);
+            const float cr = tile > 0 ? r / tile : 0.5f, cc = tile > 0 ? 0 : 0.5f;
+            tri(base, b1, b0, {cc, cc}, {cc + cr * std::cos(a1), cc + cr * std::sin(a1)}, {cc + cr * std::cos(a0), cc + cr * std::sin(a0)},
+                axis * -1.0f);
+            tri(top, t0, t1, {cc, cc}, {cc + cr * std::cos(a0), cc + cr * std::sin(a0)}, {cc + cr * std::cos(a1), cc + cr * std::sin(a1)},
+                axis);
         }
     }
 }
@@ -137,7 +141,9 @@ void Pen::cone(V3 base, float r, float height, int sides) {
         const V3 b0 = base + V3{std::cos(a0) * r, 0, std::sin(a0) * r};
         const V3 b1 = base + V3{std::cos(a1) * r, 0, std::sin(a1) * r};
         const V3 mid = (b0 + b1) * 0.5f - base;
-        tri(b0, b1, apex, {0, 1}, {1, 1}, {0.5f, 0}, mid + V3{0, r * r / std::max(height, 1.0f), 0});
+        // By world size with a tile: the side's slant length down, its base edge across.
+        const float su = tile > 0 ? length(b1 - b0) / tile : 1, sv = tile > 0 ? std::hypot(r, height) / tile : 1;
+        tri(b0, b1, apex, {0, sv}, {su, sv}, {su * 0.5f, 0}, mid + V3{0, r * r / std::max(height, 1.0f), 0});
         tri(base, b1, b0, V3{0, -1, 0});
     }
 }
@@ -185,3 +191,79 @@ void smoothShade(Prim& p, float creaseDeg) {
     }
     p = std::move(out);
 }
+
+int coplanarOverlaps(const Model& m, const std::vector<std::string>& materials, std::string& example) {
+    struct Tri {
+        V3 p[3];
+        const std::string* material;
+    };
+    std::map<std::tuple<int, int, int, int>, std::vector<Tri>> planes;
+    for (const Part& part : m.parts)
+        for (const Prim& pr : part.prims) {
+            if (!materials.empty() &&
+                std::find(materials.begin(), materials.end(), m.materials[size_t(pr.material)].name) == materials.end())
+                continue;
+            for (size_t t = 0; t + 2 < pr.idx.size(); t += 3) {
+                Tri tri{{pr.pos[pr.idx[t]], pr.pos[pr.idx[t + 1]], pr.pos[pr.idx[t + 2]]}, &m.materials[size_t(pr.material)].name};
+                V3 n = normalized(cross(tri.p[1] - tri.p[0], tri.p[2] - tri.p[0]));
+                if (n.x < -1e-4f || (std::fabs(n.x) <= 1e-4f && (n.y < -1e-4f || (std::fabs(n.y) <= 1e-4f && n.z < 0)))) n = n * -1.0f;
+                // The distance by the rounded normal: faces of one plane then agree on it
+                // however far from the origin they lie (the face's own normal is a little off,
+                // and a little times a large distance is a lot).
+                const int kx = int(std::lround(n.x * 200)), ky = int(std::lround(n.y * 200)), kz = int(std::lround(n.z * 200));
+                const double d = (double(kx) * tri.p[0].x + double(ky) * tri.p[0].y + double(kz) * tri.p[0].z) / 200.0;
+                planes[{kx, ky, kz, int(std::lround(d / 4))}].push_back(tri);
+            }
+        }
+    int found = 0;
+    for (auto& [key, tris] : planes) {
+        // Faces of one plane may fall either side of a key's rounding: the next distance's
+        // faces are compared too.
+        auto next = planes.find({std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key) + 1});
+        const std::vector<Tri>* beside = next != planes.end() ? &next->second : nullptr;
+        if (tris.size() < 2 && !beside) continue;
+        const V3 n = normalized(cross(tris[0].p[1] - tris[0].p[0], tris[0].p[2] - tris[0].p[0]));
+        const V3 e1 = normalized(std::fabs(n.y) < 0.9f ? cross(n, V3{0, 1, 0}) : cross(n, V3{1, 0, 0})), e2 = cross(n, e1);
+        auto flat = [&](const Tri& t, int i) { return std::pair<float, float>{dot(t.p[i], e1), dot(t.p[i], e2)}; };
+        // Separating axes of two triangles in the plane: the normals of their six edges.
+        auto overlap = [&](const Tri& a, const Tri& b) {
+            // The plane key groups faces by a rounded normal and distance: far from the origin
+            // two parallel faces a little apart can share it. Only faces in one plane count.
+            const V3 na = normalized(cross(a.p[1] - a.p[0], a.p[2] - a.p[0]));
+            for (const V3& q : b.p)
+                if (std::fabs(dot(na, q - a.p[0])) > 1.0f) return false;
+            std::pair<float, float> pa[3], pb[3];
+            for (int i = 0; i < 3; ++i) pa[i] = flat(a, i), pb[i] = flat(b, i);
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < 3; ++i) {
+                    const auto* q = side ? pb : pa;
+                    const float ax = -(q[(i + 1) % 3].second - q[i].second), ay = q[(i + 1) % 3].first - q[i].first;
+                    const float len = std::hypot(ax, ay);
+                    if (len <= 0) return false;
+                    float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+                    for (int k = 0; k < 3; ++k) {
+                        const float va = (pa[k].first * ax + pa[k].second * ay) / len, vb = (pb[k].first * ax + pb[k].second * ay) / len;
+                        amin = std::min(amin, va), amax = std::max(amax, va), bmin = std::min(bmin, vb), bmax = std::max(bmax, vb);
+                    }
+                    if (std::min(amax, bmax) - std::max(amin, bmin) < 5) return false;  // apart, or sharing an edge
+                }
+            return true;
+        };
+        auto count = [&](const Tri& a, const Tri& b) {
+            if (!overlap(a, b)) return;
+            if (!found) {
+                const V3 p = a.p[0];
+                example = "near (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + "), of " +
+                          *a.material + " and " + *b.material;
+            }
+            ++found;
+        };
+        for (size_t i = 0; i < tris.size(); ++i) {
+            for (size_t j = i + 1; j < tris.size(); ++j) count(tris[i], tris[j]);
+            if (beside)
+                for (const Tri& b : *beside) count(tris[i], b);
+        }
+    }
+    return found;
+}
+

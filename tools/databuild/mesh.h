@@ -35,6 +35,7 @@ struct Material {
     float r = 1, g = 1, b = 1, a = 1;  // base colour factor
     std::string texture;                // picture beside the model (relative uri), or empty
     bool blend = false;                 // transparent pass
+    bool mask = false;                  // cut out where the picture's alpha is below one half
     float emissive = 0;                 // 0..1: share of the base colour that glows unlit
 };
 
@@ -101,6 +102,11 @@ struct Pen {
 // surfaces shade round while folds (an arch edge, a bumper's corner) stay sharp. Corners that
 // then agree in position, normal and UV are merged into one vertex.
 void smoothShade(Prim& prim, float creaseDeg);
+
+// Faces of one model (of the named materials; all when the list is empty) that lie in one plane
+// and overlap there by more than a sliver: the GPU draws both at one depth and they flicker
+// through each other. Returns how many pairs, and where the first one lies in `example`.
+int coplanarOverlaps(const Model& m, const std::vector<std::string>& materials, std::string& example);
 
 // Heading helpers: the unit direction of heading h degrees (0 = +z, 90 = +x), and the unit
 // vector to its right.

@@ -124,6 +124,7 @@ std::string glbBytes(const Model& model, float loadScale) {
             if (tex >= 0) materials += ",\"emissiveTexture\":{\"index\":" + std::to_string(tex) + "}";
         }
         if (m.blend) materials += ",\"alphaMode\":\"BLEND\"";
+        else if (m.mask) materials += ",\"alphaMode\":\"MASK\",\"alphaCutoff\":0.5";
         materials += ",\"doubleSided\":true}";
     }
 

@@ -223,3 +223,90 @@ Image shadowTexture(int size) {
         }
     return img;
 }
+
+Image treeCardTexture(Rgb leaves, Rgb bark, bool conifer, uint32_t seed) {
+    // 128 x 256, the tree standing on the bottom edge; transparent around it. The colour outside
+    // is the crown's own, so filtering at the edge draws no dark rim.
+    const int W = 128, H = 256;
+    Image img(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) setPixel(img, x, y, scaled(leaves, 0.7f), 0);
+    // Trunk up the middle, narrowing.
+    const float trunkTop = conifer ? 0.75f : 0.55f;
+    for (int y = 0; y < H; ++y) {
+        const float t = 1 - float(y) / H;  // 0 at the foot
+        if (t > trunkTop) continue;
+        const float hw = 7 - 4 * t / trunkTop;
+        for (int x = int(W / 2 - hw); x <= int(W / 2 + hw); ++x) {
+            const float n = hash01(uint32_t(x), uint32_t(y / 3), seed + 3);
+            setPixel(img, x, y, mix(scaled(bark, 0.7f), bark, n * (float(x) - (W / 2 - hw)) / (2 * hw)));
+        }
+    }
+    // Crown: inside test by shape, ragged at the edge by noise; darker low and inside.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float u = (float(x) - W / 2) / (W / 2), t = 1 - float(y) / H;  // u -1..1, t 0 foot .. 1 top
+            const float rag = (tileFbm(float(x) / 10, float(y) / 10, 64, 3, seed) - 0.5f) * 0.35f;
+            float inside;
+            if (conifer) {
+                // Three tiers, each wider at its foot.
+                const float tier = std::fmod(std::max(t - 0.18f, 0.0f) / 0.82f * 3, 1.0f);
+                const float width = (1 - (t - 0.18f) / 0.82f) * (0.55f + 0.45f * tier);
+                inside = t < 0.18f || t > 0.99f ? -1 : width - std::fabs(u) + rag * 0.5f;
+            } else {
+                const float cy = 0.66f, ry = 0.32f;
+                const float d = std::sqrt(u * u / 0.9f + (t - cy) * (t - cy) / (ry * ry));
+                inside = 1 - d + rag;
+            }
+            if (inside <= 0) continue;
+            const float n = tileFbm(float(x) / 6, float(y) / 6, 64, 3, seed + 9);
+            const float light = std::clamp(0.55f + 0.5f * t + 0.3f * (n - 0.5f) - 0.25f * std::fabs(u), 0.35f, 1.2f);
+            Rgb c = scaled(leaves, light);
+            if (hash01(uint32_t(x / 2), uint32_t(y / 2), seed + 5) > 0.92f) c = scaled(leaves, light * 1.25f);
+            setPixel(img, x, y, c);
+        }
+    return img;
+}
+
+Image tyreWallTexture(Rgb band, uint32_t seed) {
+    // 64 x 64: two columns of four tyres seen from the front, a coloured strap round each stack.
+    return paintEach(64, 64, [&](int x, int y) {
+        const int cx = x % 32, cy = y % 16;
+        const float ex = std::min(cx, 31 - cx), ey = std::min(cy, 15 - cy);
+        Rgb c = rgb(24, 24, 26);
+        if (ex < 1.5f || ey < 1.5f) c = rgb(8, 8, 9);  // the gaps between tyres
+        else if (ey < 3) c = rgb(40, 40, 42);
+        if (cy >= 6 && cy <= 9 && ex >= 1.5f) c = band;
+        return mix(c, rgb(0, 0, 0), hash01(uint32_t(x), uint32_t(y), seed) * 0.25f);
+    });
+}
+
+Image bannerTexture(Rgb ground, Rgb ink, uint32_t seed) {
+    // 256 x 32: a sponsor's board, blocks of lettering on a plain ground with a border.
+    Image img = paintEach(256, 32, [&](int x, int y) { return (y < 2 || y > 29) ? scaled(ink, 0.6f) : ground; });
+    int x = 10;
+    while (x < 240) {
+        const int w = 6 + int(hash01(uint32_t(x), seed) * 10);
+        const bool gap = hash01(uint32_t(x), seed, 1) < 0.18f;
+        if (!gap)
+            for (int yy = 8; yy < 24; ++yy)
+                for (int xx = x; xx < std::min(x + w, 246); ++xx) {
+                    const bool hole = (xx - x) > 2 && (xx - x) < w - 3 && yy > 12 && yy < 19 && hash01(uint32_t(x), seed, 2) < 0.5f;
+                    if (!hole) setPixel(img, xx, yy, ink);
+                }
+        x += w + (gap ? 8 : 2);
+    }
+    return img;
+}
+
+Image garageTexture(Rgb wall, uint32_t seed) {
+    // 128 x 128, one garage bay: a shutter door in a concrete front, a number board over it.
+    return paintEach(128, 128, [&](int x, int y) {
+        const float n = hash01(uint32_t(x / 2), uint32_t(y / 2), seed) * 0.12f;
+        Rgb c = scaled(wall, 0.94f + n);
+        if (x >= 14 && x < 114 && y >= 40) c = (y % 6 < 1) ? rgb(60, 64, 70) : rgb(120 + n * 80, 126 + n * 80, 134 + n * 80);
+        if (x >= 48 && x < 80 && y >= 14 && y < 30) c = rgb(240, 240, 236);
+        if (x >= 52 && x < 76 && y >= 18 && y < 26 && (x / 4) % 2) c = rgb(30, 30, 34);
+        return c;
+    });
+}

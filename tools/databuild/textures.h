@@ -39,6 +39,15 @@ Image concreteTexture(Rgb base, uint32_t seed);
 // A facade: rows and columns of windows; lit windows for night scenes.
 Image facadeTexture(Rgb wall, Rgb window, bool lit, uint32_t seed);
 Image foliageTexture(Rgb base, uint32_t seed);
+// A whole tree for a crossed pair of cards (alpha-masked): trunk and a round or a conifer's
+// crown on a transparent ground. Does not tile.
+Image treeCardTexture(Rgb leaves, Rgb bark, bool conifer, uint32_t seed);
+// The front of a tyre barrier: stacks of tyres, a strap of the band colour round each.
+Image tyreWallTexture(Rgb band, uint32_t seed);
+// An advertising board (256 x 32): blocks of lettering in ink on a plain ground.
+Image bannerTexture(Rgb ground, Rgb ink, uint32_t seed);
+// One garage bay of the pit building: a shutter door and a number board.
+Image garageTexture(Rgb wall, uint32_t seed);
 // Vertical sky gradient (top row = zenith, middle = horizon, bottom = below the horizon), with
 // clouds or stars.
 Image skyTexture(Rgb zenith, Rgb horizon, Rgb ground, float clouds, bool stars, uint32_t seed);

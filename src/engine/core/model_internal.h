@@ -48,6 +48,9 @@ struct Part {
     glm::vec3 scale{1, 1, 1};
     uint32_t firstTri = 0, triCount = 0;  // the part's faces in the model's face list
     glm::vec3 bmin{0}, bmax{0};
+    // Level of detail: 0 always drawn; 1 drawn near only (a part "X" that has a part "X_far");
+    // 2 drawn far only (the part "X_far").
+    int lod = 0;
 };
 
 // Uniform grid over the x-z plane holding triangle numbers (grounds, picking).

@@ -408,6 +408,15 @@ void finishModel(Model& m, bool splitForCulling) {
         m.bmax = glm::max(m.bmax, m.pos[i]);
     }
     if (faces == 0) m.bmin = m.bmax = glm::vec3(0);
+    // A part "X_far" stands in for the part "X" (when there is one) seen from afar.
+    for (Part& p : m.parts) {
+        const std::string tail = "_far";
+        if (p.name.size() <= tail.size() || p.name.compare(p.name.size() - tail.size(), tail.size(), tail) != 0) continue;
+        p.lod = 2;
+        const std::string near = p.name.substr(0, p.name.size() - tail.size());
+        for (Part& q : m.parts)
+            if (q.name == near) q.lod = 1;
+    }
     m.pieces.clear();
     m.drawIndex.clear();
     m.drawIndex.reserve(m.tri.size());

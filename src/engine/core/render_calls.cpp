@@ -17,10 +17,14 @@ void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vect
     int lastPart = -1;
     const Frustum* f = nullptr;
     float radiusScale = 1;
+    // Seen from further than LOD_FAR_DISTANCE a model with far parts draws those instead of
+    // their near twins.
+    const glm::vec3 d = camera().pos - m.position;
+    const int skipLod = glm::dot(d, d) > LOD_FAR_DISTANCE * LOD_FAR_DISTANCE ? 1 : 2;
     for (size_t i = 0; i < m.pieces.size(); ++i) {
         const Piece& p = m.pieces[i];
         const Part& part = m.parts[size_t(p.part)];
-        if (part.invisible) continue;
+        if (part.invisible || part.lod == skipLod) continue;
         const Material& mat = m.materials[size_t(p.material)];
         if (pass >= 0 && (mat.blend ? 1 : 0) != pass) continue;
         if (skipBlend && mat.blend) continue;
