@@ -1,6 +1,8 @@
 // The engine's 2D path, keyboard and handle rules, headless.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/codes.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -115,6 +117,58 @@ TEST_F(Engine2D, RecordsStayExactAcrossFramesThatReuseTheirStrings) {
                 EXPECT_EQ(f.texts[n++].text, reinterpret_cast<const char*>(t.recorded));
             }
         EXPECT_EQ(f.texts.size(), n);
+    }
+}
+
+// A picture long unshown lets go of its texture and is read from its file when next shown: as
+// loaded it shows again; changed or gone, the draw fails without a crash. One shown every frame
+// keeps its texture, whatever became of its file.
+TEST_F(Engine2D, LongUnshownPicturesAreReadAgainFromTheirFiles) {
+    struct Case {
+        const char* name;
+        bool shownEveryFrame;
+        int fileAfterwards;  // 0 unchanged, 1 rewritten with another picture, 2 removed
+        bool drawsAfterIdle;
+    } cases[] = {
+        {"kept.png", true, 1, true},      {"same.png", false, 0, true},
+        {"changed.png", false, 1, false}, {"gone.png", false, 2, false},
+    };
+    int sprite[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(writeSolidPng(dir + "/" + cases[i].name, 40, 20, 0, 200, 0, 255));
+        ASSERT_EQ(E3DCreateSprite((dir + "/" + cases[i].name).c_str(), 0, nullptr, &sprite[i]), 0);
+    }
+    auto frame = [&](bool all) {
+        ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+        for (int i = 0; i < 4; ++i)
+            if (all || cases[i].shownEveryFrame) {
+                ASSERT_EQ(E3DRenderSprite(sprite[i], 1, 1, {0, 0, 0}), 0);
+            }
+        ASSERT_EQ(E3DEndScene(), 0);
+        ASSERT_EQ(E3DPresent(swapChain), 0);
+    };
+    frame(true);
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = dir + "/" + cases[i].name;
+        if (cases[i].fileAfterwards == 1) {
+            ASSERT_TRUE(writeSolidPng(path, 40, 20, 9, 9, 9, 255));
+        } else if (cases[i].fileAfterwards == 2) {
+            ASSERT_EQ(std::remove(path.c_str()), 0);
+        }
+    }
+    for (int f = 0; f < 30; ++f) frame(true);  // recently shown: nothing is read again
+    for (int f = 0; f < 400; ++f) frame(false);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+        EXPECT_EQ(E3DRenderSprite(sprite[i], 1, 1, {5, 6, 0}) == 0, cases[i].drawsAfterIdle);
+        ASSERT_EQ(E3DEndScene(), 0);
+        ASSERT_EQ(E3DPresent(swapChain), 0);
+        EXPECT_EQ(E3DLastFrame().sprites.size(), cases[i].drawsAfterIdle ? 1u : 0u);
+        int w = 0, h = 0;
+        EXPECT_EQ(E3DGetSpriteSize(sprite[i], &w, &h), 0);
+        EXPECT_EQ(w, 40);
+        EXPECT_EQ(E3DDestroySprite(sprite[i]), 0);
     }
 }
 

@@ -131,6 +131,26 @@ int main(int argc, char** argv) {
     std::printf("copied: largest difference %d\n", d2);
     check(d2 <= 1, "the target shown whole on the screen is its picture, upright and in place");
 
+    // Long unshown, the picture lets go of its texture; shown again, it is made anew from the file.
+    for (int f = 0; f < 400; ++f) {
+        E3DBeginScene(swapChain, 0, -1);
+        E3DEndScene();
+        E3DPresent(swapChain);
+        while (platformPeekMessage()) {
+        }
+    }
+    E3DBeginScene(swapChain, 0, -1);
+    E3DBeginSprite();
+    check(E3DRenderSprite(sprite, 1, 1, {37, 51, 0}) == 0, "the long unshown sprite draws");
+    E3DEndSprite();
+    E3DEndScene();
+    const std::string again = dir + "/again.png";
+    check(E3DSaveScreenshot(again.c_str()) == 0, "screenshot 3");
+    finishFrame(swapChain);
+    const int d3 = worstDifference(again, expected(37, 51));
+    std::printf("shown again: largest difference %d\n", d3);
+    check(d3 <= 1, "the picture made again from its file is the one first loaded");
+
     E3DBye();
     platformShutdown();
     std::printf("engine2d_draw: %d failure(s)\n", g_failures);

@@ -194,6 +194,7 @@ int E3DPresent(int swapChain) {
     profilePresented();
     profileMark("game between frames");
     framePresented();
+    releaseIdlePictures();
     return 0;
 }
 

@@ -83,6 +83,15 @@ struct Texture {
     bool ownedByTarget = false;
     bool hasAlpha = true;
     bool needsMipmaps = false;  // made without them; they are added when it is first shown shrunk
+    // A sprite's picture read from a file: its device texture is let go when it has not been
+    // shown for a while and made again from the file when it is next shown (sprites2d.cpp).
+    bool fromFile = false;
+    bool released = false;
+    bool colourKeyed = false;
+    uint8_t colourKey[3] = {};
+    bool reloadFailed = false;
+    long lastShown = 0;  // E3DPresentCount() when it was last drawn
+    std::string fileKey;  // the file's path, size and hash and the colour key, as it was loaded
     std::string name;     // file path, or a description for targets
     std::vector<uint8_t> pixels;  // RGBA rows top-down; kept only where the core needs them
     // For a large picture with transparent parts: one byte per TILE x TILE block, 1 where the
@@ -160,6 +169,9 @@ std::string cp932ToUtf8(const char* text);
 
 // The scene drawn into when no E3DBeginScene is open: the screen.
 int activeScene();
+// Lets go of the device textures of sprite pictures not shown for a while (sprites2d.cpp), run
+// after each presented frame.
+void releaseIdlePictures();
 // Segment profile marks (profile.cpp); nothing happens unless E3DProfileStart ran.
 void profileMark(const char* label);
 void profileMarkModel(int model, const char* otherwise);

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <map>
 
+#include <malloc.h>
+
 #include "engine/core/engine_core.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/render_device.h"
 #include "engine/core/text_internal.h"
+#include "engine/e3d_headless.h"
 
 namespace e3d {
 
@@ -79,6 +82,44 @@ std::string pictureKey(const char* path, const std::vector<unsigned char>& bytes
     return path + std::string(buf);
 }
 
+// A file's picture as a sprite shows it: decoded to RGBA, the colour key made transparent.
+bool decodeFilePicture(const std::vector<unsigned char>& bytes, bool keyed, const uint8_t key[3],
+                       std::vector<uint8_t>& rgba, int& w, int& h) {
+    int channels = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!decodePicture(data, w, h, rgba)) return false;
+    if (keyed)
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] == key[0] && rgba[i + 1] == key[1] && rgba[i + 2] == key[2]) rgba[i + 3] = 0;
+    return true;
+}
+
+// A picture not shown for this many frames lets go of its device texture: software GL keeps every
+// texture in main memory, and the menus' pictures are not shown during a race.
+constexpr long IDLE_FRAMES = 300;
+
+// The device texture of a released picture, made again from its file. The file must still hold
+// the picture that was loaded (the same bytes); otherwise the sprite shows nothing and the call
+// fails, with a message the first time.
+bool reloadPicture(Texture& t) {
+    std::vector<unsigned char> bytes;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const E3DColor4UC key{255, t.colourKey[0], t.colourKey[1], t.colourKey[2]};
+    const bool same = readBytes(t.name.c_str(), bytes) && bytes.size() <= size_t(INT32_MAX) &&
+                      pictureKey(t.name.c_str(), bytes, t.colourKeyed ? 1 : 0, t.colourKeyed ? &key : nullptr) == t.fileKey;
+    if (!same || !decodeFilePicture(bytes, t.colourKeyed, t.colourKey, rgba, w, h) || w != t.width || h != t.height ||
+        !renderer().makeTexture(t, rgba.data())) {
+        if (!t.reloadFailed)
+            std::fprintf(stderr, "E3DRenderSprite: %s cannot be read again or has changed since it was loaded\n",
+                         t.name.c_str());
+        t.reloadFailed = true;
+        return false;
+    }
+    t.released = false;
+    return true;
+}
+
 // Handles are reused after E3DBye: nothing shared survives it.
 struct Registration {
     Registration() {
@@ -87,6 +128,23 @@ struct Registration {
 } registration;
 
 }  // namespace
+
+void releaseIdlePictures() {
+    const long now = E3DPresentCount();
+    if (now % 60 != 0) return;  // looked over once a second
+    bool any = false;
+    for (auto& [key, shared] : sharedPictures()) {
+        Texture* t = textures().get(shared.texture);
+        if (!t || !t->fromFile || t->released || now - t->lastShown <= IDLE_FRAMES) continue;
+        if (t->glTexture) renderer().freeTexture(t->glTexture);
+        t->glTexture = 0;
+        t->released = true;
+        any = true;
+    }
+    // The driver's texture memory goes back to the system rather than staying in the heap.
+    if (any) malloc_trim(0);
+}
+
 }  // namespace e3d
 
 using namespace e3d;
@@ -105,18 +163,21 @@ int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorK
         shared->second.users += 1;
     } else {
         std::vector<uint8_t> rgba;
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-        if (!decodePicture(data, w, h, rgba)) {
+        int w = 0, h = 0;
+        const bool keyed = transparent && colorKey;
+        const uint8_t keyRgb[3] = {keyed ? colorKey->r : uint8_t(0), keyed ? colorKey->g : uint8_t(0),
+                                   keyed ? colorKey->b : uint8_t(0)};
+        if (!decodeFilePicture(bytes, keyed, keyRgb, rgba, w, h)) {
             std::fprintf(stderr, "E3DCreateSprite: cannot read %s\n", path);
             return 1;
         }
-        if (transparent && colorKey) {
-            for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-                if (rgba[i] == colorKey->r && rgba[i + 1] == colorKey->g && rgba[i + 2] == colorKey->b) rgba[i + 3] = 0;
-        }
         th = createPictureTexture(w, h, rgba, path);
         Texture* t = textures().get(th);
+        t->fromFile = true;
+        t->colourKeyed = keyed;
+        std::copy(keyRgb, keyRgb + 3, t->colourKey);
+        t->fileKey = key;
+        t->lastShown = E3DPresentCount();
         if (!renderer().makeTexture(*t, rgba.data())) {
             textures().destroy(th);
             return 1;
@@ -188,7 +249,10 @@ int E3DRenderSprite(int sprite, float scaleX, float scaleY, E3DVec3 pos) {
     Core& c = core();
     if (!c.initialised) return 1;
     Sprite* s = sprites().get(sprite);
-    if (!s || !textures().get(s->texture)) return 1;
+    Texture* t = s ? textures().get(s->texture) : nullptr;
+    if (!t) return 1;
+    if (t->released && !reloadPicture(*t)) return 1;
+    t->lastShown = E3DPresentCount();
     E3DDrawnSprite d{};
     d.scene = activeScene();
     d.sprite = sprite;
