@@ -55,8 +55,9 @@ struct ViewCache {
     bool haveProj = false;
     glm::mat4 proj{1};
     ViewInputs vpIn;
-    bool haveViewProj = false, haveInverse = false;
+    bool haveViewProj = false, haveInverse = false, haveFrustum = false;
     glm::mat4 viewProj{1}, inverseViewProj{1};
+    Frustum frustum;  // of viewProj, in world space
 };
 
 ViewCache& viewCache() {
@@ -118,8 +119,19 @@ const glm::mat4& viewProjMatrix(float aspect) {
         v.vpIn = currentInputs(aspect);
         v.haveViewProj = true;
         v.haveInverse = false;
+        v.haveFrustum = false;
     }
     return v.viewProj;
+}
+
+const Frustum& viewFrustum(float aspect) {
+    const glm::mat4& vp = viewProjMatrix(aspect);
+    ViewCache& v = viewCache();
+    if (!v.haveFrustum) {
+        v.frustum.from(vp);
+        v.haveFrustum = true;
+    }
+    return v.frustum;
 }
 
 const glm::mat4& inverseViewProjMatrix(float aspect) {

@@ -219,6 +219,9 @@ struct Frustum {
         return true;
     }
 };
+// The view volume of the current camera for a scene of the given aspect, in world space; kept
+// with the view-projection matrix until the camera or the projection changes.
+const Frustum& viewFrustum(float aspect);
 // The view volumes of one model's parts in model space. Parts of the same scale share their
 // model matrix and so their volume, which is worked out once for a run of them.
 struct PartVolumes {

@@ -12,10 +12,12 @@ namespace e3d {
 
 void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vector<int>& out) {
     out.clear();
-    // A view volume per part scale (parts may carry their own scale).
-    PartVolumes volumes(m, viewProjMatrix(sceneAspect(scene)));
+    // Pieces' bounding spheres are placed in the world and tested against the view's one volume,
+    // which is worked out once per camera and not once per model.
+    const Frustum& f = viewFrustum(sceneAspect(scene));
+    const glm::mat3 turn = glm::mat3_cast(m.rot);
     int lastPart = -1;
-    const Frustum* f = nullptr;
+    glm::mat3 partTurn(1);
     float radiusScale = 1;
     // Seen from further than LOD_FAR_DISTANCE a model with far parts draws those instead of
     // their near twins.
@@ -30,12 +32,13 @@ void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vect
         if (skipBlend && mat.blend) continue;
         if (mat.alpha * mat.colour.a <= 0.0f) continue;
         if (p.part != lastPart) {
-            f = &volumes.of(p.part);
-            glm::vec3 s = glm::abs(part.scale);
-            radiusScale = std::max({s.x, s.y, s.z, 1e-6f}) / std::max(std::min({s.x, s.y, s.z}), 1e-6f);
+            // As modelMatrix(model, part): the placement, then the part's scale.
+            partTurn = glm::mat3(turn[0] * part.scale.x, turn[1] * part.scale.y, turn[2] * part.scale.z);
+            const glm::vec3 s = glm::abs(part.scale);
+            radiusScale = std::max({s.x, s.y, s.z});
             lastPart = p.part;
         }
-        if (!f->sphereVisible(p.centre, p.radius * radiusScale)) continue;
+        if (!f.sphereVisible(m.position + partTurn * p.centre, p.radius * radiusScale)) continue;
         out.push_back(int(i));
     }
 }
