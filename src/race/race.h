@@ -137,7 +137,7 @@ struct RunnerResult {
     int ok;               // 0 when the set-up failed
     int mode, course, laps, cars;
     long frames;          // simulated frames
-    double cpuSeconds;    // process CPU time of the simulation loop
+    double cpuSeconds;    // process CPU time of the simulation loop, afterFrame left out
     uint64_t digest;      // of the final state of every car
     int pitStops;         // times a car took the pit line
     int pitServices;      // times a car was given fuel or fresh tires in the pit box

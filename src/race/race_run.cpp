@@ -202,6 +202,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
     static Watch watch;
     startWatch(watch, n);
     const double t0 = cpuNow();
+    double hookSeconds = 0;
     long frame = 0;
     for (; frame < limit; ++frame) {
         if (opt.beforeFrame) opt.beforeFrame(opt.beforeFrameContext);
@@ -215,7 +216,12 @@ RunnerResult runRace(const RunnerOptions& opt) {
             raceDecidingSteps();
             raceRulesStep();
         }
-        if (opt.afterFrame) opt.afterFrame(opt.afterFrameContext);
+        if (opt.afterFrame) {
+            // The caller's own look at the frame is not the race's work: its time is left out.
+            const double h0 = cpuNow();
+            opt.afterFrame(opt.afterFrameContext);
+            hookSeconds += cpuNow() - h0;
+        }
         if (opt.traceCar >= 0 && opt.traceCar < n && frame % opt.traceEvery == 0) traceCar(opt.traceCar, frame);
         watchFrame(watch, r, n);
         int running = 0;
@@ -256,7 +262,7 @@ RunnerResult runRace(const RunnerOptions& opt) {
             break;
         }
     }
-    r.cpuSeconds = cpuNow() - t0;
+    r.cpuSeconds = cpuNow() - t0 - hookSeconds;
     r.frames = frame;
     r.digest = raceStateDigest();
     if (opt.record) {
