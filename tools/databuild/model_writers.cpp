@@ -134,9 +134,11 @@ std::string glbBytes(const Model& model, float loadScale) {
                        nodeList + "]}],\"nodes\":[" + nodes + "]";
     if (meshCount) json += ",\"meshes\":[" + meshes + "]";
     if (!materials.empty()) json += ",\"materials\":[" + materials + "]";
+    // The sampler says what the game draws with: repeated, mipmapped by the nearest level (the
+    // cheaper choice in software GL, which the pictures are made for).
     if (texCount) {
         json += ",\"textures\":[" + textures + "],\"images\":[" + images +
-                "],\"samplers\":[{\"magFilter\":9729,\"minFilter\":9987,\"wrapS\":10497,\"wrapT\":10497}]";
+                "],\"samplers\":[{\"magFilter\":9729,\"minFilter\":9985,\"wrapS\":10497,\"wrapT\":10497}]";
     }
     if (accessorCount) {
         json += ",\"accessors\":[" + accessors + "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" +

@@ -245,7 +245,7 @@ SegHit segmentAgainstModel(Model& m, glm::vec3 a, glm::vec3 b, bool visibleOnly,
             uint32_t f = g.items[k];
             if (g.stamp[f] == g.query) continue;
             g.stamp[f] = g.query;
-            if (visibleOnly && m.parts[size_t(m.triPart[f])].invisible) continue;
+            if (visibleOnly && partHidden(m, m.triPart[f])) continue;
             float t;
             const glm::vec3& p0 = m.pos[m.tri[size_t(f) * 3]];
             const glm::vec3& p1 = m.pos[m.tri[size_t(f) * 3 + 1]];

@@ -43,6 +43,7 @@ struct Piece {
 
 struct Part {
     std::string name;
+    int parent = -1;  // the part whose node holds this one's (hiding it hides this one too)
     bool invisible = false;
     bool inView = true;
     glm::vec3 scale{1, 1, 1};
@@ -84,6 +85,7 @@ struct Model {
     // Vertices in model space with the load scale applied.
     std::vector<glm::vec3> pos, nrm;
     std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> col;  // vertex colours, only when the file gives some (else empty)
     // Faces in file order: face f of the model is tri[3f..3f+2]; faces of a part are contiguous.
     std::vector<uint32_t> tri;
     std::vector<int> triMaterial;
@@ -120,7 +122,7 @@ struct Model {
     bool isGround = false;
     std::string path;
 
-    unsigned glVao = 0, glVbo = 0, glIbo = 0;
+    unsigned glVao = 0, glVbo = 0, glIbo = 0, glCbo = 0;
 };
 
 struct Quat {
@@ -206,7 +208,19 @@ void releaseModelTextures(Model& m);
 
 // A texture handle for decoded pixels, handed to the drawing device; taken tells whether the device
 // took them.
-int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken = nullptr);
+// sampler: the file's wrap S, wrap T, min and mag filter as GL numbers, 0 each for the device's
+// own choice (nullptr: all of them).
+int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken = nullptr,
+                  const int* sampler = nullptr);
+
+// True when the part or a part above it is hidden.
+inline bool partHidden(const Model& m, int part) {
+    for (size_t steps = 0; part >= 0 && size_t(part) < m.parts.size() && steps <= m.parts.size(); ++steps) {
+        if (m.parts[size_t(part)].invisible) return true;
+        part = m.parts[size_t(part)].parent;
+    }
+    return false;
+}
 
 // The six planes of a view volume; a sphere is outside when it lies wholly behind one plane.
 struct Frustum {

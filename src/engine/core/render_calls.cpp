@@ -26,7 +26,7 @@ void piecesToDraw(const Model& m, int scene, int pass, bool skipBlend, std::vect
     for (size_t i = 0; i < m.pieces.size(); ++i) {
         const Piece& p = m.pieces[i];
         const Part& part = m.parts[size_t(p.part)];
-        if (part.invisible || part.lod == skipLod) continue;
+        if (partHidden(m, p.part) || part.lod == skipLod) continue;
         const Material& mat = m.materials[size_t(p.material)];
         if (pass >= 0 && (mat.blend ? 1 : 0) != pass) continue;
         if (skipBlend && mat.blend) continue;

@@ -58,7 +58,8 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
         gm.pbrMetallicRoughness.baseColorFactor = {m.rgba[0], m.rgba[1], m.rgba[2], m.rgba[3]};
         gm.pbrMetallicRoughness.metallicFactor = 0;
         gm.pbrMetallicRoughness.roughnessFactor = 1;
-        gm.alphaMode = m.blend ? "BLEND" : "OPAQUE";
+        gm.alphaMode = m.blend ? "BLEND" : m.mask ? "MASK" : "OPAQUE";
+        if (m.mask) gm.alphaCutoff = m.cutoff;
         gm.doubleSided = true;
         // The texture of a picture file, one per file however many materials name it.
         auto textureOf = [&](const std::string& uri) {
@@ -85,7 +86,8 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
     for (const auto& p : parts) {
         const size_t nv = p.positions.size() / 3;
         if (p.positions.size() % 3 || p.indices.size() % 3 || p.faceMaterials.size() != p.indices.size() / 3 ||
-            (!p.normals.empty() && p.normals.size() != nv * 3) || (!p.uvs.empty() && p.uvs.size() != nv * 2)) {
+            (!p.normals.empty() && p.normals.size() != nv * 3) || (!p.uvs.empty() && p.uvs.size() != nv * 2) ||
+            (!p.colours.empty() && p.colours.size() != nv * 4)) {
             error = "part '" + p.name + "' has inconsistent arrays";
             return false;
         }
@@ -108,7 +110,10 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
                 }
             int posAcc = addAccessor(g, addView(g, positions.data(), positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, nv, mn, mx);
-            int nAcc = -1, tAcc = -1;
+            int nAcc = -1, tAcc = -1, cAcc = -1;
+            if (!p.colours.empty())
+                cAcc = addAccessor(g, addView(g, p.colours.data(), p.colours.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, nv);
             if (!p.normals.empty())
                 nAcc = addAccessor(g, addView(g, normals.data(), normals.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, nv);
@@ -144,6 +149,7 @@ bool buildSig(const std::vector<SigMaterialDesc>& materials, const std::vector<S
                 prim.attributes["POSITION"] = posAcc;
                 if (nAcc >= 0) prim.attributes["NORMAL"] = nAcc;
                 if (tAcc >= 0) prim.attributes["TEXCOORD_0"] = tAcc;
+                if (cAcc >= 0) prim.attributes["COLOR_0"] = cAcc;
                 prim.indices = addAccessor(g, addView(g, list.data(), list.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
                                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, list.size());
                 mesh.primitives.push_back(prim);

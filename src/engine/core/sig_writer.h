@@ -13,6 +13,8 @@ struct SigMaterialDesc {
     float rgba[4] = {1, 1, 1, 1};
     std::string textureUri;  // picture file beside the model; "" for none
     bool blend = false;      // transparent pass
+    bool mask = false;       // cut out where the picture's alpha is below cutoff
+    float cutoff = 0.5f;
     float emissive[3] = {0, 0, 0};  // emissive factor (written when not all zero)
     std::string emissiveUri;        // emissive picture beside the model; "" for none
 };
@@ -25,6 +27,7 @@ struct SigPartDesc {
     std::vector<float> positions;  // x, y, z per vertex
     std::vector<float> normals;    // x, y, z per vertex, or empty
     std::vector<float> uvs;        // u, v per vertex, or empty
+    std::vector<float> colours;    // r, g, b, a per vertex, or empty
     std::vector<uint32_t> indices; // 3 per triangle
     std::vector<int> faceMaterials;
     float translation[3] = {0, 0, 0};

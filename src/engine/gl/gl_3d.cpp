@@ -25,6 +25,7 @@ const char* kModelVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aCol;  // the vertex colour (white where the model has none)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -39,6 +40,7 @@ uniform int uFog;
 uniform vec2 uFogRange;
 uniform int uFlipV;
 out vec2 vUv;
+out vec4 vCol;
 out vec3 vLight;
 out vec3 vSpec;
 out float vFog;
@@ -68,6 +70,7 @@ void main() {
     }
     vFog = uFog == 1 ? clamp((distance(uCamPos, w.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
     vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
+    vCol = aCol;
     gl_Position = uViewProj * w;
 }
 )";
@@ -89,6 +92,7 @@ const char* kModelFragment = R"(#version 330 core
 #define USE_FOLD 0
 #endif
 in vec2 vUv;
+in vec4 vCol;
 in vec3 vLight;
 in vec3 vSpec;
 in float vFog;
@@ -106,10 +110,12 @@ uniform float uRange;
 uniform vec3 uEmissive;
 uniform float uEmissiveFromBase;  // 1: the glow is the factor times the base picture's texel
 uniform int uGlowPicture;         // 1: times a glow picture of its own
+uniform int uVertexColour;        // 1: the model has vertex colours
 out vec4 fragColour;
 void main() {
     vec4 texel = texture(uTex, vUv);
     vec4 base = uColour * texel;
+    if (uVertexColour == 1) base *= vCol;  // only models with vertex colours: the others stay exact
 #if USE_CUTOFF
     if (base.a < uCutoff) discard;
 #endif
@@ -237,7 +243,8 @@ void main() {
 struct ModelProgram {
     GLuint prog = 0;
     GLint model, viewProj, normalMat, tex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
-        ambient, camPos, fog, fogColour, fogRange, view, sphere, range, emissive, emissiveFromBase, glowPicture, emissiveTex;
+        ambient, camPos, fog, fogColour, fogRange, view, sphere, range, emissive, emissiveFromBase, glowPicture, emissiveTex,
+        vertexColour;
 };
 
 // One depth-and-normal draw, worked out when it was called and drawn into its targets only when
@@ -319,7 +326,7 @@ struct DrawList {
     GLuint sphere = 0;
     int lightCount = 0;
     glm::vec3 lightDir[4], lightCol[4];
-    bool lit = false, specular = false, fog = false;
+    bool lit = false, specular = false, fog = false, vertexColours = false;
     glm::vec3 fogColour{0};
     float fogStart = 0, fogEnd = 1;
     std::vector<DrawRun> runs;
@@ -401,6 +408,7 @@ bool ready() {
         m.emissiveFromBase = u(m.prog, "uEmissiveFromBase");
         m.glowPicture = u(m.prog, "uGlowPicture");
         m.emissiveTex = u(m.prog, "uEmissiveTex");
+        m.vertexColour = u(m.prog, "uVertexColour");
     }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -583,7 +591,17 @@ void glUploadModel(Model& m) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Vertex colours in a buffer of their own, only for the models that have them; the others
+    // read the constant white set before drawing.
+    if (!m.col.empty()) {
+        glGenBuffers(1, &m.glCbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.glCbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.col.size() * sizeof(glm::vec4)), m.col.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
     glBindVertexArray(0);
+    glVertexAttrib4f(3, 1, 1, 1, 1);
 }
 
 void glFreeModel(Model& m) {
@@ -598,8 +616,9 @@ void glFreeModel(Model& m) {
         if (e.first == m.glVao) g.fold.active = false;  // its name may come back for another model
     if (m.glVao) glDeleteVertexArrays(1, &m.glVao);
     if (m.glVbo) glDeleteBuffers(1, &m.glVbo);
+    if (m.glCbo) glDeleteBuffers(1, &m.glCbo);
     if (m.glIbo) glDeleteBuffers(1, &m.glIbo);
-    m.glVao = m.glVbo = m.glIbo = 0;
+    m.glVao = m.glVbo = m.glIbo = m.glCbo = 0;
 }
 
 void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
@@ -633,6 +652,7 @@ void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams&
         }
     });
     d.lit = p.lighting;
+    d.vertexColours = !m.col.empty();
     d.specular = m.shaderType == 7;
     d.fog = p.fog && m.fog;
     d.fogColour = glm::vec3(m.fogColour.r, m.fogColour.g, m.fogColour.b);
@@ -710,6 +730,7 @@ void issueRuns(const DrawList& d, bool held) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(d.vao);
+        glVertexAttrib4f(3, 1, 1, 1, 1);  // the colour of models without vertex colours
         primed[0] = primed[1] = primed[2] = false;
         cur = nullptr;
     };
@@ -744,6 +765,7 @@ void issueRuns(const DrawList& d, bool held) {
                     glUniform3fv(mp.lightCol, d.lightCount, glm::value_ptr(d.lightCol[0]));
                 }
                 glUniform1i(mp.lit, d.lit ? 1 : 0);
+                glUniform1i(mp.vertexColour, d.vertexColours ? 1 : 0);
                 glUniform1i(mp.specular, d.specular ? 1 : 0);
                 glUniform1i(mp.fog, d.fog ? 1 : 0);
                 glUniform3fv(mp.fogColour, 1, glm::value_ptr(d.fogColour));

@@ -20,7 +20,13 @@ bool makeTexture(Texture& t, const uint8_t* rgba) {
 
 bool makeModelTexture(Texture& t, const uint8_t* rgba) {
     t.glTexture = glMakeTexture(t.width, t.height, rgba, true);
-    return t.glTexture != 0;
+    if (!t.glTexture) return false;
+    // The model file's own sampler, where it names one, over the device's choice.
+    const GLenum what[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER};
+    glBindTexture(GL_TEXTURE_2D, t.glTexture);
+    for (int k = 0; k < 4; ++k)
+        if (t.sampler[k]) glTexParameteri(GL_TEXTURE_2D, what[k], t.sampler[k]);
+    return true;
 }
 
 }  // namespace
