@@ -26,6 +26,8 @@
 
 namespace {
 
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
 namespace fs = std::filesystem;
 
 // Every file the loader opens, relative to the data folder, in load order.
@@ -189,33 +191,41 @@ TEST_F(SharedAssetsLoad, ReadsTheSaveFileLast) {
 
 // Any missing picture, model or sound ends the loading with 1, without a message and before the
 // save file is read.
-TEST_F(SharedAssetsLoad, MissingFileEndsTheLoad) {
-    std::vector<std::string> missing = {"image/back.png", "image/cir.png", "image/c7l.png", "image/menu_title8.png",
-                                        "image/bar2.png", "image/set_11.png"};
-    for (const char* s : SHOWROOMS) missing.push_back(s);
-    missing.push_back("se/sig2.wav");
-    missing.push_back("se/s8.wav");
-    missing.push_back("bgm/1.ogg");
+// Each kind of shared file, missing and then damaged in turn: the load stops with one message
+// naming the file, and the save is not read (nothing of it is lost: the file stays as it was).
+TEST_F(SharedAssetsLoad, MissingOrDamagedFileEndsTheLoadWithItsName) {
+    std::vector<std::string> files = {"image/back.png", "image/cir.png", "image/c7l.png", "image/menu_title8.png",
+                                      "image/bar2.png", "image/set_11.png"};
+    for (const char* s : SHOWROOMS) files.push_back(s);
+    files.push_back("se/sig2.wav");
+    files.push_back("se/s8.wav");
+    files.push_back("bgm/1.ogg");
     game.carModelCount = DEFAULT_CAR_MODELS;
     setStartUpProgress();
     resetProgress();
     game.progress.gold = 777;
     ASSERT_EQ(saveProgress(), 1);
-    for (const std::string& m : missing) {
-        SCOPED_TRACE(m);
-        const std::string path = data + m, aside = path + ".aside";
-        ASSERT_EQ(std::rename(path.c_str(), aside.c_str()), 0);
-        game.progress.gold = 0;
-        EXPECT_EQ(loadSharedAssets(), 1);
-        EXPECT_EQ(newMessages(), 0);
-        EXPECT_EQ(game.progress.gold, 500);  // the new game; the save was not read
-        ASSERT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
+    const std::string saved = readFile("savedata.zkf");
+    for (const bool damaged : {false, true}) {
+        for (const std::string& m : files) {
+            SCOPED_TRACE(m + (damaged ? " damaged" : " missing"));
+            const std::string path = data + m, aside = path + ".aside";
+            ASSERT_EQ(std::rename(path.c_str(), aside.c_str()), 0);
+            if (damaged) {
+                ASSERT_TRUE(writeFile(path, "not what it should be"));
+            }
+            game.progress.gold = 0;
+            const int before = platformMessageCount();
+            EXPECT_EQ(loadSharedAssets(), 1);
+            ASSERT_EQ(platformMessageCount(), before + 1);
+            const std::string said = platformMessageText(before);
+            EXPECT_NE(said.find(u8s(u8"ゲームのデータを読み込めませんでした。")), std::string::npos) << said;
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+            EXPECT_EQ(game.progress.gold, 500);  // the new game; the save was not read
+            ASSERT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
+        }
     }
-    // A damaged picture counts as missing.
-    writeAt("model/other/garage/Showroom3.sig", "not a model");
-    EXPECT_EQ(loadSharedAssets(), 1);
-    ASSERT_TRUE(writeFile(data + "image/logo.png", "not a picture"));
-    EXPECT_EQ(loadSharedAssets(), 1);
+    EXPECT_EQ(readFile("savedata.zkf"), saved);
 }
 
 TEST_F(SharedAssetsLoad, MissingCountFilesAreReported) {

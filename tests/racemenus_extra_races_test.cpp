@@ -1,6 +1,10 @@
 // Race definition files and the extra race list: the file format with its bounds (short, long,
 // odd lines), the list showing one definition at a time, the rank rule and the file messages.
+#include <filesystem>
+
+#include "app/app.h"
 #include "data/codes.h"
+#include "engine/platform.h"
 #include "race_org/race_definition.h"
 #include "racemenus_fixture.h"
 
@@ -193,7 +197,8 @@ TEST_F(ExtraRaces, ListShowsTheRaceFigures) {
         const char8_t* text;
         float x, y;
     };
-    const Shown shown[] = {{u8"出走台数：12台", 30, 180}, {u8"周回数：21", 30, 200}, {u8"規定ランク：制限なし", 30, 150},
+    // The counts the race is run with: 21 laps asked, the lap table holds 15.
+    const Shown shown[] = {{u8"出走台数：12台", 30, 180}, {u8"周回数：15", 30, 200}, {u8"規定ランク：制限なし", 30, 150},
                            {u8"1st", 640, 385},           {u8"600", 690, 385},      {u8"350", 690, 405},
                            {u8"200", 690, 425}};
     for (const Shown& s : shown) {
@@ -209,6 +214,28 @@ TEST_F(ExtraRaces, ListShowsTheRaceFigures) {
     for (const E3DDrawnText& t : E3DLastFrame().texts)
         if (t.y >= first->y && t.x == first->x) joined += t.text;
     EXPECT_EQ(joined, u8s(u8"長い説明文") + std::string(90, 'z'));
+}
+
+// A race whose set-up fails brings the list back on that race, not on the next one.
+TEST_F(ExtraRaces, AFailedSetUpComesBackOnTheSameRace) {
+    Definition d;
+    d.entrants = -5;  // fewer than two cars asked: the list shows the two the race would have
+    d.course = 4;
+    writeDefinition(2, definitionText(d));
+    enter(SCENE_EXTRA_RACES, 2);
+    game.menuStamp = -1;
+    frame();
+    ASSERT_NE(text(u8s(u8"出走台数：2台")), nullptr);
+    std::filesystem::remove_all(media + "model/course/4");  // the course cannot be loaded
+    game.raceMode = MODE_EXTRA_RACE;
+    game.sceneCode = SCENE_RACE_SET_UP;
+    const int before = platformMessageCount();
+    dispatchScene();
+    EXPECT_EQ(platformMessageCount(), before + 1);
+    EXPECT_EQ(game.sceneCode, SCENE_EXTRA_RACES);
+    EXPECT_EQ(game.menuCursor, 2);
+    frame();
+    EXPECT_NE(text(u8s(u8"RACE 3 / 3")), nullptr);
 }
 
 TEST_F(ExtraRaces, RankRuleAdmitsExactlyItsRank) {

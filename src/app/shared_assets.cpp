@@ -67,10 +67,18 @@ struct Picture {
     int* handle;
 };
 
+// A file every scene needs could not be loaded: the start stops, and the player is told which.
+int cannotStart(const char* path) {
+    char text[600];
+    std::snprintf(text, sizeof text, "ゲームのデータを読み込めませんでした。\n%s\n（ファイルがないか、壊れています）", path);
+    platformMessageBox(text, "");
+    return 1;
+}
+
 int createSprite(const char* relative, int* handle) {
     char path[260];
     dataPath(path, relative);
-    return E3DCreateSprite(path, 0, nullptr, handle);
+    return E3DCreateSprite(path, 0, nullptr, handle) != 0 ? cannotStart(path) : 0;
 }
 
 // The shared pictures in load order.
@@ -122,7 +130,7 @@ int loadShowrooms() {
         std::snprintf(relative, sizeof relative, "model/other/garage/%s", files[i]);
         char path[260];
         dataPath(path, relative);
-        if (E3DSigLoad(path, 0, 0.3f, &game.assets.showroom[i]) != 0) return 1;
+        if (E3DSigLoad(path, 0, 0.3f, &game.assets.showroom[i]) != 0) return cannotStart(path);
     }
     return 0;
 }
@@ -139,7 +147,7 @@ int loadPartHeadings() {
 int loadSound(const char* relative, int* handle, double volume) {
     char path[260];
     dataPath(path, relative);
-    if (E3DLoadSound(path, 0, 0, 1, handle) != 0) return 1;
+    if (E3DLoadSound(path, 0, 0, 1, handle) != 0) return cannotStart(path);
     E3DSetSoundVolume(float(volume), *handle);
     return 0;
 }

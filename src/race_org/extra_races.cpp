@@ -105,9 +105,10 @@ int draw(int cursor) {
     if (d.extraRankRule >= 0 && d.extraRankRule <= 4 && drawText(font, 30, 150, RULES[d.extraRankRule])) return 1;
     if (d.extraRankRule != 0 && !rankAdmitted() && drawText(font, 50, 300, "ランクが違うため参加できません。", LIGHT_RED))
         return 1;
-    std::snprintf(text, sizeof text, "出走台数：%d台", d.extraEntrants);
+    // The counts the race will be run with, not the definition's raw numbers.
+    std::snprintf(text, sizeof text, "出走台数：%d台", extraRaceField());
     if (drawText(font, 30, 180, text)) return 1;
-    std::snprintf(text, sizeof text, "周回数：%d", d.extraLaps);
+    std::snprintf(text, sizeof text, "周回数：%d", extraRaceLaps());
     if (drawText(font, 30, 200, text)) return 1;
     std::snprintf(text, sizeof text, "RACE %d / %d", cursor + 1, game.extraRaceCount);
     if (drawText(font, 30, 240, text)) return 1;

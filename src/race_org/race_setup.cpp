@@ -98,7 +98,7 @@ void setFieldSize() {
             break;
         case MODE_EXTRA_RACE:
             // A definition asking for more cars than the grid holds, or fewer than two, is held in range.
-            game.carCount = clampInt(extraRace.extraEntrants, MIN_EXTRA_FIELD, MAX_FIELD);
+            game.carCount = extraRaceField();
             game.playerCar = game.carCount - 1;
             break;
         default:  // class races, Grand Prix, free run
@@ -232,7 +232,7 @@ int setUpCars() {
             applyEntrantRow(entrantRow(mode, game.courseNumber, game.progress.gpWins, game.progress.gpRound, h), &car);
         } else if (mode == MODE_EXTRA_RACE) {
             if (h < EXTRA_CARS) applyExtraRow(&car, extraRace.extraCars[h]);
-            game.lapCount = clampInt(extraRace.extraLaps, 1, MAX_EXTRA_LAPS);
+            game.lapCount = extraRaceLaps();
             setPrize(game.prizes.extraPrizes);
         }
         if (h == game.playerCar) takePlayersCar(&car);
@@ -390,6 +390,9 @@ int fail() {
 }
 
 }  // namespace
+
+int extraRaceField() { return clampInt(extraRace.extraEntrants, MIN_EXTRA_FIELD, MAX_FIELD); }
+int extraRaceLaps() { return clampInt(extraRace.extraLaps, 1, MAX_EXTRA_LAPS); }
 
 int setUpRace() {
     // Nothing of an earlier race (its prize, its pause menu, its rain) carries into this one; its

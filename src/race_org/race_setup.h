@@ -13,8 +13,13 @@ int setUpRace();
 // (the race is released all the same).
 int tearDownRace();
 // After a failed set-up: releases whatever the set-up made, resets the race state and goes back
-// to the menu the race was chosen from (menuCursor 1). Nothing of the player's progress changes.
+// to the menu the race was chosen from (menuCursor 1; the extra-race list comes back on the race
+// that failed). Nothing of the player's progress changes.
 void abandonRace();
+// The field and the laps the extra race in memory is run with: its definition's counts held to
+// what the grid and the lap table hold (2 to 12 cars, 1 to 15 laps).
+int extraRaceField();
+int extraRaceLaps();
 // The scene a race of raceMode was chosen from.
 int raceMenuScene(int raceMode);
 // Fills gpOrder with the car indices in Grand Prix standings order, best first; the player goes

@@ -8,6 +8,7 @@
 #include "data/race_state.h"
 #include "engine/e3d.h"
 #include "race_org/car_assembly.h"
+#include "race_org/race_definition.h"
 #include "race_org/race_lists.h"
 #include "race_org/race_setup.h"
 
@@ -182,6 +183,7 @@ int raceMenuScene(int raceMode) {
 }
 
 void abandonRace() {
+    const int racedDefinition = game.menuStamp;  // the extra race the list showed
     courseData.display.lightColour = {255, 255, 255, 255};
     E3DSetProjection(10, 60000, 60);
     destroyHudSprites();
@@ -199,7 +201,8 @@ void abandonRace() {
         game.progress.gpRound = 0;
         scene = SCENE_MAIN_MENU;
     }
-    game.menuCursor = 1;
+    // The extra-race list's cursor is the race's own number: it comes back on the race that failed.
+    game.menuCursor = game.raceMode == MODE_EXTRA_RACE && extraRaceRead ? racedDefinition : 1;
     game.menuSubCursor = 0;
     game.sceneCode = scene;
 }
