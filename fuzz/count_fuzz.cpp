@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(platformMessageCount() == messages + 1);  // no model named: the start stops, saying so
     } else {
         check(game.carModelCount <= MAX_CAR_MODELS);
-        check(platformMessageCount() == messages);
+        // Both counts read: the first shared picture, missing here, stops the start, saying so.
+        check(platformMessageCount() == messages + 1);
+        check(std::strstr(platformMessageText(messages), "image/back.png") != nullptr);
     }
     int after = 0;
     check(E3DGetLiveObjectCount(&after) == 0 && after == before);

@@ -185,8 +185,9 @@ void fillPrizeTables() {
 }
 
 int readCountFile(const char* path, int* count) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
+    FILE* f = nullptr;
+    char why[200];
+    if (platformOpenRegularFile(path, &f, why, sizeof why) != 0) return -1;  // a pipe never blocks
     char line[64] = {};
     if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
     std::fclose(f);
