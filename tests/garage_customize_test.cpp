@@ -39,7 +39,7 @@ TEST_F(Customize, OwnedItemsInCatalogOrderWithTheEquippedOneHighlighted) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(r[k]->text, e3d::cp932ToUtf8(catalog.engines[expected[k]].name));  // names only, no price
-        EXPECT_EQ(r[k]->colour.a, expected[k] == 4 ? 100 : 255);               // not the cursor row (0)
+        EXPECT_TRUE(r[k]->colour == (expected[k] == 4 ? MARKED_ROW : WHITE_TEXT));  // not the cursor row (0)
         EXPECT_EQ(r[k]->y, 200 + 25 * k);
     }
     const E3DDrawnText* marker = text("+");
@@ -53,7 +53,7 @@ TEST_F(Customize, BodyListShowsOwnedBodiesOnly) {
     const std::vector<const E3DDrawnText*> r = rows();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0]->text, u8s(u8"ZK1ごう"));
-    EXPECT_EQ(r[0]->colour.a, 100);  // the current body
+    EXPECT_TRUE(r[0]->colour == MARKED_ROW);  // the current body
     EXPECT_EQ(r[1]->text, u8s(u8"ZK4ごう"));
     EXPECT_EQ(r[2]->text, u8s(u8"ZK30ごう"));
     EXPECT_NE(text(u8s(u8"ボディに性能差はございません。")), nullptr);
@@ -81,8 +81,8 @@ TEST_F(Customize, EquippingMovesTheBarAndTheRankInTheNextFrame) {
     EXPECT_EQ(rank->x, 230);
     EXPECT_EQ(rank->y, 520);
     // The equipped row moves with it.
-    EXPECT_EQ(rows()[1]->colour.a, 100);
-    EXPECT_EQ(rows()[0]->colour.a, 255);
+    EXPECT_TRUE(rows()[1]->colour == MARKED_ROW);
+    EXPECT_TRUE(rows()[0]->colour == WHITE_TEXT);
 }
 
 TEST_F(Customize, CandidateBarIsTheItemUnderTheCursor) {
@@ -128,7 +128,7 @@ TEST_F(Customize, BodySwapLoadsTheBodyInItsOwnPaint) {
         EXPECT_EQ(layer->colour.r, c.tint);
         EXPECT_TRUE(modelDrawn(displayCar().model));
         const std::vector<const E3DDrawnText*> r = rows();
-        EXPECT_EQ(r[game.menuSubCursor]->colour.a, 100);
+        EXPECT_TRUE(r[game.menuSubCursor]->colour == MARKED_ROW);
     }
     // Choosing the equipped body again builds it again.
     const int before = live();

@@ -32,6 +32,25 @@ constexpr int BODY_WITHOUT_MATERIAL = 7;
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 inline int se(int n) { return 1 << n; }
 
+// Colours of the list rows: a plain row and the marked one (the cursor row in the shop, the
+// equipped item in customize), light yellow at full strength.
+constexpr E3DColor4UC WHITE_TEXT = {255, 255, 255, 255};
+constexpr E3DColor4UC MARKED_ROW = {255, 255, 240, 120};
+inline bool operator==(E3DColor4UC a, E3DColor4UC b) { return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// A question over the showroom is drawn at full strength on a dark backing (black.png, scaled)
+// that covers the whole text.
+inline void expectBackedQuestion(const E3DDrawnText* q, float width) {
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->colour == MARKED_ROW);
+    bool backed = false;
+    for (const E3DDrawnSprite& s : E3DLastFrame().sprites) {
+        if (s.picture.size() < 9 || s.picture.substr(s.picture.size() - 9) != "black.png" || s.colour.a < 100) continue;
+        backed = backed || (s.x <= q->x && s.y <= q->y && s.x + 800 * s.scaleX >= q->x + width && s.y + 600 * s.scaleY >= q->y + 17);
+    }
+    EXPECT_TRUE(backed) << q->text << " has no backing";
+}
+
 inline std::string silentWav(int samples) {
     auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };

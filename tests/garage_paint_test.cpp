@@ -222,7 +222,7 @@ TEST_F(PaintShop, QuestionHoldsTheArrowsAndBackspaceCancelsIt) {
     const E3DDrawnText* question = text(u8s(u8"本当に？ Enter / Back"));
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->x, 330);
-    EXPECT_EQ(question->colour.a, 100);
+    expectBackedQuestion(question, 21 * 8.5f);
     tap(VK_UP);
     hold(VK_LEFT, 3);
     EXPECT_EQ(game.menuSubCursor, 4);

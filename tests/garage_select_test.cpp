@@ -173,7 +173,7 @@ TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->x, 200);
     EXPECT_EQ(ask->y, 480);
-    EXPECT_EQ(ask->colour.a, 100);
+    expectBackedQuestion(ask, 28 * 8.5f);
 }
 
 TEST_F(CarSelection, BackspaceTwiceReturnsToChoosing) {

@@ -211,9 +211,10 @@ TEST_F(PartsShop, RankLineAndDescriptionOfTheCursorItem) {
     EXPECT_EQ(rank->x, 230);
     EXPECT_EQ(rank->y, 520);
     EXPECT_EQ(rank->font, game.fonts.fontMenu);
-    // The description runs to the Gold plate in one line, so it is drawn in two, 20 apart.
-    const E3DDrawnText* description = textAt(50, 560);
-    const E3DDrawnText* rest = textAt(50, 580);
+    // The description runs to the Gold plate in one line, so it is drawn in two, 20 apart, moved
+    // up by half a line so the second keeps clear of the bottom edge.
+    const E3DDrawnText* description = textAt(50, 550);
+    const E3DDrawnText* rest = textAt(50, 570);
     ASSERT_NE(description, nullptr);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(description->text + rest->text, e3d::cp932ToUtf8(catalog.engines[6].description));
@@ -251,7 +252,7 @@ TEST_F(PartsShop, ListScrollsOnceTheCursorPassesRow10) {
         EXPECT_EQ(rows.front()->y, c.firstRowY);
         EXPECT_EQ(rows.back()->y, c.lastRowY);
         for (int r = c.firstRow; r <= c.lastRow; ++r)
-            EXPECT_EQ(rows[r - c.firstRow]->colour.a, r == c.cursor ? 100 : 255) << r;
+            EXPECT_TRUE(rows[r - c.firstRow]->colour == (r == c.cursor ? MARKED_ROW : WHITE_TEXT)) << r;
         const E3DDrawnText* marker = text("+");
         ASSERT_NE(marker, nullptr);
         EXPECT_EQ(marker->x, 20);
@@ -273,7 +274,7 @@ TEST_F(PartsShop, PurchaseWithExactMoneyAfterTheQuestion) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->x, 330);
     EXPECT_EQ(question->y, 250);
-    EXPECT_EQ(question->colour.a, 100);
+    expectBackedQuestion(question, 21 * 8.5f);
     // The cursor keys are still while the question is shown.
     tap(VK_DOWN);
     tap(VK_RIGHT);

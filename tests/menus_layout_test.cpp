@@ -158,16 +158,37 @@ protected:
     // channel, half a pixel apart) and the pointers that stand on them.
     static bool isGraphic(const E3DDrawnText& t) { return t.text == u8s(u8"■") || t.text == u8s(u8"▲"); }
 
+    // The panels of every menu screen (edge.png and the headings): the header bar to y 60 (its
+    // badges to 64), the body, the help line's bar from y 540 to the bottom. A text, or a picture
+    // with lettering, lies wholly inside one of them; one crossing a bar's edge runs under the bar.
+    static bool insideOnePanel(const Box& b) {
+        const float edges[][2] = {{0, 66}, {60, 540}, {540, 600}};
+        for (const auto& e : edges)
+            if (b.y0 >= e[0] && b.y1 <= e[1] && b.x0 >= 0 && b.x1 <= 800) return true;
+        return false;
+    }
+    static bool hasLettering(const std::string& name) {
+        for (const char* n : {"cc.png", "cb.png", "ca.png", "gp.png", "ta.png", "cex.png"})
+            if (name == n) return true;
+        return false;
+    }
+
     // The checks that hold on every menu frame.
     static void checkFrame(const std::string& where) {
         SCOPED_TRACE(where);
         const E3DFrameRecord& f = E3DLastFrame();
         std::vector<Box> boxes;
         for (const E3DDrawnText& t : f.texts) boxes.push_back(textBox(t));
+        for (const E3DDrawnSprite& s : f.sprites)
+            if (hasLettering(fileName(s.picture)))
+                EXPECT_TRUE(insideOnePanel(spriteBox(s)))
+                    << fileName(s.picture) << " runs under a bar " << describe(spriteBox(s));
         for (size_t i = 0; i < f.texts.size(); ++i) {
             const Box& b = boxes[i];
             const std::string& s = f.texts[i].text;
             EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 800 && b.y1 <= 600) << s << " leaves the screen " << describe(b);
+            if (!isGraphic(f.texts[i]))
+                EXPECT_TRUE(insideOnePanel(b)) << s << " leaves its panel " << describe(b);
             if (isGraphic(f.texts[i])) continue;
             for (size_t j = i + 1; j < f.texts.size(); ++j) {
                 if (isGraphic(f.texts[j])) continue;
@@ -336,6 +357,21 @@ TEST_F(MenuLayout, MenusAndRaceLists) {
             checkRaceInfoFilled();
             tapKeyFrame(VK_RIGHT);
         }
+    }
+}
+
+// The body selection and the free run's preset cars: the list, the stat labels and the question
+// over the showroom.
+TEST_F(MenuLayout, CarSelectionAndItsQuestion) {
+    for (const int scene : {SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS}) {
+        SCOPED_TRACE(scene);
+        enter(scene, 1);
+        runTo(110);
+        checkFrame("car selection");
+        tapKeyFrame(VK_RETURN);
+        dispatchFrameSounds();
+        checkFrame("car selection question");
+        tapKeyFrame(VK_BACK);
     }
 }
 

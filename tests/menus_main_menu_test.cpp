@@ -181,7 +181,8 @@ TEST_F(MainMenu, HelpLineFollowsTheTabAndGoldIsShown) {
         const E3DDrawnText* line = text(u8s(help[tab - 1].first));
         ASSERT_NE(line, nullptr) << tab;
         EXPECT_FLOAT_EQ(line->x, 50);
-        EXPECT_FLOAT_EQ(line->y, 560);
+        // A wrapped help line moves up by half a line, clear of the bottom edge.
+        EXPECT_FLOAT_EQ(line->y, help[tab - 1].rest ? 550 : 560);
         if (!help[tab - 1].rest) {
             for (const E3DDrawnText& t : E3DLastFrame().texts) EXPECT_NE(t.y, 580) << tab << " " << t.text;
             continue;
@@ -189,7 +190,7 @@ TEST_F(MainMenu, HelpLineFollowsTheTabAndGoldIsShown) {
         const E3DDrawnText* rest = text(u8s(help[tab - 1].rest));
         ASSERT_NE(rest, nullptr) << tab;
         EXPECT_FLOAT_EQ(rest->x, 50);
-        EXPECT_FLOAT_EQ(rest->y, 580);
+        EXPECT_FLOAT_EQ(rest->y, 570);
     }
     const E3DDrawnText* gold = text("1234");
     ASSERT_NE(gold, nullptr);

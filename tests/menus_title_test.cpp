@@ -112,6 +112,34 @@ TEST_F(Title, LayersAreDrawnInOrderAndTheHighlightedItemWobbles) {
     EXPECT_FLOAT_EQ(spritesNamed("cir2.png")[0].scaleX, 1.6f);
 }
 
+// Whichever item is highlighted is the one seen at a glance: drawn at full strength while the
+// others are dimmed, with the row marker beside it (and nowhere else).
+TEST_F(Title, TheHighlightedItemIsMarked) {
+    tap(VK_RETURN);
+    runTo(40);
+    for (int cursor = 0; cursor < 4; ++cursor) {
+        SCOPED_TRACE(cursor);
+        if (cursor > 0) tap(VK_DOWN);
+        ASSERT_EQ(game.menuSubCursor, cursor);
+        for (int item = 0; item < 4; ++item) {
+            auto s = spritesNamed("title_menu" + std::to_string(item + 1) + ".png");
+            ASSERT_EQ(s.size(), 1u);
+            if (item == cursor) EXPECT_EQ(s[0].colour.a, 255) << item;
+            else EXPECT_LE(s[0].colour.a, 160) << item;
+        }
+        int markers = 0;
+        for (const E3DDrawnText& t : E3DLastFrame().texts) {
+            if (t.text != reinterpret_cast<const char*>(u8"◆")) continue;
+            ++markers;
+            const float itemY = 330.0f + 50.0f * float(cursor);
+            EXPECT_GE(t.y, itemY);
+            EXPECT_LE(t.y + 20.0f, itemY + 44.0f);  // within the item's 44-pixel picture
+            EXPECT_LT(t.x + 20.0f, 252.0f);         // left of it
+        }
+        EXPECT_EQ(markers, 1);
+    }
+}
+
 TEST_F(Title, EnterHeldFromThePreviousSceneDoesNotOpenTheMenu) {
     E3DFeedKey(VK_RETURN, 1);
     game.sceneCode = 9;  // no scene: only the input is read, as the frame that left another scene

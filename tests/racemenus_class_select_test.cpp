@@ -211,25 +211,31 @@ TEST_F(ClassSelect, CursorStaysWithinTheSixItems) {
     }
 }
 
-// The column scrolls so that the selected item always stands at the same height; the help line
+// The column scrolls up with the cursor, 60 pixels an item, as far as it stays between the header
+// bar (to y 60) and the help line's bar (from y 540): every item is always seen whole. The help line
 // follows the cursor.
 TEST_F(ClassSelect, ColumnScrollsAndHelpFollowsTheCursor) {
     const char* pictures[6] = {"cc.png", "cb.png", "ca.png", "gp.png", "ta.png", "cex.png"};
     const char8_t* help[6] = {u8"初心者向けの簡単なコース中心のクラス", u8"Cクラスをすべて入賞した中級者が参加できるクラス",
                               u8"各レースを突破した上級者が参戦するクラス", u8"複数のレースから構成されるグランプリレース",
                               u8"最速タイムを目指し、じっくり練習しよう", u8"追加レース"};
-    float selectedY = -1;
+    float lastTop = 1e9f;
+    bool scrolled = false;
     for (int cursor = 1; cursor <= 6; ++cursor) {
         SCOPED_TRACE(cursor);
         enter(SCENE_CLASS_SELECT, cursor);
         frame();
         const E3DDrawnSprite* sel = lastSpriteNamed(pictures[cursor - 1]);
         ASSERT_NE(sel, nullptr);
-        if (cursor == 1) selectedY = sel->y;
-        EXPECT_FLOAT_EQ(sel->y, selectedY);
+        const float top = lastSpriteNamed(pictures[0])->y;
+        EXPECT_LE(top, lastTop);
+        scrolled = scrolled || (cursor > 1 && top < lastTop);
+        lastTop = top;
         for (int k = 1; k <= 6; ++k) {
             const E3DDrawnSprite* item = lastSpriteNamed(pictures[k - 1]);
             ASSERT_NE(item, nullptr) << k;
+            EXPECT_GE(item->y, 60.0f) << k;
+            EXPECT_LE(item->y + 54.0f, 540.0f) << k;
             EXPECT_FLOAT_EQ(item->y - sel->y, 60.0f * float(k - cursor)) << k;
             if (k != cursor) {
                 EXPECT_FLOAT_EQ(item->x, 550) << k;
@@ -242,6 +248,7 @@ TEST_F(ClassSelect, ColumnScrollsAndHelpFollowsTheCursor) {
         EXPECT_FLOAT_EQ(line->y, 560);
     }
     ASSERT_NE(lastSpriteNamed("menu_title6.png"), nullptr);
+    EXPECT_TRUE(scrolled);
 }
 
 TEST_F(ClassSelect, EachMoveRestartsTheHighlight) {

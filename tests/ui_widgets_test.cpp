@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/codes.h"
 #include "data/game_state.h"
+#include "data/text_helpers.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "support/test_support.h"
@@ -113,6 +115,38 @@ TEST_F(UiSprites, AMissingPictureFailsAndDrawsNothing) {
     EXPECT_EQ(E3DEndScene(), 0);
     EXPECT_EQ(E3DPresent(game.swapChain), 0);
     EXPECT_TRUE(E3DLastFrame().sprites.empty());
+}
+
+// Wrapping by the fixed-pitch face's widths (height 20: 10 pixels a single-byte character, 20 a
+// double-byte one): lines fit, break between words and never inside a double-byte character or a
+// word of kana, letters or digits; a word longer than a line is cut after what fits.
+TEST(UiWrap, BreaksBetweenWordsWithinTheWidth) {
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"あいうマシン", 100, {"あいう", "マシン"}},              // not "あいうマシ" / "ン"
+        {"速いマシンです", 80, {"速い", "マシン", "です"}},
+        {"ZK10 Turbo", 60, {"ZK10", "Turbo"}},                   // the space at the break is dropped
+        {"あいうえお", 45, {"あい", "うえ", "お"}},               // one word longer than a line
+        {"街の灯り、高速コース", 120, {"街の灯り、", "高速コース"}},  // after the comma, the rest fits
+        {"短い", 300, {"短い"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char lines[3][ui::WRAP_LINE_BYTES];
+        const int n = ui::wrapText(c.text, c.width, 20, lines, 3);
+        ASSERT_EQ(n, int(c.lines.size()));
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(std::string(lines[k]), c.lines[size_t(k)]) << k;
+            EXPECT_LE(fixedPitchTextWidth(lines[k], 20), c.width) << k;
+        }
+    }
+    // Text beyond the lines asked for is left out; what is kept still ends on whole characters.
+    char two[2][ui::WRAP_LINE_BYTES];
+    ASSERT_EQ(ui::wrapText("あいうえおかきくけこ", 40, 20, two, 2), 2);
+    EXPECT_EQ(std::string(two[1]), "うえ");
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ void keepMusicPlaying() {
 }
 
 int drawTexts(const Selection& s) {
-    const FontSet& f = game.fonts;
     if (game.sceneFrames > 100) {
         char text[32];
         for (int r = 0; r < CHOICES; ++r) {
@@ -108,10 +107,8 @@ int drawTexts(const Selection& s) {
         if (drawGarageCursor() != 0) return 1;
         if (s.preset && drawStatLabels() != 0) return 1;
     }
-    if (game.menuConfirm == ASKING_TITLE && drawText(f.fontHelp, 200, 500, "タイトル画面にもどる？ Enter / Back", DIM))
-        return 1;
-    if (game.menuConfirm == ASKING_BODY && drawText(f.fontHelp, s.askX, 480, "このボディでOK? Enter / Back", DIM))
-        return 1;
+    if (game.menuConfirm == ASKING_TITLE && drawQuestion(200, 500, "タイトル画面にもどる？ Enter / Back")) return 1;
+    if (game.menuConfirm == ASKING_BODY && drawQuestion(s.askX, 480, "このボディでOK? Enter / Back")) return 1;
     return 0;
 }
 

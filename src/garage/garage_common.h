@@ -23,7 +23,9 @@ using ui::keyPressed;
 using ui::playMenuSound;
 using ui::WHITE;
 
-constexpr E3DColor4UC DIM = {100, 255, 255, 255};  // highlighted rows and questions: white, alpha 100
+// The marked row of a garage list (the cursor row in the shop, the equipped item in customize) and
+// the questions: light yellow at full strength, as the other menus mark their choice.
+constexpr E3DColor4UC MARKED = {255, 255, 240, 120};
 
 // The bottom help line ends before the Gold plate, which stands from x 550.
 constexpr float HELP_LINE_RIGHT = 545.0f;
@@ -76,10 +78,14 @@ int drawStatLabels();
 // Screen y of list row r: rows stand 25 pixels apart from y 200, and once the cursor is past row
 // 10 the list scrolls so that the cursor row stays at y 475.
 float garageListRowY(int row);
-// One row's text, highlighted (alpha 100) or not; a row scrolled out of the list area is not drawn.
+// One row's text, marked (MARKED) or plain white; a row scrolled out of the list area is not drawn.
 int drawGarageRow(int row, const char* text, bool highlighted);
 // The cursor marker "+" beside the cursor row.
 int drawGarageCursor();
+// A dark, half-transparent box under texts that stand over the showroom; call inside a sprite pass.
+int drawBacking(float x0, float y0, float x1, float y1);
+// A question in fontHelp at (x, y) on a backing of its own (it opens and closes a sprite pass).
+int drawQuestion(float x, float y, const char* text);
 
 // ---- Goods categories -----------------------------------------------------------------------------
 

@@ -184,7 +184,7 @@ int drawPanel(bool arrows) {
     std::snprintf(text, sizeof text, "カラーを変更します。  (ノーマルペイント %d G スペシャル %d G)", NORMAL_PRICE,
                   SPECIAL_PRICE);
     if (drawPulsingTextBefore(text, 50, 560, HELP_LINE_RIGHT)) return 1;
-    if (game.menuConfirm == 1 && drawText(f.fontHelp, 330, 250, "本当に？ Enter / Back", DIM)) return 1;
+    if (game.menuConfirm == 1 && drawQuestion(330, 250, "本当に？ Enter / Back")) return 1;
     const E3DColor4UC swatch = {255, static_cast<unsigned char>(r.red), static_cast<unsigned char>(r.green),
                                 static_cast<unsigned char>(r.blue)};
     if (drawText(f.fontHuge, 190, 180, "■", swatch)) return 1;

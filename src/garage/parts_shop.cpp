@@ -64,7 +64,7 @@ int drawTexts(int category, const ItemList& list) {
         return 1;
     }
     if (drawStatLabels() != 0) return 1;
-    if (game.menuConfirm == 1 && drawText(f.fontHelp, 330, 250, "本当に？ Enter / Back", DIM) != 0) return 1;
+    if (game.menuConfirm == 1 && drawQuestion(330, 250, "本当に？ Enter / Back") != 0) return 1;
     const int item = cursorItem(list);
     if (item >= 0) {
         if (category == CATEGORY_BODIES) {

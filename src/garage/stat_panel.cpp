@@ -17,6 +17,7 @@ const BarRow ROWS[STAT_BARS] = {
 };
 constexpr float BAR_X = 550.0f;
 constexpr float LABEL_X = 500.0f;
+constexpr float BACKING_RIGHT = 745.0f;  // inside the frame's right corner marks
 
 int inTable(int index, int count) { return index >= 0 && index < count ? index : 0; }
 
@@ -83,6 +84,8 @@ int drawStatBars(int category, int index) {
     equippedStatValues(equipped);
     bool shown[STAT_BARS];
     const bool any = candidateBars(category, shown) && candidateStatValues(category, index, candidate);
+    // The labels and bars stand over the showroom and the car: a dark backing keeps them readable.
+    if (drawBacking(LABEL_X - 8.0f, ROWS[0].y - 6.0f, BACKING_RIGHT, ROWS[STAT_BARS - 1].y + 22.0f) != 0) return 1;
     for (int k = 0; k < STAT_BARS; ++k) {
         if (drawSprite(game.assets.bar, BAR_X, ROWS[k].y, {.scaleX = equipped[k]}) != 0) return 1;
         if (any && shown[k] &&

@@ -99,17 +99,31 @@ int logoAlpha(int frames) {
     return alpha > 245 ? 245 : alpha;
 }
 
+// The highlighted item is drawn at full strength and wobbles gently; the others stand back, dimmed,
+// so the choice is seen at a glance. The row marker beside it is drawn with the texts.
+constexpr int ITEM_ALPHA_HIGHLIGHTED = 255;
+constexpr int ITEM_ALPHA_OTHER = 120;
+constexpr E3DColor4UC MARKER_YELLOW = {255, 255, 220, 60};
+
 int drawMenuItems(int frames) {
     const SharedAssets& a = game.assets;
     for (int item = 0; item < 4; ++item) {
         float x = 250.0f, y = ITEM_Y[item];
-        if (item == game.menuSubCursor) {  // the highlighted item wobbles gently
+        const bool highlighted = item == game.menuSubCursor;
+        if (highlighted) {
             x += std::sin(static_cast<float>(frames));
             y += std::sin(static_cast<float>(frames) / 2.0f);
         }
-        if (drawSprite(a.titleMenu[item], x, y)) return 1;
+        if (drawSprite(a.titleMenu[item], x, y, {.alpha = highlighted ? ITEM_ALPHA_HIGHLIGHTED : ITEM_ALPHA_OTHER}))
+            return 1;
     }
     return 0;
+}
+
+// The row marker left of the highlighted item, as the garage lists mark their cursor row.
+int drawItemMarker() {
+    const int item = game.menuSubCursor >= 0 && game.menuSubCursor < 4 ? game.menuSubCursor : 0;
+    return drawText(game.fonts.fontMenu, 222.0f, ITEM_Y[item] + 12.0f, "◆", MARKER_YELLOW);
 }
 
 int drawTitle() {
@@ -123,6 +137,7 @@ int drawTitle() {
         return 1;
     if (game.menuStamp == 1 && drawMenuItems(f)) return 1;
     if (E3DEndSprite()) return 1;
+    if (game.menuStamp == 1 && drawItemMarker()) return 1;
     if (game.menuStamp != 1 && f >= 70 &&
         E3DDrawText(E3DVec2{320.0f, 450.0f}, 0.8f, WHITE, "Push Enter Key!!"))
         return 1;

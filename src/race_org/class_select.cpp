@@ -41,8 +41,12 @@ const char* const HELP[ITEMS + 1] = {
 };
 
 constexpr float COLUMN_X = 550.0f;
-constexpr float SELECTED_Y = 270.0f;  // the selected item always stands at this height
+constexpr float SELECTED_Y = 270.0f;  // the selected item stands at this height while the column allows
 constexpr float ITEM_SPACING = 60.0f;
+constexpr float ITEM_HEIGHT = 54.0f;  // the class pictures
+// The column scrolls with the cursor but stays between the header bar and the help line's bar.
+constexpr float COLUMN_TOP_MIN = 70.0f;
+constexpr float COLUMN_BOTTOM_MAX = 530.0f;
 constexpr int HIGHLIGHT_END = 51;     // the highlight grows until menuStamp reaches this
 
 void moveCursor(int to) {
@@ -151,8 +155,12 @@ int drawColumn() {
     const SharedAssets& a = game.assets;
     const int pictures[ITEMS + 1] = {0, a.cc, a.cb, a.ca, a.gp, a.ta, a.cex};
     const int grow = game.menuStamp < HIGHLIGHT_END ? game.menuStamp : HIGHLIGHT_END;
+    float top = SELECTED_Y - ITEM_SPACING * static_cast<float>(game.menuCursor - 1);
+    const float topMax = COLUMN_BOTTOM_MAX - ITEM_SPACING * static_cast<float>(ITEMS - 1) - ITEM_HEIGHT;
+    if (top > topMax) top = topMax;
+    if (top < COLUMN_TOP_MIN) top = COLUMN_TOP_MIN;
     for (int k = 1; k <= ITEMS; ++k) {
-        const float y = SELECTED_Y + ITEM_SPACING * static_cast<float>(k - game.menuCursor);
+        const float y = top + ITEM_SPACING * static_cast<float>(k - 1);
         if (k == game.menuCursor) {
             // The selected item slides out of the column and lights up as menuStamp grows.
             if (drawSprite(pictures[k], COLUMN_X - 0.6f * static_cast<float>(grow), y, {.alpha = 155 + 2 * grow}))

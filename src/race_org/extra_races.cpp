@@ -17,7 +17,6 @@ using namespace racemenu;
 namespace {
 
 constexpr E3DColor4UC LIGHT_RED = {255, 255, 200, 200};
-constexpr int DESCRIPTION_LINE_BYTES = 74;  // what fits across the screen in fontMenu
 
 // Reads the definition under the cursor when it is not the one in memory; menuStamp holds the
 // index last read.
@@ -66,27 +65,23 @@ void handleKeys() {
     }
 }
 
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// The description in the bottom panel, wrapped to the panel's width at the places a line may
+// break; its last line stands where a one-line description does and the lines above it, so no
+// line runs over the panel's bottom border.
+constexpr float DESCRIPTION_X = 30.0f;
+constexpr float DESCRIPTION_RIGHT = 760.0f;    // inside the panel's right corner mark
+constexpr float DESCRIPTION_LAST_Y = 500.0f;
+constexpr float DESCRIPTION_LINE_STEP = 22.0f;
+constexpr int DESCRIPTION_FONT_HEIGHT = 20;    // fontMenu
+constexpr int DESCRIPTION_MAX_LINES = 3;
 
-// Draws the description in lines that fit the screen, never breaking a double-byte character.
 int drawDescription(const char* text) {
-    const size_t length = std::strlen(text);
-    size_t start = 0;
-    float y = 500.0f;
-    while (start < length) {
-        size_t end = start;
-        while (end < length) {
-            const size_t width = isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < length ? 2 : 1;
-            if (end + width - start > DESCRIPTION_LINE_BYTES) break;
-            end += width;
-        }
-        char line[DESCRIPTION_LINE_BYTES + 1];
-        std::memcpy(line, text + start, end - start);
-        line[end - start] = '\0';
-        if (drawPulsingText(line, 30.0f, y) != 0) return 1;
-        start = end;
-        y += 22.0f;
-    }
+    char lines[DESCRIPTION_MAX_LINES][ui::WRAP_LINE_BYTES];
+    const int n = ui::wrapText(text, int(DESCRIPTION_RIGHT - DESCRIPTION_X), DESCRIPTION_FONT_HEIGHT, lines,
+                               DESCRIPTION_MAX_LINES);
+    for (int k = 0; k < n; ++k)
+        if (drawPulsingText(lines[k], DESCRIPTION_X, DESCRIPTION_LAST_Y - float(n - 1 - k) * DESCRIPTION_LINE_STEP))
+            return 1;
     return 0;
 }
 

@@ -51,9 +51,19 @@ int drawPlainText(float x, float y, const char* text, E3DColor4UC colour, float 
 // engine's result.
 int drawPulsingText(const char* text, float x, float y);
 // drawPulsingText for a line that has to end before x = right (the menus' bottom line beside the
-// Gold plate): a text too wide for one line is broken, preferably after a sentence end, a comma or
-// a space, and its rest drawn one line (20 pixels) lower. Returns the engine's result.
+// Gold plate): a text too wide for one line is wrapped (wrapText), its lines 20 pixels apart and
+// moved up by half a line for each line more, so they keep clear of the bottom edge. Returns the
+// engine's result.
 int drawPulsingTextBefore(const char* text, float x, float y, float right);
+
+// Wraps CP932 text into at most maxLines lines no wider than width pixels in the game's
+// fixed-pitch face of the given height (a single-byte character is half the height wide, a
+// double-byte one the whole height). Lines break only between characters, never inside a
+// double-byte character, a word of kana, letters or digits, before a closing mark or after an
+// opening one; a word longer than a line is cut after the last character that fits. Spaces at a
+// break are dropped. Text beyond maxLines lines is left out. Returns the number of lines.
+constexpr int WRAP_LINE_BYTES = 128;
+int wrapText(const char* text, int width, int fontHeight, char lines[][WRAP_LINE_BYTES], int maxLines);
 
 // ---- Menu pieces ---------------------------------------------------------------------------------
 
