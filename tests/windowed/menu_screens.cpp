@@ -18,6 +18,7 @@
 #include "data/codes.h"
 #include "data/game_state.h"
 #include "data/progress.h"
+#include "data/race_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
@@ -79,6 +80,11 @@ int main(int argc, char** argv) {
     tap(VK_RETURN);
     runTo(260);
     shot("title_menu");
+    for (int item = 2; item <= 4; ++item) {  // each item highlighted in turn
+        tap(VK_DOWN);
+        runTo(game.sceneFrames + 5);
+        shot("title_menu_item" + std::to_string(item));
+    }
 
     // A new game as the title starts it, then the body selection.
     resetProgress();
@@ -192,6 +198,11 @@ int main(int argc, char** argv) {
     tap(VK_RETURN);
     runTo(game.sceneFrames + 40);
     shot("extra_races");
+    for (int race = 2; race <= game.extraRaceCount; ++race) {
+        tap(VK_RIGHT);
+        runTo(game.sceneFrames + 5);
+        shot("extra_races_" + std::to_string(race));
+    }
 
     enter(SCENE_FREE_RUN_CARS);
     runTo(200);
@@ -209,6 +220,21 @@ int main(int argc, char** argv) {
     game.sceneFrames = 0;
     dispatchScene();
     E3DSaveScreenshot((g_out + "/loading.png").c_str());
+
+    // A class race to the start, then the pause menu with the keyboard's and the pad's legend.
+    game.raceMode = MODE_CLASS_C;
+    for (int i = 0; i < 2000 && !(game.sceneCode == SCENE_RACE && race.raceStarted == 1); ++i) frame();
+    check(game.sceneCode == SCENE_RACE && race.raceStarted == 1, "the class race starts");
+    tap(VK_ESCAPE);
+    check(race.pauseMenuOpen == 1, "Esc opens the pause menu");
+    shot("pause_keyboard");
+    tap(VK_BACK);
+    game.progress.useGamepad = 1;
+    tap(VK_P);
+    check(race.pauseMenuOpen == 1, "with the pad on P opens the pause menu");
+    shot("pause_pad");
+    tap(VK_P);
+    game.progress.useGamepad = 0;
 
     E3DBye();
     platformShutdown();
