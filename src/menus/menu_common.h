@@ -11,6 +11,7 @@ namespace menus {
 using ui::AT_ONCE;
 using ui::circleAlpha;
 using ui::drawCircles;
+using ui::drawPlainText;
 using ui::drawPulsingText;
 using ui::drawPulsingTextBefore;
 using ui::drawSprite;

@@ -139,7 +139,7 @@ int drawTitle() {
     if (E3DEndSprite()) return 1;
     if (game.menuStamp == 1 && drawItemMarker()) return 1;
     if (game.menuStamp != 1 && f >= 70 &&
-        E3DDrawText(E3DVec2{320.0f, 450.0f}, 0.8f, WHITE, "Push Enter Key!!"))
+        drawPlainText(320.0f, 450.0f, "Push Enter Key!!", WHITE, 0.8f))
         return 1;
     if (f < 26) {  // the fade-in from black, over the prompt and everything else
         if (E3DBeginSprite() || drawSprite(a.black, 0, 0, {.alpha = 255 - 10 * f}) || E3DEndSprite()) return 1;
