@@ -44,7 +44,7 @@ TEST(WholeRace, ClassRaceOnTheBuiltCourseFromGridToBooking) {
     ASSERT_EQ(readConfig(), 1);
     ASSERT_EQ(createFonts(), 0);
     fillCatalog();
-    loadSharedAssets();  // stops at the first picture of a course not built yet; the race's come first
+    ASSERT_EQ(loadSharedAssets(), 0);
     ASSERT_GT(game.assets.result, 0);
     const int gold = game.progress.gold;
     ASSERT_EQ(game.progress.classCPlaces[0], EMPTY_PLACE);

@@ -41,9 +41,13 @@ inline int startGame(const std::string& buildDir, bool headless) {
     if (createFonts() != 0) return 5;
     fillCatalog();
     E3DSetProjection(10.0f, 60000.0f, 60.0f);
-    // While the data builder does not yet write every course's pictures, the loader stops at the
-    // first one missing; the race's own pictures come before those and are in place.
-    if (loadSharedAssets() != 0) std::fprintf(stderr, "race start: the shared assets are incomplete\n");
+    // The loader stops at the first picture it cannot read, leaving the rest (pictures, showrooms,
+    // sounds) unloaded; a benchmark going on from there would time and weigh a game that is not the
+    // one players start, so an incomplete data folder stops the start here.
+    if (loadSharedAssets() != 0) {
+        std::fprintf(stderr, "race start: the shared assets are incomplete\n");
+        return 6;
+    }
     return 0;
 }
 
