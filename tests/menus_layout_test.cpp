@@ -180,15 +180,17 @@ protected:
         std::vector<Box> boxes;
         for (const E3DDrawnText& t : f.texts) boxes.push_back(textBox(t));
         for (const E3DDrawnSprite& s : f.sprites)
-            if (hasLettering(fileName(s.picture)))
+            if (hasLettering(fileName(s.picture))) {
                 EXPECT_TRUE(insideOnePanel(spriteBox(s)))
                     << fileName(s.picture) << " runs under a bar " << describe(spriteBox(s));
+            }
         for (size_t i = 0; i < f.texts.size(); ++i) {
             const Box& b = boxes[i];
             const std::string& s = f.texts[i].text;
             EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 800 && b.y1 <= 600) << s << " leaves the screen " << describe(b);
-            if (!isGraphic(f.texts[i]))
+            if (!isGraphic(f.texts[i])) {
                 EXPECT_TRUE(insideOnePanel(b)) << s << " leaves its panel " << describe(b);
+            }
             if (isGraphic(f.texts[i])) continue;
             for (size_t j = i + 1; j < f.texts.size(); ++j) {
                 if (isGraphic(f.texts[j])) continue;
