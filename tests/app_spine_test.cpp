@@ -61,8 +61,8 @@ protected:
 };
 
 TEST_F(Spine, CodesWithoutASceneReturnOneAndInputIsStillRead) {
-    std::vector<int> codes = {-1, -100, 9, 100000, 102, 1000, 20003};
-    for (int c = 11; c <= 99; ++c) codes.push_back(c);
+    std::vector<int> codes = {-1, -100, 9, 100000, 103, 1000, 20003};
+    for (int c = 12; c <= 99; ++c) codes.push_back(c);
     for (int code : codes) {
         game.sceneCode = code;
         E3DFeedKey(VK_RETURN, 1);

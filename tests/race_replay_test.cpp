@@ -23,6 +23,7 @@
 #include "data/save_file.h"
 #include "race/race.h"
 #include "race/replay.h"
+#include "race/replay_play.h"
 #include "support/key_pilot.h"
 #include "support/test_support.h"
 
@@ -260,6 +261,80 @@ TEST_F(Replays, PlayingBooksNothingIntoTheProgress) {
     ASSERT_EQ(runRace(play).ok, 1);
     encodeProgress(game.progress, after);
     EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+}
+
+// The race state of a moment, byte for byte: every car of the field and the race record.
+struct Moment {
+    std::vector<unsigned char> bytes;
+    uint64_t digest = 0;
+};
+
+Moment momentNow() {
+    Moment m;
+    const unsigned char* cars = reinterpret_cast<const unsigned char*>(raceCars);
+    m.bytes.assign(cars, cars + sizeof(RaceCar) * size_t(game.carCount));
+    const unsigned char* r = reinterpret_cast<const unsigned char*>(&race);
+    m.bytes.insert(m.bytes.end(), r, r + sizeof race);
+    m.bytes.push_back(uint8_t(game.sceneFrames));
+    m.digest = raceStateDigest();
+    return m;
+}
+
+// Rewinding 10 s, jumping on 10 s and stepping one frame either way land on exactly the state the
+// race had at that frame when it was played straight through, and a race played on after them
+// ends where the recording did.
+TEST_F(Replays, RewindAndFrameStepsLandOnTheRecordedStateBitForBit) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.laps = 2;
+    opt.seed = 13;
+    const std::string path = dir + "/rewind.zkr";
+    ASSERT_EQ(recordRace(opt, path).recorded, 1);
+    Replay replay;
+    ASSERT_EQ(readReplayFile(path.c_str(), replay, nullptr), 1);
+    ASSERT_GT(replay.header.frames, 3000);
+    std::string message;
+    ASSERT_EQ(setUpReplayRace(replay, path.c_str(), &message), 1) << message;
+    beginPlayback();
+    // Frames off the snapshots' beat and on it, at the start, mid-race and near the end.
+    const long at[] = {601, 1537, 5 * SNAPSHOT_FRAMES, 5 * SNAPSHOT_FRAMES + 1, replay.header.frames - 2};
+    std::vector<std::pair<long, Moment>> seen;
+    while (playbackFrame() < replay.header.frames) {
+        const long f = playbackFrame();
+        for (long a : at)
+            for (long g : {a - 600, a - 1, a, a + 1})
+                if (g == f) seen.push_back({f, momentNow()});
+        playbackStep(0);
+    }
+    auto expectAt = [&](long f, const char* how) {
+        for (const auto& [frame, m] : seen)
+            if (frame == f) {
+                const Moment now = momentNow();
+                EXPECT_EQ(playbackFrame(), f) << how;
+                EXPECT_EQ(now.digest, m.digest) << how << " to frame " << f;
+                EXPECT_TRUE(now.bytes == m.bytes) << how << " to frame " << f << ": the bytes differ";
+                return;
+            }
+        ADD_FAILURE() << "frame " << f << " was not kept";
+    };
+    for (long a : at) {
+        seekPlayback(a);
+        expectAt(a, "a jump");
+        seekPlayback(a - 600);
+        expectAt(a - 600, "rewind 10 s");
+        seekPlayback(a);
+        expectAt(a, "on 10 s");
+        seekPlayback(a - 1);
+        expectAt(a - 1, "one frame back");
+        seekPlayback(a + 1);
+        seekPlayback(a);
+        expectAt(a, "one frame on and back");
+    }
+    seekPlayback(1537);
+    while (playbackFrame() < replay.header.frames) playbackStep(0);
+    EXPECT_EQ(raceStateDigest(), replay.header.finalDigest);
+    endPlayback();
+    endReplayRace();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "garage/garage.h"
 #include "menus/menus.h"
 #include "race/race.h"
+#include "race/replay_files.h"
+#include "race/replay_scene.h"
 #include "race_org/race_org.h"
 
 namespace {
@@ -31,6 +33,8 @@ const SceneEntry kScenes[] = {
     {SCENE_EXTRA_RACES, extraRacesFrame},
     {SCENE_TIME_ATTACK, timeAttackFrame},
     {SCENE_RACE, raceSceneFrame},
+    {SCENE_REPLAY, replaySceneFrame},
+    {SCENE_REPLAY_LIST, replayListFrame},
     {SCENE_CUSTOMIZE, customizeFrame},
     {SCENE_PARTS_SHOP, partsShopFrame},
     {SCENE_PAINT_SHOP, paintShopFrame},
@@ -72,6 +76,7 @@ int dispatchScene() {
         // A set-up that stopped part-way (its message already shown) is not raced: what it made is
         // released and the menu the race was chosen from comes back.
         if (race.setUpFailed) abandonRace();
+        else startPlayersRaceRecording();  // every race the player drives leaves its replay
         writeSceneLog();
         return 0;
     }

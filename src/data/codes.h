@@ -15,8 +15,10 @@ constexpr int SCENE_CLASS_A = 6;
 constexpr int SCENE_GRAND_PRIX = 7;  // Grand Prix standings
 constexpr int SCENE_EXTRA_RACES = 8;
 constexpr int SCENE_TIME_ATTACK = 10;
+constexpr int SCENE_REPLAY_LIST = 11;  // the player's replays, opened from the class select
 constexpr int SCENE_RACE_SET_UP = 100;  // run whole by the dispatcher in one call, then the race
 constexpr int SCENE_RACE = 101;
+constexpr int SCENE_REPLAY = 102;  // a replay watched: the race simulated again from its keys
 constexpr int SCENE_CUSTOMIZE = 501;
 constexpr int SCENE_PARTS_SHOP = 601;
 constexpr int SCENE_PAINT_SHOP = 701;
@@ -44,11 +46,13 @@ inline bool isClassMode(int mode) { return mode >= MODE_CLASS_C && mode <= MODE_
 constexpr int VK_BACK = 8;
 constexpr int VK_RETURN = 13;
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_COMMA = 188, VK_PERIOD = 190;
 constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 // Digits and letters have their character's code.
 constexpr int VK_0 = '0';
 constexpr int VK_C = 'C', VK_H = 'H', VK_J = 'J', VK_M = 'M', VK_N = 'N', VK_O = 'O', VK_P = 'P', VK_Q = 'Q',
-              VK_S = 'S', VK_U = 'U', VK_W = 'W', VK_X = 'X', VK_Y = 'Y';
+              VK_R = 'R', VK_S = 'S', VK_U = 'U', VK_W = 'W', VK_X = 'X', VK_Y = 'Y';
 
 // ---- Menu sound effects: the number n of se/s<n>.wav, the index into SharedAssets::se ------------
 constexpr int SE_SWITCH = 1;      // switching a setting or a page, and paying in the garage

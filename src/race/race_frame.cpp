@@ -10,6 +10,7 @@
 #include "race/race_draw.h"
 #include "race/race_flow.h"
 #include "race/replay.h"
+#include "race/replay_files.h"
 
 using namespace racedraw;
 
@@ -43,7 +44,25 @@ void freezeToggle() {
         race.simFrozen = race.simFrozen ? 0 : 1;
 }
 
+// On the result screen S keeps the race's replay under a name with the date, and R leaves the race
+// as Enter does to watch it.
+void replayKeepKey() {
+    const RaceCar& p = raceCars[game.playerCar >= 0 && game.playerCar < MAX_RACE_CARS ? game.playerCar : 0];
+    if (p.finished != 1 || game.sceneFrames < RESULT_TEXT_FRAME || !replaySession.recording) return;
+    if (keyPressed(VK_S, AT_ONCE)) keepRaceReplay();
+    if (keyPressed(VK_R, AT_ONCE)) {
+        replayKeeping.watchAfter = 1;
+        game.menuCursor = 1;
+        game.menuSubCursor = LEAVE_RACE;
+    }
+}
+
 }  // namespace
+
+void raceCameraKeys() {
+    for (int k = 1; k <= 5; ++k)
+        if (keyHeld(VK_0 + k, AT_ONCE)) race.cameraMode = k - 1;
+}
 
 void raceViewKeys() {
     float* hdr = courseData.display.hdrParams;
@@ -52,8 +71,7 @@ void raceViewKeys() {
     tuneHdr(VK_N, VK_M, &hdr[2]);
     if (keyHeld(VK_O, AT_ONCE) && race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS)
         raceCars[race.viewCar].aiMistake = 1;
-    for (int k = 1; k <= 5; ++k)
-        if (keyHeld(VK_0 + k, AT_ONCE)) race.cameraMode = k - 1;
+    raceCameraKeys();
     if (keyHeld(VK_0, AT_ONCE)) race.countdown = 3.2f;
     if (keyPressed(VK_W, AT_ONCE)) {
         // One place ahead; the leader stays viewed.
@@ -85,7 +103,12 @@ int raceFrameToPresent() {
     // result cameras) shows from the next frame.
     raceCameraStep();
     raceRulesStep();
+    replayKeepKey();
     writeRaceTelemetry();
+    return drawRaceFrame(nullptr);
+}
+
+int drawRaceFrame(int (*moreText)()) {
     if (renderRaceScene()) return 1;
 
     int hdrRan = 0;
@@ -98,6 +121,7 @@ int raceFrameToPresent() {
     drawRaceOverlays();
     E3DEndSprite();
     if (drawRaceText()) return 1;
+    if (moreText && moreText()) return 1;
     E3DEndScene();
     return E3DPresent(game.swapChain) != 0 ? 1 : 0;
 }

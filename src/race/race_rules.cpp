@@ -10,6 +10,7 @@
 #include "data/race_state.h"
 #include "race/race.h"
 #include "race/race_draw.h"
+#include "race/replay_files.h"
 #include "race_org/race_org.h"
 
 using namespace racedraw;
@@ -148,6 +149,7 @@ void leaveRaceIfAsked() {
     game.sceneCode = game.raceMode == MODE_GRAND_PRIX ? SCENE_GP_RESULT : SCENE_MAIN_MENU;
     if (game.raceMode == MODE_ENDING_RUN_LEFT) game.progress.gpRound = 0;
     game.sceneFrames = 0;
+    saveLastReplay();
     tearDownRace();
     if (game.raceMode == MODE_FREE_RUN) {
         game.sceneFrames = 0;
@@ -155,4 +157,5 @@ void leaveRaceIfAsked() {
         game.menuSubCursor = 0;
         game.sceneCode = SCENE_FREE_RUN_CARS;
     }
+    watchReplayIfAsked();
 }

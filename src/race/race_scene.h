@@ -19,6 +19,12 @@ int raceFrameToPresent();
 // countdown, the developer and view keys, the freeze key, and the simulation unless frozen.
 void raceDecidingSteps();
 
+// The drawing part of the race frame: the 3D passes, the sprite pass with its overlays, the text
+// layer, then moreText (when given) over everything, and present. 1 when an engine call failed.
+int drawRaceFrame(int (*moreText)());
+// The camera keys 1..5 alone.
+void raceCameraKeys();
+
 // The developer and view keys (HDR tuning, computer-driver mistake, cameras 1..5, countdown skip,
 // viewing the car ahead or behind): they act whether or not the simulation is frozen.
 void raceViewKeys();

@@ -9,6 +9,8 @@
 #include "race/race.h"
 #include "race/race_draw.h"
 #include "race/race_scene.h"
+#include "race/replay.h"
+#include "race/replay_files.h"
 
 using namespace racedraw;
 
@@ -89,6 +91,19 @@ int drawFreeRun(const RaceCar& player) {
     return drawPulsingText("ENTERキーでメニューに戻ります", 50.0f, 500.0f) != 0 ? 1 : 0;
 }
 
+// Under the help line: the key that keeps the race's replay, or where it was kept.
+int drawReplayLine() {
+    if (game.sceneFrames < RESULT_TEXT_FRAME || !(replaySession.recording || replayKeeping.kept)) return 0;
+    char text[160];
+    if (replayKeeping.failed)
+        std::snprintf(text, sizeof text, "リプレイを保存できませんでした");
+    else if (replayKeeping.kept)
+        std::snprintf(text, sizeof text, "リプレイを保存しました: %s　Rキー: リプレイを見る", replayKeeping.keptName);
+    else
+        std::snprintf(text, sizeof text, "Sキー: リプレイを保存　Rキー: リプレイを見る");
+    return drawText(game.fonts.fontSmall, 50.0f, 530.0f, text, WHITE);
+}
+
 }  // namespace
 
 void drawResultTimeBands(int alpha) {
@@ -108,6 +123,7 @@ int drawResultTexts() {
     if (game.playerCar < 0 || game.playerCar >= MAX_RACE_CARS) return 0;
     const RaceCar& player = raceCars[game.playerCar];
     if (game.progress.gpRound == GP_ENDING_RUN) return 0;
+    if (drawReplayLine()) return 1;
     if (game.raceMode == MODE_TIME_ATTACK) return drawTimeAttack(player);
     // Every other race shows the place and the prize; a free run adds its times.
     if (drawPlaceAndPrize(player)) return 1;

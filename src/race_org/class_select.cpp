@@ -141,6 +141,13 @@ void handleKeys() {
         confirmItem();
         return;
     }
+    if (keyPressed(VK_R, MENU_KEY_DELAY)) {  // the player's replays
+        game.sceneCode = SCENE_REPLAY_LIST;
+        game.menuCursor = 1;
+        game.sceneFrames = 0;
+        playMenuSound(SE_DECIDE);
+        return;
+    }
     if (keyPressed(VK_UP, MENU_KEY_DELAY) && game.menuCursor > 1) {
         moveCursor(game.menuCursor - 1);
         playMenuSound(SE_CURSOR);
@@ -180,6 +187,7 @@ int draw() {
     if (showNotice && drawSprite(a.notice, 200, 180)) return 1;
     if (endSprites()) return 1;
     if (drawPulsingText(HELP[game.menuCursor], 50.0f, 560.0f) != 0) return 1;
+    if (drawText(game.fonts.fontSmall, 50, 582, "Rキー: リプレイ")) return 1;
     if (showNotice) {
         const int font = game.fonts.fontMenu;
         if (drawText(font, 210, 310, NOTICES[notice].first)) return 1;

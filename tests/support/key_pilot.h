@@ -23,8 +23,8 @@ struct KeyPilot {
     long retireAt = -1;  // >= 0: Esc on this frame, Enter two frames later
 };
 
-inline void pressPilotKeys(void* context) {
-    KeyPilot& k = *static_cast<KeyPilot*>(context);
+// The keys for the coming frame into the engine's keyboard (the dispatcher reads them).
+inline void feedPilotKeys(KeyPilot& k) {
     if (!k.ready) {
         std::vector<double> x, z;
         for (int i = 0; i <= courseData.aiLineLast && i < COURSE_POINTS; ++i) {
@@ -49,6 +49,10 @@ inline void pressPilotKeys(void* context) {
         E3DFeedKey(VK_ESCAPE, k.frame == k.retireAt);
         E3DFeedKey(VK_RETURN, k.frame == k.retireAt + 2);
     }
-    readInput();
     k.frame += 1;
+}
+
+inline void pressPilotKeys(void* context) {
+    feedPilotKeys(*static_cast<KeyPilot*>(context));
+    readInput();
 }

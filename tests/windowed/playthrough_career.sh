@@ -4,7 +4,9 @@
 # pays for), customizing (equips it), the paint shop (less red, paid for), the class select and the
 # class C list, and the first race: the countdown cut short with the developer key, then driven to
 # the finish with the race keys by line_pilot, which steers by the telemetry the game writes when
-# ZK_TELEMETRY names a file, and the result screen left with Enter. Then the settings (save), back
+# ZK_TELEMETRY names a file, its replay kept with S on the result screen, and the result screen
+# left with Enter; the race's replays, played back by zk-race without a window, must end where
+# the game's race did. Then the settings (save), back
 # to the title and Esc. The car must finish on the podium, and the save must hold the gold left
 # before the race plus the prize for the place the car finished in. Then the game
 # is started again: "continue" brings the saved progress back, and a second save holds the same
@@ -93,6 +95,7 @@ if [ "$part" = first ]; then
     pause_frames 5
   done
   [ "$waited" -ge 360 ] || fail "the race went on for only $waited frames after the finish"
+  press s; pause_frames 10                   # keeps the race's replay under a name with the date
   shot 13-race-result                        # the place and the prize settled
   step Return '$2 != 101' "leaving the race"   # leave to the menu
   wait_scene 1 45;                                  shot 14-main-menu-after-race
@@ -155,6 +158,19 @@ driven=$(awk '$1 == "F" {p = $9} END {print p}' "$work/telemetry-first.txt")
 read -r _ type red green blue < <(grep '^paint ' "$work/fields-first.txt")
 [ "$red" -lt 255 ] || fail "the paint shop did not take red away (paint $type $red $green $blue)"
 [ "$(value currentCar first)" != 0 ] || fail "the body chosen is not the car"
+# The race the pilot drove left its replay in the player's data folder, and S on the result screen
+# kept it in replays/: simulated again without a window from the recorded keys, each ends at the
+# digest the game recorded, with the player's car (car 11) in the place the save booked.
+replays=$work/home/.local/share/zk
+kept=$(ls "$replays"/replays/*_c01.zkr 2>/dev/null | head -n 1)
+[ -n "$kept" ] || fail "S on the result screen kept no replay in $replays/replays"
+for replay in "$replays/last.zkr" "$kept"; do
+  "$build/zk-race" --replay "$replay" --data "$build/data" > "$work/replay.txt" 2>&1 || true
+  grep -q "final digest equals" "$work/replay.txt" || { cat "$work/replay.txt"; fail "$replay does not play back to its recorded end"; }
+  replayed=$(sed -n 's/^  car 11 .* place *\([0-9]*\) race.*/\1/p' "$work/replay.txt")
+  [ "$replayed" = "$place" ] || fail "$replay ends with the player's car in place $replayed, the save booked $place"
+  echo "$(basename "$replay"): played back to the recorded digest, place $replayed"
+done
 
 run second
 "$fields" "$work/save-second.zkf" > "$work/fields-second.txt"

@@ -1,0 +1,126 @@
+// Watching a replay: the viewer's keys, the race frames the speed asks for, the race's own picture
+// and the bar with the replay time.
+#include "race/replay_scene.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/codes.h"
+#include "data/game_state.h"
+#include "data/race_state.h"
+#include "data/replay_file.h"
+#include "engine/e3d.h"
+#include "race/race.h"
+#include "race/race_draw.h"
+#include "race/race_scene.h"
+#include "race/replay.h"
+#include "race/replay_play.h"
+
+using namespace racedraw;
+
+ReplayRequest replayRequest;
+
+namespace {
+
+constexpr long JUMP_FRAMES = 600;  // 10 s
+
+void leaveReplay() {
+    endPlayback();
+    endReplayRace();
+    game.sceneCode = replayRequest.returnScene;
+    game.menuCursor = replayRequest.returnCursor;
+    game.menuSubCursor = 0;
+    game.sceneFrames = 0;
+}
+
+int startPlaying() {
+    replayRequest.message[0] = '\0';
+    Replay r;
+    std::string message;
+    const std::string name = replayRequest.path;
+    if (!readReplayFile(name.c_str(), r, &message) || !setUpReplayRace(r, name.c_str(), &message)) {
+        std::snprintf(replayRequest.message, sizeof replayRequest.message, "%s", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+        game.sceneCode = replayRequest.returnScene;
+        game.menuCursor = replayRequest.returnCursor;
+        game.sceneFrames = 0;
+        return 0;
+    }
+    game.sceneFrames = 0;
+    game.menuSubCursor = 0;
+    beginPlayback();
+    raceCameraStep();
+    return 1;
+}
+
+void viewerKeys() {
+    ReplayPlayer& p = replayPlayer;
+    if (keyPressed(VK_SPACE, AT_ONCE)) p.paused = p.paused ? 0 : 1;
+    if (keyPressed(VK_UP, AT_ONCE) && p.speed < PLAYBACK_SPEEDS - 1) p.speed += 1, p.tick = 0;
+    if (keyPressed(VK_DOWN, AT_ONCE) && p.speed > 0) p.speed -= 1, p.tick = 0;
+    if (keyPressed(VK_LEFT, AT_ONCE)) seekPlayback(playbackFrame() - JUMP_FRAMES);
+    if (keyPressed(VK_RIGHT, AT_ONCE)) seekPlayback(playbackFrame() + JUMP_FRAMES);
+    if (keyPressed(VK_COMMA, AT_ONCE)) {
+        p.paused = 1;
+        seekPlayback(playbackFrame() - 1);
+    }
+    if (keyPressed(VK_PERIOD, AT_ONCE)) {
+        p.paused = 1;
+        seekPlayback(playbackFrame() + 1);
+    }
+}
+
+void clockText(char* buf, int size, long frames) {
+    const long cs = frames * 100 / 60;
+    std::snprintf(buf, size_t(size), "%ld:%02ld.%02ld", cs / 6000, (cs / 100) % 60, cs % 100);
+}
+
+// The bar: how far the replay stands, its time and length, the speed, and the keys.
+int drawReplayBar() {
+    const long now = playbackFrame(), all = playbackLength();
+    constexpr int CELLS = 24;
+    const int done = all > 0 ? int(now * CELLS / all) : 0;
+    std::string bar;
+    for (int i = 0; i < CELLS; ++i) bar += i < done ? "■" : "□";
+    char t1[32], t2[32], line[256];
+    clockText(t1, sizeof t1, now);
+    clockText(t2, sizeof t2, all);
+    std::snprintf(line, sizeof line, "リプレイ %s %s / %s  x%s%s", bar.c_str(), t1, t2,
+                  playbackSpeedName(replayPlayer.speed), replayPlayer.paused ? "  一時停止" : "");
+    if (drawText(game.fonts.fontSmall, 20.0f, 556.0f, line, WHITE)) return 1;
+    return drawText(game.fonts.fontSmall, 20.0f, 576.0f,
+                        "Space:一時停止 ←→:10秒 ,.:1コマ ↑↓:速さ 1-5:カメラ BackSpace:戻る", WHITE);
+}
+
+}  // namespace
+
+void requestReplay(const char* path, int returnScene, int returnCursor) {
+    std::snprintf(replayRequest.path, sizeof replayRequest.path, "%s", path);
+    replayRequest.returnScene = returnScene;
+    replayRequest.returnCursor = returnCursor;
+    replayRequest.message[0] = '\0';
+}
+
+int replaySceneFrame() {
+    if (!replayPlayer.active) {
+        if (!startPlaying()) return 0;
+    } else {
+        if (keyPressed(VK_BACK, AT_ONCE)) {
+            leaveReplay();
+            return 0;
+        }
+        viewerKeys();
+        raceCameraKeys();
+        ReplayPlayer& p = replayPlayer;
+        if (!p.paused) {
+            const int n = framesForTick(p.speed, p.tick++);
+            for (int i = 0; i < n; ++i) playbackStep(i == n - 1 ? 1 : 0);
+            if (playbackFrame() >= playbackLength()) p.paused = 1;
+        } else {
+            raceCameraStep();
+        }
+    }
+    if (drawRaceFrame(drawReplayBar)) return 1;
+    return E3DWaitbyFPS(60, &game.measuredFps) != 0 ? 1 : 0;
+}
