@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "data/codes.h"
 #include "data/config.h"
 #include "data/game_state.h"
+#include "data/progress.h"
 #include "data/race_state.h"
 #include "data/replay_file.h"
 #include "engine/e3d.h"
@@ -21,6 +24,8 @@
 #include "race/race.h"
 #include "race/replay.h"
 #include "race/replay_files.h"
+#include "race/replay_play.h"
+#include "race/replay_scene.h"
 #include "support/key_pilot.h"
 #include "support/test_support.h"
 
@@ -98,6 +103,86 @@ TEST(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
         EXPECT_EQ(again.frames, r.header.frames);
     }
     EXPECT_EQ(game.progress.classCPlaces[0], booked);
+    stopEngine();
+    ASSERT_EQ(chdir(oldDir), 0);
+}
+
+// From the class select, R opens the replay list; Enter watches the replay under the cursor (its
+// frames run, the bar is drawn, Space pauses, Left rewinds) and Backspace comes back to the list;
+// a damaged file stays in the list with the reason shown; the progress is as it was throughout.
+TEST(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
+    const std::string build = ZK_BUILD_DIR;
+    if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
+        GTEST_SKIP() << "course 1 is not built";
+    char oldDir[4096];
+    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+    const std::string home = freshTempDir("race-replay-list");
+    ASSERT_EQ(enterGameHome(home), 0);
+    ASSERT_NE(startHeadlessEngine(), 0);
+    ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
+    ASSERT_EQ(readConfig(), 1);
+    ASSERT_EQ(createFonts(), 0);
+    fillCatalog();
+    loadSharedAssets();
+    const std::string data = home + "/data/zk/";
+    fs::create_directories(data + "replays");
+    {
+        KeyPilot pilot;
+        RunnerOptions rec;
+        rec.course = 1;
+        rec.laps = 1;
+        rec.seed = 4;
+        rec.frameLimit = 1500;
+        rec.playerKeys = 1;
+        rec.beforeFrame = pressPilotKeys;
+        rec.beforeFrameContext = &pilot;
+        const std::string last = data + LAST_REPLAY_NAME;
+        rec.record = last.c_str();
+        ASSERT_EQ(runRace(rec).recorded, 1);
+        std::FILE* f = std::fopen((data + "replays/2000-01-01_00-00-00_c01.zkr").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a replay", f);
+        std::fclose(f);
+    }
+    resetProgress();
+    PlayerProgress before = game.progress;
+    E3DResetKeys();
+    game.sceneCode = SCENE_CLASS_SELECT;
+    game.sceneFrames = 0;
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_EQ(tap(VK_R), 0);
+    ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    // The damaged one is second: last.zkr comes first.
+    ASSERT_EQ(tap(VK_DOWN), 0);
+    ASSERT_EQ(tap(VK_RETURN), 0);
+    ASSERT_EQ(dispatchScene(), 0);  // the watching scene finds the file unplayable
+    EXPECT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    EXPECT_NE(std::string(replayRequest.message).find("2000-01-01_00-00-00_c01.zkr"), std::string::npos)
+        << replayRequest.message;
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    bool shown = false;
+    for (const E3DDrawnText& t : E3DLastFrame().texts) shown |= t.text.find("2000-01-01_00-00-00_c01.zkr") != std::string::npos && t.y == 520;
+    EXPECT_TRUE(shown) << "the list does not say why the replay cannot be played";
+
+    ASSERT_EQ(tap(VK_UP), 0);
+    ASSERT_EQ(tap(VK_RETURN), 0);
+    ASSERT_EQ(game.sceneCode, SCENE_REPLAY);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(dispatchScene(), 0);
+    EXPECT_EQ(playbackFrame(), 699);  // the first frame set the race up
+    bool bar = false;
+    for (const E3DDrawnText& t : E3DLastFrame().texts) bar |= t.y == 556 && t.text.find("0:11.65 / 0:25.00") != std::string::npos;
+    EXPECT_TRUE(bar) << "no bar with the replay time";
+    ASSERT_EQ(tap(VK_SPACE), 0);
+    const long paused = playbackFrame();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(dispatchScene(), 0);
+    EXPECT_EQ(playbackFrame(), paused);
+    ASSERT_EQ(tap(VK_LEFT), 0);
+    EXPECT_EQ(playbackFrame(), paused - 600);
+    ASSERT_EQ(tap(VK_BACK), 0);
+    EXPECT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    EXPECT_EQ(replayPlayer.active, 0);
+    EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
     stopEngine();
     ASSERT_EQ(chdir(oldDir), 0);
 }

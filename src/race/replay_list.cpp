@@ -83,7 +83,7 @@ void readList() {
     for (const std::string& n : names) addEntry(std::string(folder) + n, n);
 }
 
-bool pressed(int key) { return game.sceneFrames > KEY_DELAY && keyJustPressed(key); }
+bool pressed(int key) { return keyPressed(key, ui::MENU_KEY_DELAY); }
 
 int draw() {
     const SharedAssets& a = game.assets;

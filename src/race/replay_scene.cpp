@@ -54,20 +54,23 @@ int startPlaying() {
     return 1;
 }
 
+// The viewer's keys are all read before anything steps the race: a step writes the replay's own
+// race keys into the key arrays.
 void viewerKeys() {
     ReplayPlayer& p = replayPlayer;
-    if (keyPressed(VK_SPACE, AT_ONCE)) p.paused = p.paused ? 0 : 1;
-    if (keyPressed(VK_UP, AT_ONCE) && p.speed < PLAYBACK_SPEEDS - 1) p.speed += 1, p.tick = 0;
-    if (keyPressed(VK_DOWN, AT_ONCE) && p.speed > 0) p.speed -= 1, p.tick = 0;
-    if (keyPressed(VK_LEFT, AT_ONCE)) seekPlayback(playbackFrame() - JUMP_FRAMES);
-    if (keyPressed(VK_RIGHT, AT_ONCE)) seekPlayback(playbackFrame() + JUMP_FRAMES);
-    if (keyPressed(VK_COMMA, AT_ONCE)) {
+    const bool pause = keyPressed(VK_SPACE, AT_ONCE), faster = keyPressed(VK_UP, AT_ONCE),
+               slower = keyPressed(VK_DOWN, AT_ONCE), back = keyPressed(VK_LEFT, AT_ONCE),
+               on = keyPressed(VK_RIGHT, AT_ONCE), frameBack = keyPressed(VK_COMMA, AT_ONCE),
+               frameOn = keyPressed(VK_PERIOD, AT_ONCE);
+    raceCameraKeys();
+    if (pause) p.paused = p.paused ? 0 : 1;
+    if (faster && p.speed < PLAYBACK_SPEEDS - 1) p.speed += 1, p.tick = 0;
+    if (slower && p.speed > 0) p.speed -= 1, p.tick = 0;
+    if (back) seekPlayback(playbackFrame() - JUMP_FRAMES);
+    if (on) seekPlayback(playbackFrame() + JUMP_FRAMES);
+    if (frameBack || frameOn) {
         p.paused = 1;
-        seekPlayback(playbackFrame() - 1);
-    }
-    if (keyPressed(VK_PERIOD, AT_ONCE)) {
-        p.paused = 1;
-        seekPlayback(playbackFrame() + 1);
+        seekPlayback(playbackFrame() + (frameOn ? 1 : -1));
     }
 }
 
@@ -111,7 +114,6 @@ int replaySceneFrame() {
             return 0;
         }
         viewerKeys();
-        raceCameraKeys();
         ReplayPlayer& p = replayPlayer;
         if (!p.paused) {
             const int n = framesForTick(p.speed, p.tick++);
