@@ -110,6 +110,8 @@ void report(const char* name, const std::vector<double>& ms) {
 // Runs the countdown quickly (key 0 skips to 3.2 s), then `frames` racing frames with every car,
 // the player's too, driven by the computer. Frames are timed up to present; the pacing follows as
 // in the game.
+int g_quality = -1;  // the windowed drawing path asked for: -1 the renderer's choice, 0 light, 1 full
+
 int run(bool headless, int frames, const char* label) {
     const std::string build = ZK_BUILD_DIR;
     memoryPoint(label, "before start-up");
@@ -117,6 +119,11 @@ int run(bool headless, int frames, const char* label) {
         std::printf("%s: the game did not start\n", label);
         return 1;
     }
+    if (!headless) E3DSetGraphicsQuality(g_quality);
+    int quality = 0, automatic = 0;
+    E3DGetGraphicsQuality(&quality, &automatic);
+    std::printf("%-34s drawing path %s (the renderer's own choice: %s)\n", label, quality ? "full" : "light",
+                automatic ? "full" : "light");
     memoryPoint(label, "game started");
     const double s0 = now();
     if (racestart::setUpRaceScene(MODE_CLASS_C, 1) != 0) {
@@ -235,8 +242,11 @@ int passes(int frames) {
 
 int main(int argc, char** argv) {
     int passFrames = 0;
+    const char* quality = "auto";
     CliOption options[] = {
         {"--passes", "N", "instead: the windowed race frame's drawing by pass over N frames", &passFrames},
+        {"--quality", "PATH", "the windowed drawing path: light, full or auto (the renderer's own choice; auto)", nullptr,
+         &quality},
     };
     Cli cli{"race_frame_bench", "The full race frame of a twelve-car class race, windowed (with a display) and headless.",
             "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", options, int(sizeof options / sizeof options[0]), 0, 2};
@@ -252,6 +262,8 @@ int main(int argc, char** argv) {
     const int windowedFrames = cli.operandCount > 0 ? std::atoi(cli.operand[0]) : 600;
     const int headlessFrames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 3000;
     if (windowedFrames < 0 || headlessFrames <= 0) return cliRefuse(cli, "frame counts are positive numbers");
+    g_quality = std::string(quality) == "light" ? 0 : std::string(quality) == "full" ? 1 : -1;
+    if (g_quality < 0 && std::string(quality) != "auto") return cliRefuse(cli, "--quality is light, full or auto");
     std::printf("race frame, class C race 1, 12 cars, LP_NUM_THREADS=%s\n",
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
     int rc = 0;

@@ -103,8 +103,28 @@ TEST_F(CallsTest, BadHandlesAndArgumentsAreRefused) {
         {"Encode null", [&] { return E3DEncodeBeta(nullptr, 4, nullptr, nullptr); }},
         {"LoadFromBuf empty", [&] { return E3DSigLoadFromBuf(dir.c_str(), reinterpret_cast<const unsigned char*>("x"), 0, 0, 1, &i); }},
         {"SigLoad scale 0", [&] { return E3DSigLoad((dir + "/box.sig").c_str(), 0, 0.0f, &i); }},
+        {"GraphicsQuality -2", [&] { return E3DSetGraphicsQuality(-2); }},
+        {"GraphicsQuality 2", [&] { return E3DSetGraphicsQuality(2); }},
     };
     for (const auto& c : cases) EXPECT_NE(c.call(), 0) << c.what;
+}
+
+// The headless back end always starts on the light path (its recorded frames must not depend on
+// the machine); a chosen path holds until -1 hands the choice back.
+TEST_F(CallsTest, GraphicsQualityStartsLightHeadlessAndFollowsTheChoice) {
+    int quality = -1, automatic = -1;
+    ASSERT_EQ(E3DGetGraphicsQuality(&quality, &automatic), 0);
+    EXPECT_EQ(quality, 0);
+    EXPECT_EQ(automatic, 0);
+    const int choices[][2] = {{1, 1}, {0, 0}, {1, 1}, {-1, 0}};
+    for (const auto& c : choices) {
+        ASSERT_EQ(E3DSetGraphicsQuality(c[0]), 0);
+        ASSERT_EQ(E3DGetGraphicsQuality(&quality, nullptr), 0);
+        EXPECT_EQ(quality, c[1]) << c[0];
+    }
+    EXPECT_NE(E3DSetGraphicsQuality(5), 0);
+    ASSERT_EQ(E3DGetGraphicsQuality(&quality, nullptr), 0);
+    EXPECT_EQ(quality, 0) << "a refused choice changes nothing";
 }
 
 TEST_F(CallsTest, PostProcessingChainRunsAndIsRecorded) {

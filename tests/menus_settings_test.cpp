@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "data/codes.h"
+#include "data/graphics_setting.h"
 #include "data/save_file.h"
+#include "data/user_folders.h"
 #include "menus_fixture.h"
 
 using namespace menutest;
@@ -57,7 +61,7 @@ TEST_F(Settings, BackLeadsToTheMainMenuSettingsTabOrToTheTitle) {
         game.menuStamp = 1;
         runTo(31);
         if (c.viaItem) {
-            for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+            for (int i = 0; i < 4; ++i) tap(VK_DOWN);
             EXPECT_EQ(tap(VK_RETURN), se(SE_BACK));
         } else {
             EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
@@ -81,7 +85,7 @@ TEST_F(Settings, KeysWaitTheirFramesAndTheCursorStaysOnTheList) {
     EXPECT_EQ(tap(VK_RETURN), 0);  // Enter waits longer, until frame 31
     EXPECT_EQ(game.menuConfirm, 0);
     EXPECT_EQ(tap(VK_UP), 0);
-    for (int expected = 1; expected <= 3; ++expected) {
+    for (int expected = 1; expected <= 4; ++expected) {
         EXPECT_EQ(tap(VK_DOWN), se(SE_CURSOR));
         EXPECT_EQ(game.menuSubCursor, expected);
         const E3DDrawnText* mark = text(u8s(u8"●"));
@@ -90,8 +94,48 @@ TEST_F(Settings, KeysWaitTheirFramesAndTheCursorStaysOnTheList) {
         EXPECT_FLOAT_EQ(mark->y, 101.0f + 50.0f * float(expected));
     }
     EXPECT_EQ(tap(VK_DOWN), 0);
-    EXPECT_EQ(game.menuSubCursor, 3);
+    EXPECT_EQ(game.menuSubCursor, 4);
     EXPECT_NE(text(u8s(u8"メインメニューへ戻ります。")), nullptr);
+}
+
+// The drawing path: Enter goes round auto, light and full; each choice is shown, handed to the
+// engine at once and kept in the player's graphics.ini, which the next start reads back.
+TEST_F(Settings, GraphicsItemGoesRoundThePathsAndKeepsTheChoice) {
+    game.graphicsQuality = GRAPHICS_AUTO;
+    ASSERT_EQ(E3DSetGraphicsQuality(-1), 0);
+    runTo(31);
+    for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+    frame();
+    EXPECT_NE(text(u8s(u8"画質：自動（軽量）")), nullptr);  // headless: the light path by itself
+    struct Step {
+        int setting, engineQuality;
+        const char8_t* label;
+        const char* word;
+    };
+    const Step steps[] = {{GRAPHICS_LIGHT, 0, u8"画質：軽量", "light"},
+                          {GRAPHICS_FULL, 1, u8"画質：高画質", "full"},
+                          {GRAPHICS_AUTO, 0, u8"画質：自動（軽量）", "auto"}};
+    char path[1100];
+    ASSERT_EQ(userConfigFolder(path, sizeof path), 0);
+    std::strcat(path, "graphics.ini");
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.word);
+        EXPECT_EQ(tap(VK_RETURN), se(SE_SWITCH));
+        EXPECT_EQ(game.graphicsQuality, st.setting);
+        int quality = -1;
+        ASSERT_EQ(E3DGetGraphicsQuality(&quality, nullptr), 0);
+        EXPECT_EQ(quality, st.engineQuality);
+        frame();
+        EXPECT_NE(text(u8s(st.label)), nullptr);
+        FILE* f = std::fopen(path, "rb");
+        ASSERT_NE(f, nullptr);
+        char kept[16] = {};
+        ASSERT_NE(std::fgets(kept, sizeof kept, f), nullptr);
+        std::fclose(f);
+        EXPECT_EQ(std::string(kept), std::string(st.word) + "\n");
+        game.graphicsQuality = -7;  // as at the next start
+        EXPECT_EQ(readGraphicsSetting(), st.setting);
+    }
 }
 
 // Save: Enter on "セーブ", then Enter on "本当に？"; "完了！" for 60 frames. Then a changed game is

@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "data/config.h"
 #include "data/game_state.h"
+#include "data/graphics_setting.h"
 #include "data/user_folders.h"
 #include "engine/e3d.h"
 #include "engine/platform.h"
@@ -116,6 +117,8 @@ int startUp() {
         return 0;
     }
     if (E3DInit(nullptr, g_window, game.screenModeArg, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 0;
+    readGraphicsSetting();
+    E3DSetGraphicsQuality(graphicsQualityForEngine(game.graphicsQuality));
     if (game.hdrEnabled == 1) {
         int supported = 0;
         if (E3DChkHDR(&supported, &game.hdrFormat[0], &game.hdrFormat[1]) != 0 || supported == 0) {

@@ -153,6 +153,7 @@ struct GameState {
     int screenModeArg;
     int drawAllCars;
     int drawPlaceWindow;  // cars within this many places of the viewed car are drawn in full
+    int graphicsQuality;  // the player's drawing path: GRAPHICS_AUTO, _LIGHT or _FULL (data/graphics_setting.h)
 
     // Program frame.
     int quitQuestion;        // 1 while the question before a quit that would lose progress is shown

@@ -48,6 +48,16 @@ int E3DInit(void* instance, void* window, int screenMode, int bitsPerPixel, int 
             int useGpu, int enableReverb, int comOnly, int useMultiThread, int* swapChain);
 // Releases every object and the GL context. Safe to call twice.
 int E3DBye();
+// The drawing path of the 3D picture. 0 light: blob shadows under the cars, fewer particles,
+// post-processing at lower resolution, light worked out per vertex; what software GL can hold at
+// 60 frames a second. 1 full: a shadow map of the sun, soft particles, sky light and paint
+// highlights worked out per pixel. E3DInit picks the renderer's own choice (light where the GL
+// renderer is a software one, full on a real GPU; always light in the headless back end, so its
+// recorded frames do not depend on the machine).
+// E3DSetGraphicsQuality: 0 or 1, or -1 for the renderer's own choice; any other value fails.
+int E3DSetGraphicsQuality(int quality);
+// The path in use, and the renderer's own choice.
+int E3DGetGraphicsQuality(int* quality, int* automatic);
 // near and far plane distances in world units, vertical field of view in degrees.
 int E3DSetProjection(float nearPlane, float farPlane, float fovDegrees);
 // Holds the frame rate: sleeps until 1/fps seconds after the previous call (windowed) and reports

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/codes.h"
+#include "data/graphics_setting.h"
 #include "data/game_state.h"
 #include "data/pad_layout.h"
 #include "data/save_file.h"
@@ -16,7 +17,7 @@ using namespace menus;
 namespace {
 
 constexpr int PAGE_LIST = 1, PAGE_GAMEPAD = 2;
-constexpr int ITEM_SAVE = 0, ITEM_LOAD = 1, ITEM_GAMEPAD = 2, ITEM_BACK = 3;
+constexpr int ITEM_SAVE = 0, ITEM_LOAD = 1, ITEM_GAMEPAD = 2, ITEM_GRAPHICS = 3, ITEM_BACK = 4;
 constexpr int ITEM_SWITCH = 0, ITEM_DONE = 10;  // items 1..9 are the button slots
 constexpr int STAMP_FRAMES = 60;                 // "完了！" stays this many frames
 
@@ -27,7 +28,8 @@ const char* const SLOT_LABELS[PAD_BUTTON_SLOTS] = {
     "ハンドル,右　ボタン：%s",   "ハンドル,上　ボタン：%s",   "ハンドル,下　ボタン：%s",
     "シフトアップ　ボタン：%s",   "シフトダウン　ボタン：%s",   "ポーズ　ボタン：%s",
 };
-const char* const LIST_HELP[4] = {"データを保存します。", "データを読み込みます。", "ゲームパッドの設定",
+const char* const LIST_HELP[5] = {"データを保存します。", "データを読み込みます。", "ゲームパッドの設定",
+                                  "レースの画質：自動はGPUで高画質、ソフトウェア描画で軽量になります。",
                                   "メインメニューへ戻ります。"};
 
 int& page() { return game.menuCursor; }
@@ -126,6 +128,11 @@ void handleEnter(int fromTitle) {
             if (done == 1) game.menuStamp = game.sceneFrames;
             playMenuSound(done == 1 ? SE_DECIDE : SE_REFUSED);
         }
+    } else if (item() == ITEM_GRAPHICS) {
+        // auto, light, full and round again; kept at once and used from the next frame drawn.
+        game.graphicsQuality = (game.graphicsQuality + 1) % 3;
+        E3DSetGraphicsQuality(graphicsQualityForEngine(game.graphicsQuality));
+        playMenuSound(writeGraphicsSetting() == 1 ? SE_SWITCH : SE_REFUSED);
     } else if (item() == ITEM_BACK) {
         leave(fromTitle);
     }
@@ -139,7 +146,14 @@ int drawListTexts() {
     } else if (drawText(font, 40, 200, "ゲームパッド設定(パッドが接続されていません！)", GREY)) {
         return 1;
     }
-    return drawText(font, 40, 250, "もどる", WHITE);
+    int quality = 0, automatic = 0;
+    E3DGetGraphicsQuality(&quality, &automatic);
+    const char* graphics = game.graphicsQuality == GRAPHICS_LIGHT  ? "画質：軽量"
+                           : game.graphicsQuality == GRAPHICS_FULL ? "画質：高画質"
+                           : automatic == 1                        ? "画質：自動（高画質）"
+                                                                   : "画質：自動（軽量）";
+    if (drawText(font, 40, 250, graphics, WHITE)) return 1;
+    return drawText(font, 40, 300, "もどる", WHITE);
 }
 
 int drawGamepadTexts(int padState) {

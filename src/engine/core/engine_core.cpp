@@ -117,7 +117,9 @@ int E3DInit(void*, void* window, int screenMode, int, int, int, int, int, int, i
     if (c.initialised) return 1;
     c.window = window;
     c.screenMode = (screenMode >= 0 && screenMode <= 4) ? screenMode : 0;
+    c.autoQuality = 0;  // the GL renderer raises it on a real GPU
     if (!renderer().start(window, c.screenMode)) return 1;
+    c.quality = c.autoQuality;
     // Touch the tables so they exist before the screen scene's handle is taken.
     textures();
     sprites();
@@ -162,6 +164,21 @@ int E3DBye() {
     renderer().stop();
     keyReset();
     c = Core{};
+    return 0;
+}
+
+int E3DSetGraphicsQuality(int quality) {
+    Core& c = core();
+    if (!c.initialised || quality < -1 || quality > 1) return 1;
+    c.quality = quality == -1 ? c.autoQuality : quality;
+    return 0;
+}
+
+int E3DGetGraphicsQuality(int* quality, int* automatic) {
+    const Core& c = core();
+    if (!c.initialised) return 1;
+    if (quality) *quality = c.quality;
+    if (automatic) *automatic = c.autoQuality;
     return 0;
 }
 

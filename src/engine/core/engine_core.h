@@ -138,6 +138,9 @@ struct Core {
     float nearPlane = 10.0f, farPlane = 60000.0f, fovDegrees = 60.0f;
     uint64_t frameCounter = 0;  // advanced by E3DWaitbyFPS
     int measuredFps = 60;
+    // The drawing path in use (0 light, 1 full, see E3DSetGraphicsQuality) and the one the
+    // renderer chose for itself when it started.
+    int quality = 0, autoQuality = 0;
 };
 
 Core& core();

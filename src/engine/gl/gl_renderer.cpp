@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 #include <malloc.h>
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/gl/gl_renderer.h"
@@ -72,6 +74,15 @@ GLuint compile(GLenum type, const char* src) {
 
 }  // namespace
 
+bool rendererIsSoftware(const char* name) {
+    if (!name) return true;  // a driver that cannot name itself is not trusted with the full path
+    std::string lower(name);
+    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
 bool glRendererActive() { return g_gl.context != nullptr; }
 
 // The largest whole multiple of the picture, at most wanted, whose window (with its frame) fits
@@ -108,6 +119,11 @@ bool glRendererInit(void* sdlWindow, int screenMode) {
     }
     SDL_GL_MakeCurrent(g_gl.window, g_gl.context);
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    // Software rasterisers pay for every pixel on the CPU: they get the light drawing path.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    core().autoQuality = rendererIsSoftware(name) ? 0 : 1;
+    std::printf("GL renderer: %s (%s drawing by default)\n", name ? name : "unknown",
+                core().autoQuality ? "full" : "light");
 
     if (screenMode == 1) {
         SDL_SetWindowFullscreen(g_gl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);

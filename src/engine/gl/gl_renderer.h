@@ -11,6 +11,9 @@
 
 namespace e3d {
 
+// Whether a GL renderer string names a software rasteriser (Mesa's llvmpipe, softpipe, swrast,
+// or any "software" renderer): those get the light drawing path by default.
+bool rendererIsSoftware(const char* name);
 bool glRendererInit(void* sdlWindow, int screenMode);
 void glRendererShutdown();
 bool glRendererActive();
