@@ -59,8 +59,14 @@ int shoot(const Shot& s, int frames, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* quality = "auto";
+    int only = 0;
+    CliOption options[] = {
+        {"--quality", "PATH", "the drawing path: light, full or auto (the renderer's own choice; auto)", nullptr, &quality},
+        {"--course", "N", "only course N (dry unless it is the rain course of the five)", &only},
+    };
     Cli cli{"race_shots_bench", "Screenshots of the race picture on five courses for comparing two builds; needs a display.",
-            "OUTDIR [FRAMES]", nullptr, 0, 1, 2};
+            "OUTDIR [FRAMES]", options, 2, 1, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     if (!std::getenv("DISPLAY")) return cliRefuse(cli, "needs a display (DISPLAY is not set)");
     const std::string dir = cli.operand[0];
@@ -70,8 +76,18 @@ int main(int argc, char** argv) {
         std::printf("the game did not start\n");
         return 1;
     }
+    const std::string q = quality;
+    if (q != "auto" && q != "light" && q != "full") return cliRefuse(cli, "--quality is light, full or auto");
+    E3DSetGraphicsQuality(q == "light" ? 0 : q == "full" ? 1 : -1);
     int rc = 0;
-    for (const Shot& s : kShots) {
+    // The five, or the one asked for (in rain when it is the rain course of the five).
+    Shot list[5];
+    int count = 0;
+    for (const Shot& s : kShots)
+        if (only <= 0) list[count++] = s;
+    if (only > 0) list[count++] = Shot{only, only == 3};
+    for (int i = 0; i < count; ++i) {
+        const Shot& s = list[i];
         seedRaceRun(fixedSeed());  // the same race each time: its draws come from this seed
         rc |= shoot(s, frames, dir);
     }

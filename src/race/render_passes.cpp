@@ -99,7 +99,10 @@ int renderRaceScene() {
         if (c.model > 0) E3DSetDirQ2(c.model, c.qBody);
     }
     if (render(scene, raceObjects.trackGround, 1, 1, 1)) return 1;
-    for (int i = 0; i < n; ++i) {
+    // The full drawing path casts the sun's shadow itself; the light one lays a blob under each car.
+    int quality = 0;
+    E3DGetGraphicsQuality(&quality, nullptr);
+    for (int i = 0; i < n && quality == 0; ++i) {
         if (!carIsNear(i)) continue;
         const int shadow = raceCars[i].shadowModel;
         if (render(scene, shadow, 1, 1, 1) || render(scene, shadow, 0, 1, 0)) return 1;

@@ -311,6 +311,10 @@ int assembleCar(RaceCar* car, const float startPos[3]) {
     for (int i = 0; i < 3; ++i) car->pos[i] = startPos[i];
     E3DSetPos(car->model, {car->pos[0], car->pos[1], car->pos[2]});
     if (loadCarWheels(car)) return 1;
+    // On the full drawing path body and wheels cast the sun's shadow, and the head lamps light
+    // the road at night; the light path draws the blob shadow instead.
+    E3DSetShadowCaster(car->model, 1);
+    for (int w : car->wheelModels) E3DSetShadowCaster(w, 1);
     int* quats[5] = {&car->qBody, &car->qWork, &car->qShadowLook, &car->qShadow, &car->qSpare};
     for (int* q : quats)
         if (E3DCreateQ(q) != 0) return failedOn("(a rotation record)");

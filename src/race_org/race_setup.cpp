@@ -301,6 +301,8 @@ int loadCourseModels() {
     char path[400];
     if (E3DLoadSigFileAsGround(coursePath(path, sizeof path, "track.sig"), 200, 0, &r.trackGround) != 0)
         return cannotLoad(path, "コースのモデル");
+    // Its scenery casts the sun's shadow on the full drawing path, its lamps light the road.
+    E3DSetShadowCaster(r.trackGround, 1);
     for (int i = 0; i < SURFACE_MATERIALS; ++i) {
         r.surfaceMaterials[i] = -3;
         E3DGetMaterialNoByName(r.trackGround, SURFACE_MATERIAL_NAMES[i], &r.surfaceMaterials[i]);

@@ -123,7 +123,16 @@ struct Model {
     std::string path;
 
     unsigned glVao = 0, glVbo = 0, glIbo = 0, glCbo = 0;
+
+    // The full drawing path's light (E3DSetShadowCaster): whether the model casts the sun's
+    // shadow, and the lamps found in its glowing faces, in model space: w is LAMP_STREET,
+    // LAMP_TUNNEL or LAMP_HEAD.
+    bool castsShadow = false;
+    std::vector<glm::vec4> lamps;
 };
+constexpr float LAMP_STREET = 0, LAMP_TUNNEL = 1, LAMP_HEAD = 2;
+// Finds the lamps of a model's glowing faces (see Model::lamps).
+void findLamps(Model& m);
 
 struct Quat {
     glm::quat q{1, 0, 0, 0};

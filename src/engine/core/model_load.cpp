@@ -294,6 +294,49 @@ int E3DSetMaterialAlpha(int model, int materialNo, float alpha) {
     return 0;
 }
 
+int E3DSetShadowCaster(int model, int casts) {
+    Model* m = models().get(model);
+    if (!m) return 1;
+    m->castsShadow = casts != 0;
+    m->lamps.clear();
+    if (m->castsShadow) findLamps(*m);
+    return 0;
+}
+
+void e3d::findLamps(Model& m) {
+    // A lamp is a face that glows strongly in a warm or white light (red glows are brake and
+    // tail lamps: they light nothing). Long faces (a tunnel's light strip) give a lamp every
+    // STEP units along them; lamps closer than MERGE are one.
+    // A car's two head lamps stay two (their middle is where the beam starts).
+    constexpr float STEP = 900, MERGE = 500, MERGE_HEAD = 80;
+    constexpr size_t MAX_LAMPS = 4096;
+    const size_t faces = m.tri.size() / 3;
+    for (size_t f = 0; f < faces && m.lamps.size() < MAX_LAMPS; ++f) {
+        const int mi = m.triMaterial[f];
+        if (mi < 0 || size_t(mi) >= m.materials.size()) continue;
+        const glm::vec3 e = m.materials[size_t(mi)].emissive;
+        if (std::max({e.r, e.g, e.b}) < 0.5f || e.g < 0.55f * e.r) continue;
+        const int part = f < m.triPart.size() ? m.triPart[f] : -1;
+        const bool tunnel = part >= 0 && size_t(part) < m.parts.size() && m.parts[size_t(part)].name.find("tunnel") != std::string::npos;
+        const float kind = !m.isGround ? LAMP_HEAD : tunnel ? LAMP_TUNNEL : LAMP_STREET;
+        const glm::vec3 a = m.pos[m.tri[3 * f]], b = m.pos[m.tri[3 * f + 1]], c = m.pos[m.tri[3 * f + 2]];
+        const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+        const int n = std::clamp(int(std::ceil(longest / STEP)), 1, 64);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                const float u = (float(i) + 1.0f / 3.0f) / float(n), v = (float(j) + 1.0f / 3.0f) / float(n);
+                const glm::vec3 p = a + (b - a) * u + (c - a) * v;
+                bool near = false;
+                for (const glm::vec4& l : m.lamps)
+                    if (l.w == kind && glm::distance(glm::vec3(l), p) < (kind == LAMP_HEAD ? MERGE_HEAD : MERGE)) {
+                        near = true;
+                        break;
+                    }
+                if (!near && m.lamps.size() < MAX_LAMPS) m.lamps.push_back(glm::vec4(p, kind));
+            }
+    }
+}
+
 int E3DSetTextureToMaterial(int model, int materialNo, int texture) {
     Material* mat = materialOf(model, materialNo);
     if (!mat || (texture != 0 && !textures().get(texture))) return 1;

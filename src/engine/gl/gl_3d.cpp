@@ -1,10 +1,12 @@
 // OpenGL drawing of models (lit, fogged, textured, with material alpha), the depth-and-normal
 // pass, particles as billboards and user shader 0.
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/gl/gl_renderer.h"
@@ -21,6 +23,9 @@ namespace {
 const char* kModelVertex = R"(#version 330 core
 #ifndef USE_FOLD
 #define USE_FOLD 0
+#endif
+#ifndef USE_FULL
+#define USE_FULL 0
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
@@ -49,8 +54,16 @@ uniform mat4 uView;
 out vec3 vViewPos;
 out vec3 vViewNrm;
 #endif
+#if USE_FULL
+out vec3 vWorld;
+out vec3 vWorldNrm;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+#if USE_FULL
+    vWorld = w.xyz;
+    vWorldNrm = uNormalMat * aNrm;
+#endif
 #if USE_FOLD
     vViewPos = (uView * w).xyz;
     vViewNrm = mat3(uView) * (uNormalMat * aNrm);
@@ -58,7 +71,7 @@ void main() {
     vec3 toCam = normalize(uCamPos - w.xyz);
     vLight = vec3(1.0);
     vSpec = vec3(0.0);
-    if (uLit == 1) {
+    if (uLit == 1 && USE_FULL == 0) {
         vec3 n = normalize(uNormalMat * aNrm);
         if (dot(n, toCam) < 0.0) n = -n;  // faces are lit from the side they are seen from
         vLight = uAmbient;
@@ -91,6 +104,9 @@ const char* kModelFragment = R"(#version 330 core
 #ifndef USE_FOLD
 #define USE_FOLD 0
 #endif
+#ifndef USE_FULL
+#define USE_FULL 0
+#endif
 in vec2 vUv;
 in vec4 vCol;
 in vec3 vLight;
@@ -111,6 +127,82 @@ uniform vec3 uEmissive;
 uniform float uEmissiveFromBase;  // 1: the glow is the factor times the base picture's texel
 uniform int uGlowPicture;         // 1: times a glow picture of its own
 uniform int uVertexColour;        // 1: the model has vertex colours
+#if USE_FULL
+in vec3 vWorld;
+in vec3 vWorldNrm;
+uniform int uLit;
+uniform int uSpecular;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightCol[4];
+uniform vec3 uCamPos;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;
+uniform int uShadowOn;
+uniform float uShadowTexel;
+uniform int uLampCount;
+uniform vec4 uLamp[12];     // position, and how strongly it shines
+uniform vec3 uLampColour;
+uniform int uBeamCount;
+uniform vec3 uBeamPos[6];
+uniform vec3 uBeamDir[6];
+uniform float uBeamGain;
+
+// How much of the sun reaches p: four taps of the shadow map, each filtered over 2 x 2 texels;
+// fully lit outside the map and fading out towards its edge.
+float sunShadow(vec3 p, vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec4 s = uShadowMat * vec4(p + n * 8.0, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = (vec2(float(i & 1), float(i >> 1)) - 0.5) * (1.5 * uShadowTexel);
+        sum += texture(uShadowMap, vec3(c.xy + o, c.z - 0.0004));
+    }
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    return mix(1.0, sum * 0.25, clamp(min(edge.x, edge.y) * 10.0, 0.0, 1.0));
+}
+
+// Sky light from above and ground light from below, the sun (shadowed), the lamps near the
+// camera and the cars' headlight beams; and on the paint, the sun's highlight and the sky's
+// colour in the reflected direction.
+vec3 pixelLight(out vec3 spec) {
+    spec = vec3(0.0);
+    if (uLit != 1) return vec3(1.0);
+    vec3 n = normalize(vWorldNrm);
+    vec3 toCam = normalize(uCamPos - vWorld);
+    if (dot(n, toCam) < 0.0) n = -n;
+    float sun = sunShadow(vWorld, n);
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * mix(0.6, 1.0, sun);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = -uLightDir[i];
+        float reach = i == 0 ? sun : 1.0;
+        light += max(dot(n, l), 0.0) * uLightCol[i] * reach;
+        if (uSpecular == 1) spec += pow(max(dot(n, normalize(l + toCam)), 0.0), 60.0) * uLightCol[i] * (0.8 * reach);
+    }
+    if (uSpecular == 1) {
+        vec3 r = reflect(-toCam, n);
+        float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
+        spec += mix(uGroundAmbient, uSkyAmbient * 1.6, smoothstep(-0.2, 0.4, r.y)) * (0.06 + 0.45 * fresnel);
+    }
+    for (int i = 0; i < uLampCount; ++i) {
+        vec3 d = uLamp[i].xyz - vWorld;
+        float f = max(1.0 - dot(d, d) / (2600.0 * 2600.0), 0.0);
+        light += uLampColour * (f * f * uLamp[i].w * (0.35 + 0.65 * max(dot(n, normalize(d)), 0.0)));
+    }
+    for (int i = 0; i < uBeamCount; ++i) {
+        vec3 d = vWorld - uBeamPos[i];
+        float dist = length(d);
+        float cone = smoothstep(0.86, 0.96, dot(d / max(dist, 1.0), uBeamDir[i]));
+        float f = clamp(1.0 - dist / 5000.0, 0.0, 1.0);
+        light += vec3(1.0, 0.95, 0.82) * (cone * f * f * uBeamGain * (0.4 + 0.6 * max(dot(n, -d / max(dist, 1.0)), 0.0)));
+    }
+    return light;
+}
+#endif
 out vec4 fragColour;
 void main() {
     vec4 texel = texture(uTex, vUv);
@@ -121,7 +213,13 @@ void main() {
 #endif
     vec3 glow = uEmissive * mix(vec3(1.0), texel.rgb, uEmissiveFromBase);
     if (uGlowPicture == 1) glow *= texture(uEmissiveTex, vUv).rgb;
+#if USE_FULL
+    vec3 pixelSpec;
+    vec3 lit = pixelLight(pixelSpec);
+    vec3 c = mix(base.rgb * lit + pixelSpec + glow, uFogColour, vFog);
+#else
     vec3 c = mix(base.rgb * vLight + vSpec + glow, uFogColour, vFog);
+#endif
 #if USE_FOLD
     float d = clamp(vViewPos.z / uRange, 0.0, 0.99998);
     if (floor(d * 65535.0 + 0.5) < 0.9999 * 65535.0) {
@@ -245,7 +343,30 @@ struct ModelProgram {
     GLint model, viewProj, normalMat, tex, flipV, colour, cutoff, lit, specular, lightCount, lightDir, lightCol,
         ambient, camPos, fog, fogColour, fogRange, view, sphere, range, emissive, emissiveFromBase, glowPicture, emissiveTex,
         vertexColour;
+    // The full drawing path's light (pixelLight in the fragment stage).
+    GLint skyAmbient, groundAmbient, shadowMap, shadowMat, shadowOn, shadowTexel, lampCount, lamp, lampColour, beamCount,
+        beamPos, beamDir, beamGain;
 };
+
+// The full drawing path's light for one frame, worked out at the frame's first lit draw: the
+// sun's shadow map fitted to the view, the lamps and headlight beams nearest to the camera and
+// the sky light, dimmed where the course light is dim (night).
+constexpr int SHADOW_SIZE = 2048, MAX_LAMPS = 12, MAX_BEAMS = 6;
+constexpr float SHADOW_HALF = 4500;  // half the side of the square the map covers, in world units
+struct FullLight {
+    uint64_t frame = ~uint64_t(0);
+    GLuint fbo = 0, depthTex = 0;
+    GLuint prog = 0;
+    GLint mvp = -1;
+    bool shadowOn = false;
+    glm::mat4 shadowMat{1};
+    float dark = 0;  // 0 a day's light, 1 night
+    glm::vec3 sky{0}, ground{0};
+    int lampCount = 0, beamCount = 0;
+    glm::vec4 lamps[MAX_LAMPS];
+    glm::vec3 beamPos[MAX_BEAMS], beamDir[MAX_BEAMS];
+};
+FullLight g_full;
 
 // One depth-and-normal draw, worked out when it was called and drawn into its targets only when
 // something uses them (see the paint reflection above the fragment stage).
@@ -280,6 +401,7 @@ struct Fold {
 struct State {
     bool tried = false, ok = false;
     ModelProgram mp, mpMask, mpFold;
+    ModelProgram full[3];  // the same three on the full drawing path
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
@@ -327,6 +449,7 @@ struct DrawList {
     int lightCount = 0;
     glm::vec3 lightDir[4], lightCol[4];
     bool lit = false, specular = false, fog = false, vertexColours = false;
+    bool full = false;  // lit per pixel with the frame's FullLight
     glm::vec3 fogColour{0};
     float fogStart = 0, fogEnd = 1;
     std::vector<DrawRun> runs;
@@ -376,9 +499,12 @@ bool ready() {
     if (!hooked) addShutdownHook(releaseAll);
     hooked = true;
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (int variant = 0; variant < 3; ++variant) {
-        ModelProgram& m = variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
-        const char* defines = variant == 2 ? "#define USE_FOLD 1\n" : variant ? "#define USE_CUTOFF 1\n" : "";
+    for (int build = 0; build < 6; ++build) {
+        const int variant = build % 3;
+        const bool full = build >= 3;
+        ModelProgram& m = full ? g.full[variant] : variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
+        std::string defines = variant == 2 ? "#define USE_FOLD 1\n" : variant ? "#define USE_CUTOFF 1\n" : "";
+        if (full) defines += "#define USE_FULL 1\n";
         std::string vs = kModelVertex, fs = kModelFragment;
         vs.insert(vs.find('\n') + 1, defines);
         fs.insert(fs.find('\n') + 1, defines);
@@ -409,6 +535,19 @@ bool ready() {
         m.glowPicture = u(m.prog, "uGlowPicture");
         m.emissiveTex = u(m.prog, "uEmissiveTex");
         m.vertexColour = u(m.prog, "uVertexColour");
+        m.skyAmbient = u(m.prog, "uSkyAmbient");
+        m.groundAmbient = u(m.prog, "uGroundAmbient");
+        m.shadowMap = u(m.prog, "uShadowMap");
+        m.shadowMat = u(m.prog, "uShadowMat");
+        m.shadowOn = u(m.prog, "uShadowOn");
+        m.shadowTexel = u(m.prog, "uShadowTexel");
+        m.lampCount = u(m.prog, "uLampCount");
+        m.lamp = u(m.prog, "uLamp");
+        m.lampColour = u(m.prog, "uLampColour");
+        m.beamCount = u(m.prog, "uBeamCount");
+        m.beamPos = u(m.prog, "uBeamPos");
+        m.beamDir = u(m.prog, "uBeamDir");
+        m.beamGain = u(m.prog, "uBeamGain");
     }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -449,12 +588,17 @@ void releaseAll() {
     g_held.active = false;
     if (!glRendererActive()) {
         g = State{};
+        g_full = FullLight{};
         g_held = Held{};
         g_holdNext = false;
         return;
     }
     models().forEach([](int, Model& m) { glFreeModel(m); });
-    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.mpFold.prog, g.zn, g.part, g.user};
+    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.mpFold.prog, g.full[0].prog, g.full[1].prog, g.full[2].prog,
+                      g.zn, g.part, g.user, g_full.prog};
+    if (g_full.fbo) glDeleteFramebuffers(1, &g_full.fbo);
+    if (g_full.depthTex) glDeleteTextures(1, &g_full.depthTex);
+    g_full = FullLight{};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     if (g.partVao) glDeleteVertexArrays(1, &g.partVao);
@@ -634,6 +778,203 @@ float foldRangeOf(const Model& m, const DrawParams& p) {
     return 0;
 }
 
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Draws the opaque faces of every shadow caster near the focus into the sun's depth map: an
+// orthographic view along the sunlight over a square of 2 x SHADOW_HALF around the focus, moved
+// only in whole texels so that the shadows' edges stand still as the camera moves.
+bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
+    if (!g_full.prog) {
+        g_full.prog = glBuildProgram(kShadowVertex, kShadowFragment, "sun shadow");
+        if (!g_full.prog) return false;
+        g_full.mvp = glGetUniformLocation(g_full.prog, "uMvp");
+        glGenTextures(1, &g_full.depthTex);
+        glBindTexture(GL_TEXTURE_2D, g_full.depthTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &g_full.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g_full.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g_full.depthTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            std::fprintf(stderr, "GL: the sun's shadow map cannot be drawn into; no shadows on the full path\n");
+            glDeleteProgram(g_full.prog);
+            g_full.prog = 0;
+            return false;
+        }
+    }
+    const glm::vec3 l = glm::normalize(sunDir);
+    const glm::vec3 up = std::fabs(l.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    constexpr float BACK = 30000;
+    const glm::mat4 view = glm::lookAt(focus - l * BACK, focus, up);
+    const glm::vec4 f = view * glm::vec4(focus, 1);
+    const float texel = 2.0f * SHADOW_HALF / float(SHADOW_SIZE);
+    const float cx = std::floor(f.x / texel) * texel, cy = std::floor(f.y / texel) * texel;
+    const glm::mat4 vp =
+        glm::ortho(cx - SHADOW_HALF, cx + SHADOW_HALF, cy - SHADOW_HALF, cy + SHADOW_HALF, BACK - 20000, BACK + 20000) * view;
+    g_full.shadowMat = vp;
+
+    GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_full.fbo);
+    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(g_full.prog);
+    models().forEach([&](int, Model& m) {
+        if (!m.castsShadow || !m.glVao) return;
+        glBindVertexArray(m.glVao);
+        int lastPart = -1;
+        glm::mat4 mvp(1);
+        float radiusScale = 1;
+        for (const Piece& pc : m.pieces) {
+            const Part& part = m.parts[size_t(pc.part)];
+            if (part.invisible) continue;
+            const Material& mat = m.materials[size_t(pc.material)];
+            if (mat.blend || mat.mask || mat.alpha * mat.colour.a <= 0.0f) continue;
+            if (pc.part != lastPart) {
+                mvp = vp * modelMatrix(m, pc.part);
+                const glm::vec3 sc = glm::abs(part.scale);
+                radiusScale = std::max({sc.x, sc.y, sc.z, 1e-6f});
+                glUniformMatrix4fv(g_full.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+                lastPart = pc.part;
+            }
+            const glm::vec4 c = mvp * glm::vec4(pc.centre, 1);
+            const float r = pc.radius * radiusScale / SHADOW_HALF;
+            if (std::fabs(c.x) > 1 + r || std::fabs(c.y) > 1 + r) continue;
+            glDrawElements(GL_TRIANGLES, GLsizei(pc.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(pc.first) * 4));
+            handOver(pc.count);
+        }
+    });
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return true;
+}
+
+// The frame's FullLight, worked out once per frame at its first lit draw on the full path.
+void prepareFullLight(int) {
+    if (g_full.frame == core().frameCounter) return;
+    g_full.frame = core().frameCounter;
+    glm::vec3 sunDir(0, -1, 0), sunCol(1);
+    bool haveSun = false;
+    lights().forEach([&](int, Light& l) {
+        if (haveSun) return;
+        sunDir = l.dir;
+        sunCol = l.colour;
+        haveSun = true;
+    });
+    // A dim course light is night: the sky light goes down to a quarter, and the lamps come on.
+    const float level = glm::dot(sunCol, glm::vec3(0.3f, 0.59f, 0.11f));
+    g_full.dark = std::clamp((0.8f - level) / 0.3f, 0.0f, 1.0f);
+    const float ambient = 1.0f - 0.75f * g_full.dark;
+    g_full.sky = glm::vec3(0.37f, 0.41f, 0.50f) * ambient;
+    g_full.ground = glm::vec3(0.30f, 0.27f, 0.22f) * ambient;
+
+    const Camera& cam = camera();
+    glm::vec3 forward = cam.target - cam.pos;
+    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    const glm::vec3 focus = cam.pos + forward * (SHADOW_HALF * 0.6f);
+
+    // The lamps and beams nearest to the focus.
+    struct Near {
+        float d2;
+        glm::vec4 a;
+        glm::vec3 b;
+    };
+    static std::vector<Near> lamps, beams;  // kept: no allocation per frame
+    lamps.clear();
+    beams.clear();
+    models().forEach([&](int, Model& m) {
+        if (!m.castsShadow || m.lamps.empty()) return;
+        const glm::mat4 mm = modelMatrix(m, -1);
+        if (m.isGround) {
+            for (const glm::vec4& l : m.lamps) {
+                const float gain = l.w == LAMP_TUNNEL ? 0.8f : l.w == LAMP_STREET ? 1.2f * g_full.dark : 0.0f;
+                if (gain <= 0.01f) continue;
+                const glm::vec3 p = glm::vec3(mm * glm::vec4(glm::vec3(l), 1));
+                const float d2 = glm::dot(p - focus, p - focus);
+                if (d2 < 12000.0f * 12000.0f) lamps.push_back({d2, glm::vec4(p, gain), glm::vec3(0)});
+            }
+        } else if (g_full.dark > 0.05f) {
+            glm::vec3 sum(0);
+            int n = 0;
+            for (const glm::vec4& l : m.lamps)
+                if (l.w == LAMP_HEAD) sum += glm::vec3(l), ++n;
+            if (n == 0) return;
+            // The beam leaves the lamps along the car's length, away from its middle.
+            const glm::vec3 at = sum / float(n);
+            const float ahead = at.z >= 0.5f * (m.bmin.z + m.bmax.z) ? 1.0f : -1.0f;
+            const glm::vec3 p = glm::vec3(mm * glm::vec4(at, 1));
+            const glm::vec3 dir = glm::normalize(glm::mat3(mm) * glm::vec3(0, -0.12f, ahead));
+            beams.push_back({glm::dot(p - focus, p - focus), glm::vec4(p, 1), dir});
+        }
+    });
+    auto nearest = [](std::vector<Near>& v, size_t n) {
+        n = std::min(n, v.size());
+        std::partial_sort(v.begin(), v.begin() + long(n), v.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
+        return int(n);
+    };
+    g_full.lampCount = nearest(lamps, MAX_LAMPS);
+    for (int i = 0; i < g_full.lampCount; ++i) g_full.lamps[i] = lamps[size_t(i)].a;
+    g_full.beamCount = nearest(beams, MAX_BEAMS);
+    for (int i = 0; i < g_full.beamCount; ++i) {
+        g_full.beamPos[i] = glm::vec3(beams[size_t(i)].a);
+        g_full.beamDir[i] = beams[size_t(i)].b;
+    }
+    if (gl2DPending()) glFlush2D();
+    g_full.shadowOn = haveSun && renderShadowMap(sunDir, focus);
+}
+
+// The frame-wide uniforms of the full path's light, for a program just made current.
+void primeFullLight(const ModelProgram& mp) {
+    glUniform3fv(mp.skyAmbient, 1, glm::value_ptr(g_full.sky));
+    glUniform3fv(mp.groundAmbient, 1, glm::value_ptr(g_full.ground));
+    glUniform1i(mp.shadowOn, g_full.shadowOn ? 1 : 0);
+    glUniformMatrix4fv(mp.shadowMat, 1, GL_FALSE, glm::value_ptr(g_full.shadowMat));
+    glUniform1f(mp.shadowTexel, 1.0f / float(SHADOW_SIZE));
+    glUniform1i(mp.shadowMap, 3);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, g_full.depthTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(mp.lampCount, g_full.lampCount);
+    if (g_full.lampCount) glUniform4fv(mp.lamp, g_full.lampCount, glm::value_ptr(g_full.lamps[0]));
+    glUniform3f(mp.lampColour, 1.0f, 0.86f, 0.62f);
+    glUniform1i(mp.beamCount, g_full.beamCount);
+    if (g_full.beamCount) {
+        glUniform3fv(mp.beamPos, g_full.beamCount, glm::value_ptr(g_full.beamPos[0]));
+        glUniform3fv(mp.beamDir, g_full.beamCount, glm::value_ptr(g_full.beamDir[0]));
+    }
+    glUniform1f(mp.beamGain, 2.4f * g_full.dark);
+}
+
 void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams& p, DrawList& d) {
     d.scene = p.scene;
     d.vao = m.glVao;
@@ -653,6 +994,12 @@ void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams&
     });
     d.lit = p.lighting;
     d.vertexColours = !m.col.empty();
+    d.full = p.lighting && core().quality == 1;
+    if (d.full) {
+        prepareFullLight(p.scene);
+        // The course light dims towards night: the sun (moon) to less than half.
+        for (int i = 0; i < d.lightCount; ++i) d.lightCol[i] *= 1.0f - 0.55f * g_full.dark;
+    }
     d.specular = m.shaderType == 7;
     d.fog = p.fog && m.fog;
     d.fogColour = glm::vec3(m.fogColour.r, m.fogColour.g, m.fogColour.b);
@@ -718,7 +1065,7 @@ void flushHeld();
 // where it is exactly as near as a surface drawn after it in call order, that surface keeps the
 // pixel, as it did when it was drawn over it.
 void issueRuns(const DrawList& d, bool held) {
-    bool primed[3] = {false, false, false};
+    bool primed[6] = {false, false, false, false, false, false};
     const ModelProgram* cur = nullptr;
     int lastPart = -1, lastMat = -1;
     auto setUp = [&] {
@@ -731,7 +1078,7 @@ void issueRuns(const DrawList& d, bool held) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(d.vao);
         glVertexAttrib4f(3, 1, 1, 1, 1);  // the colour of models without vertex colours
-        primed[0] = primed[1] = primed[2] = false;
+        for (bool& pr : primed) pr = false;
         cur = nullptr;
     };
     setUp();
@@ -741,14 +1088,15 @@ void issueRuns(const DrawList& d, bool held) {
             setUp();
         }
         const int variant = r.fold ? 2 : r.mask ? 1 : 0;
-        const ModelProgram& mp = variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
+        const ModelProgram& mp = d.full ? g.full[variant] : variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
         if (cur != &mp) {
             cur = &mp;
             lastPart = lastMat = -1;
             glUseProgram(mp.prog);
             // The frame-wide uniforms of a program, set when it is first used in this draw.
-            if (!primed[variant]) {
-                primed[variant] = true;
+            if (!primed[variant + (d.full ? 3 : 0)]) {
+                primed[variant + (d.full ? 3 : 0)] = true;
+                if (d.full) primeFullLight(mp);
                 if (variant == 2) {
                     glUniformMatrix4fv(mp.view, 1, GL_FALSE, glm::value_ptr(d.view));
                     glUniform1i(mp.sphere, 1);
