@@ -289,14 +289,29 @@ void main() {
 }
 )";
 
+// Soft particles (the full drawing path): a billboard fades out over uSoftDepth units in front of
+// what is already drawn behind it, so that the road or a wall cuts no hard line through smoke.
 const char* kParticleFragment = R"(#version 330 core
 in vec2 vUv;
 in float vAlpha;
 uniform sampler2D uTex;
+uniform sampler2D uDepth;
+uniform int uSoft;
+uniform vec2 uNearFar;
+uniform float uSoftDepth;
 out vec4 fragColour;
+float viewDistance(float depth) {
+    float n = uNearFar.x, f = uNearFar.y;
+    return 2.0 * n * f / (f + n - (depth * 2.0 - 1.0) * (f - n));
+}
 void main() {
     vec4 t = texture(uTex, vUv);
-    fragColour = vec4(t.rgb, t.a * vAlpha);
+    float a = t.a * vAlpha;
+    if (uSoft == 1) {
+        float behind = viewDistance(texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r) - viewDistance(gl_FragCoord.z);
+        a *= clamp(behind / uSoftDepth, 0.0, 1.0);
+    }
+    fragColour = vec4(t.rgb, a);
 }
 )";
 
@@ -405,7 +420,12 @@ struct State {
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
-    GLint partViewProj, partTex;
+    GLint partViewProj, partTex, partDepth, partSoft, partNearFar, partSoftDepth;
+    // The scene's depth as it stood before the frame's first particles, for soft particles.
+    GLuint softFbo = 0, softDepth = 0;
+    int softW = 0, softH = 0;
+    uint64_t softFrame = ~uint64_t(0);
+    unsigned softSceneFbo = 0;
     GLuint partVao = 0, partVbo = 0;
     GLuint user = 0;
     GLint uScene, uNormalDepth, uSphere, uStrength, uRange, uNearFar, uDepthPass;
@@ -561,6 +581,10 @@ bool ready() {
     g.znWriteNormal = u(g.zn, "uWriteNormal");
     g.partViewProj = u(g.part, "uViewProj");
     g.partTex = u(g.part, "uTex");
+    g.partDepth = u(g.part, "uDepth");
+    g.partSoft = u(g.part, "uSoft");
+    g.partNearFar = u(g.part, "uNearFar");
+    g.partSoftDepth = u(g.part, "uSoftDepth");
     g.uScene = u(g.user, "uScene");
     g.uNormalDepth = u(g.user, "uNormalDepth");
     g.uSphere = u(g.user, "uSphere");
@@ -606,6 +630,8 @@ void releaseAll() {
     if (g.znFbo) glDeleteFramebuffers(1, &g.znFbo);
     if (g.znDepth) glDeleteRenderbuffers(1, &g.znDepth);
     if (g.whiteTex) glFreeTexture(g.whiteTex);
+    if (g.softFbo) glDeleteFramebuffers(1, &g.softFbo);
+    if (g.softDepth) glDeleteTextures(1, &g.softDepth);
     g = State{};
     g_held = Held{};
     g_holdNext = false;
@@ -1271,6 +1297,45 @@ void glDrawZandN(int depthScene, int normalScene, const Model& m, const std::vec
     }
 }
 
+namespace {
+
+// Copies the depth of the scene drawn so far into a texture the particles can read, once a frame
+// per scene. false when the scene has no depth buffer or the copy cannot be made.
+bool copySceneDepth(const Scene& s) {
+    if (!s.glAttachedDepth || !s.glFbo) return false;
+    if (g.softFrame == core().frameCounter && g.softSceneFbo == s.glFbo) return true;
+    if (!g.softFbo || g.softW != s.width || g.softH != s.height) {
+        if (!g.softFbo) glGenFramebuffers(1, &g.softFbo);
+        if (!g.softDepth) glGenTextures(1, &g.softDepth);
+        glBindTexture(GL_TEXTURE_2D, g.softDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, s.width, s.height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.softFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, g.softDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, s.glFbo);
+        if (!complete) return false;
+        g.softW = s.width;
+        g.softH = s.height;
+    }
+    glFlushHeldModel();  // the held backdrop is part of the depth behind the particles
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.glFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.softFbo);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.glFbo);
+    g.softFrame = core().frameCounter;
+    g.softSceneFbo = s.glFbo;
+    return true;
+}
+
+}  // namespace
+
 void glDrawParticles(int scene, const Emitter& e) {
     if (!ready()) return;
     Texture* t = textures().get(e.texture);
@@ -1278,6 +1343,9 @@ void glDrawParticles(int scene, const Emitter& e) {
     glZandNTouched(t->glTexture);
     if (Scene* s = scenes().get(scene); s && !e.alwaysOnTop) glEnsureDepth(*s);
     glBindSceneForDraw(scene);
+    const Scene* sc = scenes().get(scene);
+    const bool soft = core().quality == 1 && !e.alwaysOnTop && !e.alive.empty() && sc && copySceneDepth(*sc);
+    if (soft) glBindSceneForDraw(scene);
     const glm::mat4 view = viewMatrix();
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     static std::vector<float> v;
@@ -1297,6 +1365,14 @@ void glDrawParticles(int scene, const Emitter& e) {
     const glm::mat4 vp = projectionMatrix(sceneAspect(scene)) * view;
     glUniformMatrix4fv(g.partViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform1i(g.partTex, 0);
+    glUniform1i(g.partSoft, soft ? 1 : 0);
+    if (soft) {
+        glUniform1i(g.partDepth, 4);
+        glUniform2f(g.partNearFar, core().nearPlane, core().farPlane);
+        glUniform1f(g.partSoftDepth, 150.0f);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, g.softDepth);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t->glTexture);
     if (e.alwaysOnTop) {
