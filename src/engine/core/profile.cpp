@@ -12,7 +12,6 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/core/render_device.h"
-#include "engine/e3d_headless.h"
 
 namespace e3d {
 
@@ -74,7 +73,7 @@ void profilePresented() {
 using namespace e3d;
 
 int E3DProfileStart() {
-    if (!core().initialised || E3DIsHeadless()) return 1;
+    if (!core().initialised || renderer().finish == nullptr) return 1;
     const auto labels = g_profile.modelLabel;
     g_profile = Profile{};
     g_profile.modelLabel = labels;

@@ -47,7 +47,8 @@ struct RenderDevice {
     void (*bindScene)(const Scene& scene, bool keep, const Scene* depthFrom);
     void (*endScene)();
     void (*present)(const Scene& screen);
-    // Waits until the drawing called so far is done (the segment profile's boundaries).
+    // Waits until the drawing called so far is done (the segment profile's boundaries); null on a
+    // device that draws nothing, whose work there is no point in timing.
     void (*finish)();
     // The screen's picture as RGBA rows top-down; false when there is no picture to read.
     bool (*readScreen)(const Scene& screen, std::string& rgbaTopDown);

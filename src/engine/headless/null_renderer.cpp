@@ -16,7 +16,6 @@ void freeTarget(Scene&) {}
 void bindScene(const Scene&, bool, const Scene*) {}
 void endScene() {}
 void present(const Scene&) {}
-void finish() {}
 bool readScreen(const Scene&, std::string&) { return false; }
 void drawSprite(const E3DDrawnSprite&) {}
 void drawText(const TextRun&) {}
@@ -44,7 +43,7 @@ const RenderDevice nullRenderDevice = {
     .bindScene = bindScene,
     .endScene = endScene,
     .present = present,
-    .finish = finish,
+    .finish = nullptr,  // nothing is drawn, so there is no work to time
     .readScreen = readScreen,
     .drawSprite = drawSprite,
     .drawText = drawText,
