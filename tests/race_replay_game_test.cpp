@@ -71,7 +71,7 @@ TEST(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
     E3DResetKeys();
     while (game.sceneFrames < RESULT_TEXT_FRAME + 5) ASSERT_EQ(dispatchScene(), 0);
     bool offered = false;
-    for (const E3DDrawnText& t : E3DLastFrame().texts) offered |= t.text.find("S") != std::string::npos && t.y == 530;
+    for (const E3DDrawnText& t : E3DLastFrame().texts) offered |= t.text.find("S") != std::string::npos && t.y == 520;
     EXPECT_TRUE(offered) << "the result screen does not name the key that keeps the replay";
     ASSERT_EQ(tap(VK_S), 0);
     ASSERT_EQ(replayKeeping.kept, 1);

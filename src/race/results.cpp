@@ -91,7 +91,8 @@ int drawFreeRun(const RaceCar& player) {
     return drawPulsingText("ENTERキーでメニューに戻ります", 50.0f, 500.0f) != 0 ? 1 : 0;
 }
 
-// Under the help line: the key that keeps the race's replay, or where it was kept.
+// Under the Enter prompt and above the help bar (which starts at y 540): the key that keeps the
+// race's replay, or where it was kept.
 int drawReplayLine() {
     if (game.sceneFrames < RESULT_TEXT_FRAME || !(replaySession.recording || replayKeeping.kept)) return 0;
     char text[160];
@@ -101,7 +102,7 @@ int drawReplayLine() {
         std::snprintf(text, sizeof text, "リプレイを保存しました: %s　Rキー: リプレイを見る", replayKeeping.keptName);
     else
         std::snprintf(text, sizeof text, "Sキー: リプレイを保存　Rキー: リプレイを見る");
-    return drawText(game.fonts.fontSmall, 50.0f, 530.0f, text, WHITE);
+    return drawText(game.fonts.fontSmall, 50.0f, 520.0f, text, WHITE);
 }
 
 }  // namespace
