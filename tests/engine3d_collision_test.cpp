@@ -326,6 +326,30 @@ TEST_F(CollisionTest, DocumentsAtTheEdgeOfTheFloatRange) {
         EXPECT_TRUE(std::isfinite(adjusted.x) && std::isfinite(adjusted.z));
         EXPECT_EQ(E3DChkConfGroundVec(m[0], m[1], ground, 0, 0, -100, &hit, &point, &normal), 0);
     }
+    // A face so large that its cross product's squared length overflows still answers with its
+    // unit normal (it came back as zero), flat or tilted.
+    const struct {
+        const char* a;
+        const char* b;
+        const char* c;
+        E3DVec3 up;
+    } huge[] = {
+        {"-1e10 0 -1e10", "0 0 1e10", "1e10 0 -1e10", {0, 1, 0}},
+        {"-1e10 -1e10 -1e10", "0 0 1e10", "1e10 1e10 -1e10", {-0.7071068f, 0.7071068f, 0}},
+    };
+    for (const auto& f : huge) {
+        const std::string big = dir + "/huge.mqo";
+        ASSERT_TRUE(writeFile(big, triangle(f.a, f.b, f.c)));
+        int g = 0, hit = 0;
+        E3DVec3 point{}, normal{};
+        ASSERT_EQ(E3DLoadMQOFileAsGround(big.c_str(), 1, 0, 0, &g), 0) << f.b;
+        ASSERT_EQ(E3DChkConfGroundVec({0, 1000, 0}, {0, -1000, 0}, g, 0, 0, -100, &hit, &point, &normal), 0);
+        ASSERT_EQ(hit, 1) << f.a;
+        EXPECT_NEAR(normal.x, f.up.x, 1e-4f) << f.a;
+        EXPECT_NEAR(normal.y, f.up.y, 1e-4f) << f.a;
+        EXPECT_NEAR(normal.z, f.up.z, 1e-4f) << f.a;
+        EXPECT_EQ(E3DDestroyHandlerSet(g), 0);
+    }
     EXPECT_EQ(E3DDestroyHandlerSet(area), 0);
     EXPECT_EQ(E3DDestroyHandlerSet(ground), 0);
     E3DGetLiveObjectCount(&after);

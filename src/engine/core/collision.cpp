@@ -203,6 +203,12 @@ glm::vec3 faceNormal(const Model& m, int face) {
     const glm::vec3& b = m.pos[m.tri[size_t(face) * 3 + 1]];
     const glm::vec3& c = m.pos[m.tri[size_t(face) * 3 + 2]];
     glm::vec3 n = glm::cross(b - a, c - a);
+    // The squared length of a huge face's cross product overflows (the division then gives a zero
+    // normal) and a sliver's falls into the denormals (not unit length): bring such a product to
+    // order one first. A product that overflowed itself has no direction to keep.
+    const float big = std::max(std::fabs(n.x), std::max(std::fabs(n.y), std::fabs(n.z)));
+    if (!std::isfinite(big)) return glm::vec3(0, 1, 0);
+    if (big > 0 && (big < 1e-15f || big > 1e15f)) n /= big;
     float len = glm::length(n);
     return len > 0 ? n / len : glm::vec3(0, 1, 0);
 }
