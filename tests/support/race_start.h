@@ -51,8 +51,11 @@ inline int startGame(const std::string& buildDir, bool headless) {
     return 0;
 }
 
-// Sets a race up through the dispatcher. 0 when it is ready to run.
-inline int setUpRaceScene(int raceMode, int course) {
+// Sets a race up through the dispatcher from a fixed seed, so that a check sees the same weather
+// and the same field on every run. 0 when it is ready to run.
+inline int setUpRaceScene(int raceMode, int course, unsigned seed = 1) {
+    nextRaceSeed.fixed = 1;
+    nextRaceSeed.seed = seed;
     game.raceMode = raceMode;
     game.courseNumber = course;
     game.sceneCode = SCENE_RACE_SET_UP;

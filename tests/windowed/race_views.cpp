@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
     Picture dry, wet;
     frames(2);
     shot("race_dry", dry);
+    // Rain grows only on a day with a chance of it; the day's chance is drawn at the set-up and can
+    // be 0, so it is set here with the rain.
+    race.rainEnabled = 1;
+    race.rainChance = 50;
     race.rainFrames = 598;
     frames(20);
     if (shot("race_rain", wet)) check(race.rainFrames == 600, "rain has grown to its full strength");
