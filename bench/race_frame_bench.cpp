@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "cli_args.h"
 #include "data/codes.h"
 #include "support/race_start.h"
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
     Cli cli{"race_frame_bench", "The full race frame of a twelve-car class race, windowed (with a display) and headless.",
             "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", options, int(sizeof options / sizeof options[0]), 0, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (useBenchHome("race_frame_bench") != 0) return 1;
     if (passFrames < 0) return cliRefuse(cli, "--passes takes a positive number of frames");
     if (passFrames > 0) {
         if (!std::getenv("DISPLAY")) {

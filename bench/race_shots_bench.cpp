@@ -11,6 +11,7 @@
 
 #include "data/codes.h"
 #include "race_org/race_setup.h"
+#include "bench_home.h"
 #include "cli_args.h"
 #include "support/race_start.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     const std::string dir = cli.operand[0];
     const int frames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 180;
     if (frames <= 0) return cliRefuse(cli, "FRAMES is a positive number");
+    if (useBenchHome("race_shots_bench") != 0) return 1;
     if (racestart::startGame(ZK_BUILD_DIR, false) != 0) {
         std::printf("the game did not start\n");
         return 1;

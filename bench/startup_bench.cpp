@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_home.h"
 #include "cli_args.h"
 #include "data/codes.h"
 #include "support/race_start.h"
@@ -50,15 +51,13 @@ double processAge() {
 int main(int argc, char** argv) {
     Cli cli{"startup_bench", "Start-up to the first title frame on the built data folder.", "", nullptr, 0};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
+    if (useBenchHome("startup_bench") != 0) return 1;
     const double toMain = processAge();
     const double t0 = monotonicNow();
     const bool headless = std::getenv("DISPLAY") == nullptr;
     const std::string work = std::string(ZK_BUILD_DIR) + "/bench-tmp";
     const std::string mk = "mkdir -p " + work;
     if (std::system(mk.c_str()) != 0 || chdir(work.c_str()) != 0) return 1;  // no save file there
-    // The game's save and settings folders in it too, never in the account's own home.
-    setenv("XDG_DATA_HOME", work.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", work.c_str(), 1);
     if (racestart::startGame(ZK_BUILD_DIR, headless) != 0) {
         std::printf("start-up: the game did not start\n");
         return 1;
