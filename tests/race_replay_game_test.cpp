@@ -33,6 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The drawn texts are UTF-8; the test's own literals are in the game's text encoding unless u8.
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
 int tap(int key) {
     E3DFeedKey(key, 1);
     const int rc = dispatchScene();
@@ -103,6 +106,76 @@ TEST(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
         EXPECT_EQ(again.frames, r.header.frames);
     }
     EXPECT_EQ(game.progress.classCPlaces[0], booked);
+    stopEngine();
+    ASSERT_EQ(chdir(oldDir), 0);
+}
+
+// Where the replays go cannot be written (replays/ is a file, last.zkr a folder): keeping the
+// replay on the result screen says it could not and why, leaving the race names last.zkr and the
+// reason on standard error, and the game goes on to the main menu with the race's result booked.
+TEST(GameReplays, AReplayThatCannotBeWrittenIsSaidSoAndTheGameGoesOn) {
+    const std::string build = ZK_BUILD_DIR;
+    if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
+        GTEST_SKIP() << "course 1 is not built";
+    char oldDir[4096];
+    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+    const std::string home = freshTempDir("race-replay-unwritable");
+    ASSERT_EQ(enterGameHome(home), 0);
+    ASSERT_NE(startHeadlessEngine(), 0);
+    ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
+    ASSERT_EQ(readConfig(), 1);
+    ASSERT_EQ(createFonts(), 0);
+    fillCatalog();
+    loadSharedAssets();
+    const std::string data = home + "/data/zk/";
+    ASSERT_TRUE(writeFile(data + "replays", "a file where the folder goes"));
+    fs::create_directories(data + LAST_REPLAY_NAME);
+
+    game.raceMode = MODE_CLASS_C;
+    game.courseNumber = 1;
+    game.sceneCode = SCENE_RACE_SET_UP;
+    ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_EQ(game.sceneCode, SCENE_RACE);
+    ASSERT_EQ(replaySession.recording, 1);
+    KeyPilot pilot;
+    for (int f = 0; f < 600; ++f) {
+        feedPilotKeys(pilot);
+        ASSERT_EQ(dispatchScene(), 0);
+    }
+    E3DResetKeys();
+    // The finish as the rules make it, without driving the whole race.
+    RaceCar& me = raceCars[game.playerCar];
+    const int place = me.place;
+    me.finished = 1;
+    me.finalPlace = place;
+    while (game.sceneFrames < RESULT_TEXT_FRAME + 5) ASSERT_EQ(dispatchScene(), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(tap(VK_S), 0);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(replayKeeping.kept, 0);
+    EXPECT_EQ(replayKeeping.failed, 1);
+    EXPECT_NE(said.find(data + "replays/"), std::string::npos) << said;
+    ASSERT_EQ(dispatchScene(), 0);
+    bool told = false;
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        told |= t.y == 520 && t.text.find(u8s(u8"リプレイを保存できませんでした")) == 0 &&
+                t.text.find("Not a directory") != std::string::npos;
+    EXPECT_TRUE(told) << "the result screen does not say that the replay could not be kept, and why";
+
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(dispatchScene(), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(tap(VK_RETURN), 0);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The replay " + data + LAST_REPLAY_NAME + " could not be written: Is a directory"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+    EXPECT_EQ(game.progress.classCPlaces[0], place) << "the race's result was not booked";
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(dispatchScene(), 0);
+    EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
+    EXPECT_TRUE(fs::is_regular_file(data + "replays"));
+    EXPECT_TRUE(fs::is_directory(data + LAST_REPLAY_NAME));
+    EXPECT_TRUE(fs::is_empty(data + LAST_REPLAY_NAME));
     stopEngine();
     ASSERT_EQ(chdir(oldDir), 0);
 }

@@ -3,9 +3,11 @@
 // every car; the reader refuses damaged, cut, foreign and other-data files with a message naming
 // the file and leaves the player's progress and the replay record as they were.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "data/race_state.h"
 #include "data/replay_file.h"
 #include "data/save_file.h"
+#include "engine/platform.h"
 #include "race/race.h"
 #include "race/replay.h"
 #include "race/replay_play.h"
@@ -240,6 +243,86 @@ TEST_F(Replays, UnplayableFilesAreRefusedWithTheirName) {
         const std::vector<unsigned char> text = fileBytes(err);
         EXPECT_NE(std::string(text.begin(), text.end()).find(name), std::string::npos) << name;
     }
+}
+
+// A small replay of its own: `frames` frames of keys that change every frame.
+Replay smallReplay(int frames) {
+    Replay r;
+    r.header.carCount = 1;
+    for (int f = 0; f < frames; ++f) appendReplayFrame(r, uint32_t(f % 3));
+    return r;
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string g_replacedPath;
+int g_renames = 0;
+bool g_oldWholeAtRename = false;
+std::string g_tempName;
+
+// At the moment before the new file takes the old one's place (where a killed writer stops): the
+// old replay is still there whole, and the new one is in a file of its own.
+void checkBeforeRename(const char* tempPath) {
+    ++g_renames;
+    g_tempName = tempPath;
+    const std::vector<unsigned char> now = fileBytes(g_replacedPath);
+    Replay r;
+    g_oldWholeAtRename = decodeReplay(now.data(), now.size(), r, nullptr) == 1 && r.header.frames == 5;
+}
+
+// A replay file is replaced whole or not at all: the old one stays readable until the rename, the
+// new one is written under a name of its own (two copies of the game never share one), and a
+// write that cannot be made names the file, leaves nothing behind and returns -1.
+TEST_F(Replays, WritingReplacesTheFileWholeOrNotAtAll) {
+    const std::string path = dir + "/last.zkr";
+    ASSERT_EQ(writeReplayFile(path.c_str(), smallReplay(5)), 1);
+    g_replacedPath = path;
+    g_renames = 0;
+    platformSetBeforeRenameHook(checkBeforeRename);
+    const int wrote = writeReplayFile(path.c_str(), smallReplay(9));
+    platformSetBeforeRenameHook(nullptr);
+    ASSERT_EQ(wrote, 1);
+    EXPECT_EQ(g_renames, 1) << "the replay was not written through the safe writer";
+    EXPECT_TRUE(g_oldWholeAtRename) << "the old replay was not whole while the new one was being written";
+    EXPECT_EQ(g_tempName.rfind(path + ".", 0), 0u) << g_tempName;
+    EXPECT_NE(g_tempName, path + ".tmp") << "a fixed temporary name is shared by every copy of the game";
+    Replay back;
+    std::string message;
+    ASSERT_EQ(readReplayFile(path.c_str(), back, &message), 1) << message;
+    EXPECT_EQ(back.header.frames, 9);
+    EXPECT_EQ(folderNames(dir), std::vector<std::string>{"last.zkr"});
+
+    struct Case {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"the path is a folder", dir + "/folder.zkr"},
+        {"its folder is missing", dir + "/missing/x.zkr"},
+        {"its folder is a file", dir + "/last.zkr/x.zkr"},
+    };
+    ASSERT_EQ(mkdir((dir + "/folder.zkr").c_str(), 0755), 0);
+    const std::vector<std::string> before = folderNames(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        const int r = writeReplayFile(c.path.c_str(), smallReplay(3));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, -1);
+        EXPECT_NE(said.find("The replay " + c.path + " could not be written: "), std::string::npos) << said;
+        EXPECT_EQ(folderNames(dir), before) << "the failed write left a file behind";
+        EXPECT_TRUE(folderNames(dir + "/folder.zkr").empty());
+    }
+    ASSERT_EQ(readReplayFile(path.c_str(), back, &message), 1) << message;
+    EXPECT_EQ(back.header.frames, 9);
 }
 
 // A played race leaves the player's progress as it found it, though its teardown books a result.

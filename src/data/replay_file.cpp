@@ -12,6 +12,7 @@
 
 #include "data/codes.h"
 #include "data/game_state.h"
+#include "engine/platform.h"
 
 const int REPLAY_KEY_CODES[REPLAY_KEY_COUNT] = {VK_C,      VK_X,      VK_LEFT,   VK_RIGHT, VK_UP,
                                                 VK_DOWN,   VK_P,      VK_ESCAPE, VK_BACK,  VK_RETURN,
@@ -187,22 +188,10 @@ int decodeReplay(const unsigned char* data, size_t size, Replay& r, std::string*
 
 int writeReplayFile(const char* path, const Replay& r) {
     const std::vector<unsigned char> image = encodeReplay(r);
-    std::string temp = std::string(path) + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    size_t done = 0;
-    while (ok && done < image.size()) {
-        const ssize_t n = write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path) != 0) ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "The replay %s could not be written: %s\n", path, std::strerror(errno));
-        if (fd >= 0) unlink(temp.c_str());
+    if (platformWriteFileSafely(path, image.data(), int(image.size())) != 0) {
+        const int why = errno;
+        std::fprintf(stderr, "The replay %s could not be written: %s\n", path, std::strerror(why));
+        errno = why;
         return -1;
     }
     return 1;

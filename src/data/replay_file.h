@@ -75,8 +75,10 @@ std::vector<unsigned char> encodeReplay(const Replay& r);
 // why in *why (short, without the file's name).
 int decodeReplay(const unsigned char* data, size_t size, Replay& r, std::string* why);
 
-// Writes r to path beside a temporary copy renamed over it when whole, so a failed write leaves
-// an older file as it was. 1 on success, -1 with a line on standard error naming the file.
+// Writes r to path with the platform's safe writer: a temporary file of its own renamed over path
+// once it is whole on the disk, so that a write killed at any moment, a failed one or another copy
+// of the game writing the same file never leaves path damaged or empty. 1 on success; -1 with a
+// line on standard error naming the file and why, errno kept, path as it was.
 int writeReplayFile(const char* path, const Replay& r);
 // Reads and checks a replay file: a missing, unreadable, damaged or truncated file, another
 // format version or one recorded on other data (against dataIdentity unless it is 0) gives 0 and

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "data/codes.h"
@@ -33,6 +35,19 @@ bool exists(const char* path) {
     return stat(path, &st) == 0;
 }
 
+// The line on standard error when the folder a replay goes into (the data folder or replays/ in
+// it, given as `folder`, errno telling why) cannot be made: nothing is written, the game goes on.
+void folderFailed(const char* folder) {
+    std::fprintf(stderr, "The replay could not be written: the folder %s cannot be made (%s)\n", folder,
+                 std::strerror(errno));
+}
+
+// Keeping failed: the result screen says so, with errno's reason.
+void keepingFailed() {
+    replayKeeping.failed = 1;
+    std::snprintf(replayKeeping.why, sizeof replayKeeping.why, "%s", std::strerror(errno));
+}
+
 }  // namespace
 
 int replayFolderPath(char* buf, int size) {
@@ -45,9 +60,10 @@ int replayFolderPath(char* buf, int size) {
 
 int lastReplayPath(char* buf, int size) {
     char data[512];
-    if (userDataFolder(data, sizeof data) != 0 || platformMakeFolders(data) != 0) return 1;
+    if (userDataFolder(data, sizeof data) != 0) return 1;
     const int n = std::snprintf(buf, size_t(size), "%s%s", data, LAST_REPLAY_NAME);
-    return n > 0 && n < size ? 0 : 1;
+    if (n <= 0 || n >= size) return 1;
+    return platformMakeFolders(data) != 0 ? 1 : 0;
 }
 
 void startPlayersRaceRecording() {
@@ -64,10 +80,13 @@ void saveLastReplay() {
     if (!replaySession.recording) return;
     finishReplayRecording();
     char path[600];
-    if (lastReplayPath(path, sizeof path) == 0) writeReplayFile(path, replaySession.recorded);
+    if (lastReplayPath(path, sizeof path) != 0) folderFailed(path);
+    else writeReplayFile(path, replaySession.recorded);
     if (replayKeeping.kept) {
         char folder[600];
-        if (replayFolderPath(folder, sizeof folder) == 0) {
+        if (replayFolderPath(folder, sizeof folder) != 0) {
+            folderFailed(folder);
+        } else {
             std::snprintf(path, sizeof path, "%s%s", folder, replayKeeping.keptName);
             writeReplayFile(path, replaySession.recorded);
         }
@@ -78,7 +97,8 @@ int keepRaceReplay() {
     if (!replaySession.recording) return 0;
     char folder[600];
     if (replayFolderPath(folder, sizeof folder) != 0) {
-        replayKeeping.failed = 1;
+        keepingFailed();
+        folderFailed(folder);
         return 0;
     }
     if (!replayKeeping.kept) {
@@ -99,11 +119,12 @@ int keepRaceReplay() {
     char path[700];
     std::snprintf(path, sizeof path, "%s%s", folder, replayKeeping.keptName);
     if (writeReplayFile(path, recordingSoFar()) != 1) {
-        replayKeeping.failed = 1;
+        keepingFailed();
         return 0;
     }
     replayKeeping.kept = 1;
     replayKeeping.failed = 0;
+    replayKeeping.why[0] = '\0';
     return 1;
 }
 

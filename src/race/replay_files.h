@@ -10,13 +10,15 @@ constexpr int RESULT_TEXT_FRAME = 331;
 struct ReplayKeeping {
     int kept = 0;                  // 1 once this race's replay was kept under keptName
     int failed = 0;                // 1 when keeping it could not write the file
+    char why[96] = {};             // then why (the system's reason)
     char keptName[REPLAY_NAME] = {};  // the file name in the replays folder
     int watchAfter = 0;            // 1: the result screen asked to watch the race once it is left
 };
 extern ReplayKeeping replayKeeping;
 
-// The per-user data folder's replays/ (made when missing) and last.zkr, with the folder's path.
-// 0 on success.
+// The per-user data folder's replays/ and last.zkr in it, the folder made when missing. 0 on
+// success; 1 when the folder cannot be made (errno tells why; the path is filled in all the same
+// when it fits).
 int replayFolderPath(char* buf, int size);
 int lastReplayPath(char* buf, int size);
 
@@ -24,7 +26,8 @@ int lastReplayPath(char* buf, int size);
 // Grand Prix win): its keys are recorded from the first frame.
 void startPlayersRaceRecording();
 // When the race is left: its replay as last.zkr, and again under the kept name when it was kept
-// (so the kept file holds the race to its end).
+// (so the kept file holds the race to its end). A file that cannot be written is named with the
+// reason on standard error and the game goes on.
 void saveLastReplay();
 // When the race has been left (the next scene chosen): the race's replay is watched first when the
 // result screen asked for it, coming back to that scene afterwards.

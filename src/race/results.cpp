@@ -97,7 +97,7 @@ int drawReplayLine() {
     if (game.sceneFrames < RESULT_TEXT_FRAME || !(replaySession.recording || replayKeeping.kept)) return 0;
     char text[160];
     if (replayKeeping.failed)
-        std::snprintf(text, sizeof text, "リプレイを保存できませんでした");
+        std::snprintf(text, sizeof text, "リプレイを保存できませんでした（%s）", replayKeeping.why);
     else if (replayKeeping.kept)
         std::snprintf(text, sizeof text, "リプレイを保存しました: %s　Rキー: リプレイを見る", replayKeeping.keptName);
     else
