@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "data/codes.h"
+#include "data/fnv.h"
 #include "data/game_state.h"
 #include "engine/platform.h"
 
@@ -27,9 +28,10 @@ constexpr size_t FIXED_BYTES = 4 + 4 + 8 + RACE_FIELDS * 4 + MAX_RACE_CARS * 4 +
 constexpr size_t RUN_BYTES = 6;
 constexpr size_t MAX_FILE_BYTES = FIXED_BYTES + MAX_RACE_CARS * CAR_FIELDS * 4 + size_t(REPLAY_MAX_FRAMES) * RUN_BYTES;
 
-uint64_t fnv(const unsigned char* p, size_t n, uint64_t h = 1469598103934665603ull) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+uint64_t fnv(const unsigned char* p, size_t n) {
+    Fnv f;
+    f.add(p, n);
+    return f.h;
 }
 
 struct Out {
@@ -234,19 +236,19 @@ int readReplayFile(const char* path, Replay& r, std::string* message) {
 uint64_t raceDataIdentity(int course, int extra, const int* bodies, int bodyCount) {
     static const char* const COURSE_FILES[] = {"lset.tdf", "sset.tdf", "aiset.tdf", "pit_aiset.tdf", "rset.tdf",
                                                "mset.tdf", "pset.tdf", "track.sig", "road.mqo", "wall.mqo"};
-    uint64_t h = 1469598103934665603ull;
+    Fnv h;
     std::vector<unsigned char> buf(1 << 16);
     auto addFile = [&](const char* tail) {
         char path[600];
         std::snprintf(path, sizeof path, "%s%s", game.mediaDir, tail);
-        h = fnv(reinterpret_cast<const unsigned char*>(tail), std::strlen(tail) + 1, h);
+        h.add(tail, std::strlen(tail) + 1);
         FILE* f = std::fopen(path, "rb");
         if (!f) {
-            h = fnv(reinterpret_cast<const unsigned char*>("-"), 1, h);  // a missing file counts as missing
+            h.add("-", 1);  // a missing file counts as missing
             return;
         }
         size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) h = fnv(buf.data(), n, h);
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) h.add(buf.data(), n);
         std::fclose(f);
     };
     char tail[200];
@@ -265,5 +267,5 @@ uint64_t raceDataIdentity(int course, int extra, const int* bodies, int bodyCoun
         std::snprintf(tail, sizeof tail, "model/car/%d/car.sig", bodies[i]);
         addFile(tail);
     }
-    return h;
+    return h.h;
 }

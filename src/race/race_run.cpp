@@ -26,18 +26,6 @@ double cpuNow() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void put(const T& v) {
-        add(&v, sizeof v);
-    }
-};
-
 int readCount(const char* path) {
     FILE* f = std::fopen(path, "r");
     if (!f) return 0;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "data/codes.h"
+#include "data/fnv.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "race/race.h"
@@ -15,18 +16,6 @@
 ReplaySession replaySession;
 
 namespace {
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void put(const T& v) {
-        add(&v, sizeof v);
-    }
-};
 
 ReplayCar carOf(const RaceCar& c) {
     return ReplayCar{c.bodyId,   c.paintKind, c.paintColour[0], c.paintColour[1], c.paintColour[2],

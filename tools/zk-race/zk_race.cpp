@@ -40,6 +40,7 @@
 #include "app/app.h"
 #include "data/codes.h"
 #include "data/config.h"
+#include "data/fnv.h"
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
@@ -100,16 +101,7 @@ std::string clock(double seconds) {
 
 // FNV-1a over what every frame of a --full-frame run drew (pictures by file, texts, 3D calls), so
 // two builds can be shown to draw the same race.
-struct FrameDigest {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void put(const T& v) {
-        add(&v, sizeof v);
-    }
+struct FrameDigest : Fnv {
     void str(const std::string& s) { add(s.data(), s.size() + 1); }
 };
 
