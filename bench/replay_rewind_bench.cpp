@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -43,7 +44,7 @@ void report(const char* what, std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int course = 0, mode = 0, laps = 0, rewinds = 50, seed = 3;
+    int course = 0, mode = MODE_CLASS_C, laps = 0, rewinds = 50, seed = 3;
     CliOption options[] = {
         {"--course", "N", "the course (the one with the longest lap)", &course},
         {"--mode", "M", "race kind (0, class C)", &mode},

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "data/codes.h"
 #include "race_org/entrants.h"
 #include "race_org/race_definition.h"
 #include "support/test_support.h"
@@ -24,7 +25,7 @@ bool hasLivery(int body) {
 TEST(SpecialPaint, EveryBodyARaceRunsInSpecialPaintHasItsLivery) {
     // body -> where a race asks for it in special paint
     std::map<int, std::string> asked;
-    for (int mode : {0, 1, 2, 3, 100})
+    for (int mode : {MODE_CLASS_C, MODE_CLASS_B, MODE_CLASS_A, MODE_GRAND_PRIX, MODE_FREE_RUN})
         for (int course = 1; course <= 14; ++course)
             for (int gpWins : {0, 1})
                 for (int car = 0; car < COMPUTER_ENTRANTS; ++car) {

@@ -104,7 +104,7 @@ TEST_F(WholeRace, DrawingLeavesTheRaceAsItIs) {
     ASSERT_EQ(createFonts(), 0);
     struct Case {
         int mode, course, rain;
-    } cases[] = {{0, 1, 0}, {0, 5, 1}, {3, 1, 0}};
+    } cases[] = {{MODE_CLASS_C, 1, 0}, {MODE_CLASS_C, 5, 1}, {MODE_GRAND_PRIX, 1, 0}};
     for (const Case& k : cases) {
         RunnerOptions opt;
         opt.mode = k.mode;

@@ -32,8 +32,9 @@ TEST_F(RaceLists, RightStopsAtTheLastRaceTheGradeOpens) {
         int raceMode, grade, last, lastCourse;
     };
     const Case cases[] = {
-        {0, 0, 1, 1},  {0, 1, 4, 11}, {0, 2, 4, 11}, {0, 3, 4, 11},  {1, 0, 3, 6},  {1, 1, 6, 13},
-        {1, 3, 6, 13}, {2, 0, 3, 6},  {2, 1, 6, 14}, {2, 2, 6, 14},  {2, 3, 7, 8},  {2, 4, 7, 8},
+        {MODE_CLASS_C, 0, 1, 1}, {MODE_CLASS_C, 1, 4, 11}, {MODE_CLASS_C, 2, 4, 11}, {MODE_CLASS_C, 3, 4, 11},
+        {MODE_CLASS_B, 0, 3, 6}, {MODE_CLASS_B, 1, 6, 13}, {MODE_CLASS_B, 3, 6, 13}, {MODE_CLASS_A, 0, 3, 6},
+        {MODE_CLASS_A, 1, 6, 14}, {MODE_CLASS_A, 2, 6, 14}, {MODE_CLASS_A, 3, 7, 8}, {MODE_CLASS_A, 4, 7, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("class " + std::to_string(c.raceMode) + " grade " + std::to_string(c.grade));
@@ -124,12 +125,12 @@ TEST_F(RaceLists, EnterStartsTheRaceAndBackspaceReturns) {
         int raceMode, course, backScene, subCursor;
     };
     const Case cases[] = {
-        {"class C", SCENE_CLASS_C, 1, 0, 0, 0, 1, SCENE_CLASS_SELECT, 0},
-        {"class B", SCENE_CLASS_B, 3, 0, 0, 1, 6, SCENE_CLASS_SELECT, 0},
-        {"class A", SCENE_CLASS_A, 7, 0, 3, 2, 8, SCENE_CLASS_SELECT, 0},
-        {"time attack", SCENE_TIME_ATTACK, 4, 1, 0, 10, 11, SCENE_CLASS_SELECT, 0},
+        {"class C", SCENE_CLASS_C, 1, 0, 0, MODE_CLASS_C, 1, SCENE_CLASS_SELECT, 0},
+        {"class B", SCENE_CLASS_B, 3, 0, 0, MODE_CLASS_B, 6, SCENE_CLASS_SELECT, 0},
+        {"class A", SCENE_CLASS_A, 7, 0, 3, MODE_CLASS_A, 8, SCENE_CLASS_SELECT, 0},
+        {"time attack", SCENE_TIME_ATTACK, 4, 1, 0, MODE_TIME_ATTACK, 11, SCENE_CLASS_SELECT, 0},
         // The free run also puts the second cursor back on 1.
-        {"free run", SCENE_FREE_RUN_COURSES, 5, 0, 0, 100, 13, SCENE_FREE_RUN_CARS, 1},
+        {"free run", SCENE_FREE_RUN_COURSES, 5, 0, 0, MODE_FREE_RUN, 13, SCENE_FREE_RUN_CARS, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

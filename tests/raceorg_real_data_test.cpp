@@ -47,7 +47,7 @@ bool complete(const RaceCar& c) {
 TEST_F(RealData, EveryBuiltCourseSetsUpWithCompleteCars) {
     int start = 0;
     E3DGetLiveObjectCount(&start);
-    const int modes[] = {0, 1, 2, 3, 10, 100};
+    const int modes[] = {MODE_CLASS_C, MODE_CLASS_B, MODE_CLASS_A, MODE_GRAND_PRIX, MODE_TIME_ATTACK, MODE_FREE_RUN};
     int courses = 0;
     for (int course = 1; course <= 14; ++course) {
         if (!courseBuilt(course)) continue;

@@ -184,14 +184,14 @@ TEST_F(SetUpTest, WeatherRules) {
         int enabled;
         int chanceMax;  // the chance lies in 0..chanceMax (or equals -chanceMax - 1 when negative)
     } cases[] = {
-        {0, 9, 0, 0, 0, -101},   // courses 9 and 10 never rain: the chance is left as it was
-        {3, 10, 0, 77, 0, -78},  // a Grand Prix takes its own roll, still without rain on course 10
-        {1, 4, 0, 0, 1, 59},
-        {3, 6, 0, 42, 1, -43},
-        {11, 5, 0, 0, 0, -1},
-        {11, 5, 1, 0, 1, 49},
-        {11, 5, 2, 0, 1, 98},
-        {11, 9, 2, 0, 0, 98},
+        {MODE_CLASS_C, 9, 0, 0, 0, -101},   // courses 9 and 10 never rain: the chance is left as it was
+        {MODE_GRAND_PRIX, 10, 0, 77, 0, -78},  // a Grand Prix takes its own roll, still without rain on course 10
+        {MODE_CLASS_B, 4, 0, 0, 1, 59},
+        {MODE_GRAND_PRIX, 6, 0, 42, 1, -43},
+        {MODE_EXTRA_RACE, 5, 0, 0, 0, -1},
+        {MODE_EXTRA_RACE, 5, 1, 0, 1, 49},
+        {MODE_EXTRA_RACE, 5, 2, 0, 1, 98},
+        {MODE_EXTRA_RACE, 9, 2, 0, 0, 98},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.mode << " course " << k.course << " weather " << k.extraWeather);
@@ -308,24 +308,24 @@ TEST_F(SetUpTest, TeardownBooksPlacesPrizesAndRecords) {
         EXPECT_EQ(tearDownRace(), 0);
     };
     PlayerProgress& pr = game.progress;
-    run(0, 3, 2, 300, {{1, 5.9}, {1, 5.5}});
+    run(MODE_CLASS_C, 3, 2, 300, {{1, 5.9}, {1, 5.5}});
     EXPECT_EQ(pr.classCPlaces[1], 2);
     EXPECT_EQ(pr.gold, 800);
     EXPECT_EQ(pr.lapRecordMin[3][0], 1);
     EXPECT_FLOAT_EQ(pr.lapRecordSec[3][0], 5.5f);
-    run(0, 3, 5, 0, {{1, 5.9}, {1, 6.0}});  // 5th after 2nd keeps 2nd; 65.9 s does not beat 65.5 s
+    run(MODE_CLASS_C, 3, 5, 0, {{1, 5.9}, {1, 6.0}});  // 5th after 2nd keeps 2nd; 65.9 s does not beat 65.5 s
     EXPECT_EQ(pr.classCPlaces[1], 2);
     EXPECT_FLOAT_EQ(pr.lapRecordSec[3][0], 5.5f);
-    run(0, 3, 1, 450, {{1, 5.4}, {0, 0}});  // the first lap wins; an undriven lap is no lap
+    run(MODE_CLASS_C, 3, 1, 450, {{1, 5.4}, {0, 0}});  // the first lap wins; an undriven lap is no lap
     EXPECT_EQ(pr.classCPlaces[1], 1);
     EXPECT_EQ(pr.gold, 1250);
     EXPECT_FLOAT_EQ(pr.lapRecordSec[3][0], 5.4f);
-    run(2, 8, 3, 500, {{0, 58.25}, {0, 59}, {0, 57}});  // class A race 7, 3 laps
+    run(MODE_CLASS_A, 8, 3, 500, {{0, 58.25}, {0, 59}, {0, 57}});  // class A race 7, 3 laps
     EXPECT_EQ(pr.classAPlaces[6], 3);
     EXPECT_EQ(pr.lapRecordMin[8][2], 0);
     EXPECT_FLOAT_EQ(pr.lapRecordSec[8][2], 57.0f);
     game.carRank = 3;
-    run(10, 5, 1, 999, {{0, 44.5}});  // time attack: no prize, record by rank
+    run(MODE_TIME_ATTACK, 5, 1, 999, {{0, 44.5}});  // time attack: no prize, record by rank
     EXPECT_EQ(pr.gold, 1750);
     EXPECT_FLOAT_EQ(pr.taRecordSec[5][3], 44.5f);
     EXPECT_FLOAT_EQ(pr.taRecordSec[5][2], 59.999f);
@@ -372,30 +372,30 @@ TEST_F(SetUpTest, FailedSetUpReturnsToTheMenu) {
         const char* names;    // a part of the message naming the race
         int scene;
     } cases[] = {
-        {"missing course file", 0, 5, "model/course/5/rset.tdf",
-         reinterpret_cast<const char*>(u8"リプレイカメラファイル(rset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース5"), 3},
-        {"missing course model", 1, 6, "model/course/6/wall.mqo",
-         reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), 5},
-        {"missing course map", 1, 6, "model/course/6/map.png",
-         reinterpret_cast<const char*>(u8"コースの地図を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), 5},
-        {"missing HUD picture", 2, 4, "image/hud_lap.png",
-         reinterpret_cast<const char*>(u8"ファイルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), 6},
-        {"missing body of the player's car", 2, 4, "model/car/41/car.sig",
-         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), 6},
-        {"missing car shadow", 0, 3, "model/other/shadow.sig",
-         reinterpret_cast<const char*>(u8"1台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), 3},
-        {"missing wheel", 0, 3, "model/tire/normal1/f-l1.sig",
-         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), 3},
-        {"missing time attack course", 10, 7, "model/course/7/pset.tdf",
-         reinterpret_cast<const char*>(u8"ピットエリアデータファイル(pset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース7"), 10},
-        {"course music", 0, 3, "bgm/6.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
-         reinterpret_cast<const char*>(u8"コース3"), 3},
-        {"extra race music", 11, 2, "bgm/11.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
-         reinterpret_cast<const char*>(u8"エクストラレース"), 8},
-        {"extra race course out of range", 11, 15, "", reinterpret_cast<const char*>(u8"コース番号15のコースはありません。"), "",
-         8},
-        {"free run", 100, 9, "model/course/9/sky.sig", reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"),
-         reinterpret_cast<const char*>(u8"コース9"), 20002},
+        {"missing course file", MODE_CLASS_C, 5, "model/course/5/rset.tdf",
+         reinterpret_cast<const char*>(u8"リプレイカメラファイル(rset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース5"), SCENE_CLASS_C},
+        {"missing course model", MODE_CLASS_B, 6, "model/course/6/wall.mqo",
+         reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), SCENE_CLASS_B},
+        {"missing course map", MODE_CLASS_B, 6, "model/course/6/map.png",
+         reinterpret_cast<const char*>(u8"コースの地図を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース6"), SCENE_CLASS_B},
+        {"missing HUD picture", MODE_CLASS_A, 4, "image/hud_lap.png",
+         reinterpret_cast<const char*>(u8"ファイルを読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), SCENE_CLASS_A},
+        {"missing body of the player's car", MODE_CLASS_A, 4, "model/car/41/car.sig",
+         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース4"), SCENE_CLASS_A},
+        {"missing car shadow", MODE_CLASS_C, 3, "model/other/shadow.sig",
+         reinterpret_cast<const char*>(u8"1台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), SCENE_CLASS_C},
+        {"missing wheel", MODE_CLASS_C, 3, "model/tire/normal1/f-l1.sig",
+         reinterpret_cast<const char*>(u8"台目の車を読み込めませんでした。"), reinterpret_cast<const char*>(u8"コース3"), SCENE_CLASS_C},
+        {"missing time attack course", MODE_TIME_ATTACK, 7, "model/course/7/pset.tdf",
+         reinterpret_cast<const char*>(u8"ピットエリアデータファイル(pset.tdf)を開けませんでした。"), reinterpret_cast<const char*>(u8"コース7"), SCENE_TIME_ATTACK},
+        {"course music", MODE_CLASS_C, 3, "bgm/6.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"コース3"), SCENE_CLASS_C},
+        {"extra race music", MODE_EXTRA_RACE, 2, "bgm/11.ogg", reinterpret_cast<const char*>(u8"BGMデータを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"エクストラレース"), SCENE_EXTRA_RACES},
+        {"extra race course out of range", MODE_EXTRA_RACE, 15, "", reinterpret_cast<const char*>(u8"コース番号15のコースはありません。"), "",
+         SCENE_EXTRA_RACES},
+        {"free run", MODE_FREE_RUN, 9, "model/course/9/sky.sig", reinterpret_cast<const char*>(u8"コースのモデルを読み込めませんでした。"),
+         reinterpret_cast<const char*>(u8"コース9"), SCENE_FREE_RUN_COURSES},
     };
     extraRace.extraEntrants = 4;
     extraRace.extraLaps = 2;
