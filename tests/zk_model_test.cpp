@@ -1,28 +1,35 @@
 // zk-model on the Blender-made example body and course (tests/fixtures/gltf, made by
 // scripts/blender-example): what it accepts it writes where the game reads it, and what breaks a
-// rule is refused with a message saying which.
+// rule is refused with a message saying which; the body and course it writes race to the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "engine/e3d.h"
 #include "race_org/car_assembly.h"
+#include "race_org/race_definition.h"
 #include "support/test_support.h"
 
 namespace {
 
 const std::string FIXTURES = std::string(ZK_SOURCE_DIR) + "/tests/fixtures/gltf/";
 const std::string TOOL = std::string(ZK_BUILD_DIR) + "/zk-model";
+const std::string RACE_TOOL = std::string(ZK_BUILD_DIR) + "/zk-race";
 
-// Runs zk-model with the arguments; its exit status, and what it said on both streams.
-int run(const std::string& args, std::string& said, const std::string& dir) {
+// Runs zk-model (or the tool given) with the arguments; its exit status, and what it said on both
+// streams.
+int run(const std::string& args, std::string& said, const std::string& dir, const std::string& tool = TOOL) {
     const std::string log = dir + "/said.txt";
-    const int rc = std::system((TOOL + " " + args + " > " + log + " 2>&1").c_str());
+    const int rc = std::system((tool + " " + args + " > " + log + " 2>&1").c_str());
     said = readFile(log);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -142,6 +149,88 @@ TEST_F(ZkModel, WritesACourseAndRefusesOneThatBreaksARule) {
     }
     EXPECT_EQ(run("info " + FIXTURES + "example_course.gltf", said, dir), 0);
     EXPECT_NE(said.find("use: course (zk-model course FILE N): ready"), std::string::npos) << said;
+}
+
+// What zk-race says of one car: "  car  3 body 41 finished     place  4 race 0:42.617 best 0:19.650 ...".
+struct RacedCar {
+    int car = -1, body = -1, place = 0;
+    bool finished = false;
+    double race = 0, best = 0;
+};
+
+std::vector<RacedCar> racedCars(const std::string& said) {
+    std::vector<RacedCar> cars;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        RacedCar c;
+        int raceMin = 0, bestMin = 0;
+        const size_t at = line.find(" place ");
+        if (std::sscanf(line.c_str(), " car %d body %d", &c.car, &c.body) != 2 || at == std::string::npos ||
+            std::sscanf(line.c_str() + at, " place %d race %d:%lf best %d:%lf", &c.place, &raceMin, &c.race, &bestMin,
+                        &c.best) != 5)
+            continue;
+        c.finished = line.find(" finished ") < at;
+        c.race += 60.0 * raceMin;
+        c.best += 60.0 * bestMin;
+        cars.push_back(c);
+    }
+    return cars;
+}
+
+// The modder's whole way, in a copy of the built data folder: the example body added as the next
+// body, the example course in place of course 3, and an extra race of twelve cars all on that body
+// on that course, raced by zk-race without a window to the finish.
+TEST_F(ZkModel, TwelveBlenderBodiesRaceTheBlenderCourseToTheFinish) {
+    const std::string built = dir + "/built";
+    ASSERT_EQ(std::system(("cp -r " + std::string(ZK_BUILD_DIR) + "/data " + built).c_str()), 0);
+    const int body = std::atoi(readFile(built + "/model/car/carnum.ini").c_str());
+    ASSERT_GT(body, 0);
+    const std::string n = std::to_string(body);
+    ASSERT_EQ(run("body " + FIXTURES + "example_car.gltf " + n + " --data " + built, said, dir), 0) << said;
+    ASSERT_EQ(run("course " + FIXTURES + "example_course.gltf 3 --data " + built, said, dir), 0) << said;
+
+    // The race: the first shipped extra race with its entrants, course and every car's body
+    // changed, written as the next definition.
+    std::vector<std::string> rdf;
+    {
+        std::istringstream in(readFile(built + "/race/exrace0.rdf"));
+        for (std::string line; std::getline(in, line);) rdf.push_back(line);
+    }
+    ASSERT_GE(rdf.size(), size_t(RACE_DEFINITION_LINES));
+    rdf[5] = "10";  // entrants, less 2
+    rdf[6] = "3";   // the course
+    for (int car = 0; car < EXTRA_CARS; ++car) rdf[RACE_DEFINITION_HEAD_LINES + car * RACE_DEFINITION_ROW_LINES] = n;
+    std::string text;
+    for (const std::string& line : rdf) text += line + "\n";
+    const std::string extra = std::to_string(std::atoi(readFile(built + "/race/racenum.ini").c_str()));
+    ASSERT_TRUE(writeFile(built + "/race/exrace" + extra + ".rdf", text));
+
+    const int laps = 3;
+    const std::string args = "--data " + built + " --mode 11 --extra " + extra + " --laps " + std::to_string(laps) +
+                             " --body " + n;
+    EXPECT_EQ(run(args, said, dir, RACE_TOOL), 0) << said;
+    EXPECT_NE(said.find("race mode 11 course 3 laps 3 seed 1: 12 cars, 12 finished"), std::string::npos) << said;
+    const std::vector<RacedCar> cars = racedCars(said);
+    ASSERT_EQ(cars.size(), size_t(12)) << said;
+    std::set<int> places;
+    double fastest = 1e9, slowest = 0;
+    for (const RacedCar& c : cars) {
+        SCOPED_TRACE("car " + std::to_string(c.car));
+        EXPECT_EQ(c.body, body);
+        EXPECT_TRUE(c.finished);
+        places.insert(c.place);
+        // A lap of the example course is a few hundred metres: seconds, not minutes. Race time
+        // runs from the car's own first crossing of the line, so it holds its laps and no long
+        // stop: at least the laps at the car's best, at most half as long again.
+        EXPECT_GT(c.best, 5.0);
+        EXPECT_LT(c.best, 120.0);
+        EXPECT_GE(c.race, laps * c.best - 0.05);
+        EXPECT_LT(c.race, 1.5 * laps * c.best);
+        fastest = std::min(fastest, c.race);
+        slowest = std::max(slowest, c.race);
+    }
+    EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_LT(slowest, 1.5 * fastest);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 //   zk-race --course N | --all  [--mode M | --mode all] [--laps N] [--seed S] [--seeds K]
 //           [--frames N] [--data DIR] [--quiet] [--trace CAR [--trace-every N]] [--full-frame]
-//           [--rain] [--record FILE [--retire-at FRAME]]
+//           [--rain] [--body N] [--record FILE [--retire-at FRAME]]
 //   zk-race --replay FILE [--data DIR] [--quiet] [--full-frame]
 //
 // --mode is a race kind: 0 class C (default), 1 class B, 2 class A, 3 Grand Prix, 10 time
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     RunnerOptions base;
     long seeds = 1;
     int quiet = 0, all = 0, lapsArg = base.laps, seed = int(base.seed), trace = base.traceCar,
-        traceEvery = base.traceEvery, rain = 0, fullFrame = 0, retireAt = -1;
+        traceEvery = base.traceEvery, rain = 0, fullFrame = 0, retireAt = -1, body = -1;
     const char* recordPath = nullptr;
     const char* replayPath = nullptr;
     long frameLimit = base.frameLimit;
@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         {"--trace", "CAR", "print one car's state every --trace-every frames", &trace},
         {"--trace-every", "N", "frames between trace lines (30)", &traceEvery},
         {"--rain", nullptr, "rain from the start on every course", &rain},
+        {"--body", "N", "the player's car on body N (model/car/N), below the data's car count", &body},
         {"--full-frame", nullptr, "the race scene's whole frame, drawing included", &fullFrame},
         {"--record", "FILE", "drive the player's car with the race keys and write the replay", nullptr, &recordPath},
         {"--retire-at", "FRAME", "with --record: retire from the pause menu on that frame", &retireAt},
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
     base.traceEvery = traceEvery;
     base.rain = rain;
     base.fullFrame = fullFrame;
+    if (body < -1) return cliRefuse(cli, "--body is 0 or more");
+    if (body >= 0 && replayPath) return cliRefuse(cli, "--replay takes the player's body from the file");
     if (recordPath && replayPath) return cliRefuse(cli, "--record and --replay exclude each other");
     if (retireAt < -1 || (retireAt >= 0 && !recordPath)) return cliRefuse(cli, "--retire-at is 0 or more, with --record");
     if (replayPath && (!courses.empty() || !modes.empty())) return cliRefuse(cli, "--replay takes its race from the file");
@@ -209,6 +212,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zk-race: no car models under %s (build the data first)\n", game.mediaDir);
         return 1;
     }
+    if (body >= game.carModelCount) {
+        std::fprintf(stderr, "zk-race: no body %d: %smodel/car/carnum.ini counts %d\n", body, game.mediaDir,
+                     game.carModelCount);
+        return 1;
+    }
+    if (body >= 0) game.progress.currentCar = body;
 
     static Replay replay;
     if (replayPath) {
