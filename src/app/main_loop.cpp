@@ -16,17 +16,20 @@ void shutDown() {
 
 }  // namespace
 
-void mainLoopStep() {
-    if (platformPeekMessage()) return;
+int mainLoopStep() {
+    if (platformPeekMessage()) return 0;
     // Closing the window quits at once when nothing would be lost, else asks first.
     if (platformTakeCloseAsk()) askBeforeQuitting();
     if (dispatchScene() != 0) platformCloseWindow();
+    return 1;
 }
 
-int runGame() {
+int runGame() { return runGameOn(nullptr, 0); }
+
+int runGameOn(const char* exePath, int frames) {
     // A start that fails has said why (a message box or a line on standard error); the exit
     // status tells a launcher or a script that the game did not run.
-    if (!startUp()) {
+    if (!startUp(exePath)) {
         shutDown();
         return 1;
     }
@@ -35,7 +38,11 @@ int runGame() {
         shutDown();
         return 1;
     }
-    while (!platformQuitReceived()) mainLoopStep();
+    int ran = 0;
+    while (!platformQuitReceived()) {
+        ran += mainLoopStep();
+        if (frames > 0 && ran >= frames) platformCloseWindow();
+    }
     shutDown();
     return 0;
 }

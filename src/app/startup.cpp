@@ -25,7 +25,7 @@ bool isBuildFolderName(const char* name, size_t len) {
 bool hasConfig(const char* folder) {
     char file[1100];
     std::snprintf(file, sizeof file, "%s/config.ini", folder);
-    FILE* f = std::fopen(file, "rb");
+    FILE* f = platformReadableAsFile(file) ? std::fopen(file, "rb") : nullptr;
     if (f) std::fclose(f);
     return f != nullptr;
 }
@@ -109,9 +109,9 @@ int createFonts() {
     return 0;
 }
 
-int startUp() {
+int startUp(const char* exePath) {
     if (platformCreateWindow(WINDOW_CAPTION, 800, 600, &g_window) != 0) return 0;
-    if (SetMediaDir() != 0) return 0;
+    if ((exePath ? setMediaDirFromPath(exePath) : SetMediaDir()) != 0) return 0;
     if (readConfig() != 1) {
         platformMessageBox("設定ファイル(config.ini)を開けませんでした。", "");
         return 0;

@@ -242,7 +242,7 @@ uint64_t raceDataIdentity(int course, int extra, const int* bodies, int bodyCoun
         char path[600];
         std::snprintf(path, sizeof path, "%s%s", game.mediaDir, tail);
         h.add(tail, std::strlen(tail) + 1);
-        FILE* f = std::fopen(path, "rb");
+        FILE* f = platformReadableAsFile(path) ? std::fopen(path, "rb") : nullptr;
         if (!f) {
             h.add("-", 1);  // a missing file counts as missing
             return;

@@ -76,6 +76,10 @@ const char* platformFileKindName(int kind);
 // there is no such file; 2 when it cannot be read: why gets the reason (the error, or what the
 // path is instead of a file).
 int platformOpenRegularFile(const char* path, FILE** out, char* why, int whySize);
+// 1 when a reader may open path: a regular file, or nothing there (the open then fails as usual);
+// 0 for a named pipe (the open would wait for a writer), a device, a folder or anything else in a
+// file's place, with a line on standard error naming the path and what stands there.
+int platformReadableAsFile(const char* path);
 
 // The user's home folder ($HOME, or the password database's entry when HOME is unset or not an
 // absolute path) into buf, without a trailing '/'. 0 on success.

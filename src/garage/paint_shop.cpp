@@ -5,6 +5,7 @@
 #include "data/codes.h"
 #include "data/game_state.h"
 #include "data/text_helpers.h"
+#include "engine/platform.h"
 #include "garage/garage_common.h"
 #include "race_org/car_assembly.h"
 
@@ -59,7 +60,7 @@ int clampChannel(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 bool specialPictureExists(int b) {
     char path[400];
     std::snprintf(path, sizeof path, "%smodel/car/%d/bodysp%d.png", game.mediaDir, b, b);
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = platformReadableAsFile(path) ? std::fopen(path, "rb") : nullptr;
     if (!f) return false;
     std::fclose(f);
     return true;

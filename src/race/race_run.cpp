@@ -13,6 +13,7 @@
 #include "data/progress.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
+#include "engine/platform.h"
 #include "race/race.h"
 #include "race/race_scene.h"
 #include "race/replay.h"
@@ -27,7 +28,7 @@ double cpuNow() {
 }
 
 int readCount(const char* path) {
-    FILE* f = std::fopen(path, "r");
+    FILE* f = platformReadableAsFile(path) ? std::fopen(path, "r") : nullptr;
     if (!f) return 0;
     char line[64] = {};
     const char* got = std::fgets(line, sizeof line, f);

@@ -14,6 +14,7 @@
 #include "data/replay_file.h"
 #include "data/text_helpers.h"
 #include "engine/e3d.h"
+#include "engine/platform.h"
 #include "race/race_draw.h"
 #include "race/replay_files.h"
 #include "race/replay_scene.h"
@@ -63,7 +64,7 @@ void readList() {
     entries.clear();
     char path[600];
     if (lastReplayPath(path, sizeof path) == 0) {
-        FILE* f = std::fopen(path, "rb");
+        FILE* f = platformReadableAsFile(path) ? std::fopen(path, "rb") : nullptr;
         if (f) {
             std::fclose(f);
             addEntry(path, LAST_REPLAY_NAME);

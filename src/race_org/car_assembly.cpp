@@ -206,7 +206,7 @@ int loadCarBody(RaceCar* car) {
     mediaPath(path, sizeof path, "model/car/%d/car.sig", car->bodyId);
     if (car->bodyId >= FIRST_PLAIN_BODY) return E3DSigLoad(path, 0, CAR_MODEL_SCALE, &car->model) != 0 ? failedOn(path) : 0;
     // Encoded body: decoded into a buffer that lives only for this load.
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = platformReadableAsFile(path) ? std::fopen(path, "rb") : nullptr;
     if (!f) return failedOn(path);
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);

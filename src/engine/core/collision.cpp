@@ -9,6 +9,7 @@
 
 #include "engine/core/model_internal.h"
 #include "engine/core/render_device.h"
+#include "engine/platform.h"
 
 namespace e3d {
 
@@ -484,6 +485,7 @@ std::vector<uint32_t>& scratch() {
 }
 
 bool readWhole(const char* path, std::vector<unsigned char>& bytes) {
+    if (!platformReadableAsFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), {});

@@ -13,6 +13,7 @@
 #include "engine/core/model_internal.h"
 #include "engine/core/postfx_internal.h"
 #include "engine/core/render_device.h"
+#include "engine/platform.h"
 
 namespace e3d {
 
@@ -114,6 +115,7 @@ void finishModel(Model& m, bool splitForCulling) {
 namespace {
 
 bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+    if (!platformReadableAsFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), {});

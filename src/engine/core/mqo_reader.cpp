@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/model_internal.h"
+#include "engine/platform.h"
 
 namespace e3d {
 
@@ -93,6 +94,10 @@ bool parseFace(const std::string& s, int& n, uint32_t v[64], int& mat) {
 }  // namespace
 
 bool readMqo(Model& m, const std::string& path, float scale, bool flip, std::string& error) {
+    if (!platformReadableAsFile(path.c_str())) {
+        error = "not a file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot open the file";

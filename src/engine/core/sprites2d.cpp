@@ -14,6 +14,7 @@
 #include "engine/core/render_device.h"
 #include "engine/core/text_internal.h"
 #include "engine/e3d_headless.h"
+#include "engine/platform.h"
 
 namespace e3d {
 
@@ -34,6 +35,7 @@ bool decodePicture(unsigned char* data, int w, int h, std::vector<uint8_t>& rgba
 
 bool loadPicture(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
     int channels = 0;
+    if (!platformReadableAsFile(path.c_str())) return false;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     return decodePicture(data, w, h, rgba);
 }
@@ -61,6 +63,7 @@ std::map<std::string, SharedPicture>& sharedPictures() {
 }
 
 bool readBytes(const char* path, std::vector<unsigned char>& out) {
+    if (!platformReadableAsFile(path)) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     out.clear();

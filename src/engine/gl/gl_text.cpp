@@ -14,6 +14,7 @@
 #include "engine/core/font_check.h"
 #include "engine/core/render_device.h"
 #include "engine/gl/gl_renderer.h"
+#include "engine/platform.h"
 
 namespace e3d {
 
@@ -44,6 +45,7 @@ FontFile& fontFile(bool proportional) {
                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
         const char** paths = proportional ? propPaths : fixedPaths;
         for (int p = 0; p < 4 && !files[i].ok; ++p) {
+            if (!platformReadableAsFile(paths[p])) continue;
             std::ifstream in(paths[p], std::ios::binary);
             if (!in) continue;
             files[i].data.assign(std::istreambuf_iterator<char>(in), {});

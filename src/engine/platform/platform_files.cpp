@@ -188,6 +188,13 @@ int platformOpenRegularFile(const char* path, FILE** out, char* why, int whySize
     return 0;
 }
 
+int platformReadableAsFile(const char* path) {
+    const int kind = platformFileKind(path);
+    if (kind == PLATFORM_FILE_MISSING || kind == PLATFORM_FILE_REGULAR) return 1;
+    std::fprintf(stderr, "%s: cannot be read: it is %s\n", path, platformFileKindName(kind));
+    return 0;
+}
+
 int platformHomeFolder(char* buf, int size) {
     if (!buf || size <= 1) return 1;
     const char* home = std::getenv("HOME");

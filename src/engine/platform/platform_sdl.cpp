@@ -309,7 +309,7 @@ int padState() {
 namespace e3d {
 
 int sdlPadAddMappings(const char* path) {
-    if (!g_pf.padsUp || !path) return -1;
+    if (!g_pf.padsUp || !path || !platformReadableAsFile(path)) return -1;
     FILE* f = std::fopen(path, "rb");
     if (!f) return -1;  // no file of the player's own: SDL's database and SDL_GAMECONTROLLERCONFIG
     std::fclose(f);

@@ -2,6 +2,7 @@
 // size before it is used, so a short, long or garbled file is refused with a reason, never read
 // past its end.
 #include "engine/sound/sound_decode.h"
+#include "engine/platform.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -30,6 +31,10 @@ uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) <
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool readMagic(const std::string& path, char magic[4], int64_t& size, std::string& error) {
+    if (!platformReadableAsFile(path.c_str())) {
+        error = "not a file";
+        return false;
+    }
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = "cannot open the file";
