@@ -11,10 +11,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/shared_assets.h"
-#include "data/catalog.h"
 #include "data/codes.h"
-#include "data/config.h"
 #include "data/game_state.h"
 #include "data/progress.h"
 #include "data/race_state.h"
@@ -43,27 +40,41 @@ int tap(int key) {
     return rc;
 }
 
-TEST(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
-    const std::string build = ZK_BUILD_DIR;
-    if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
-        GTEST_SKIP() << "course 1 is not built";
-    char oldDir[4096];
-    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-    const std::string home = freshTempDir("race-replay-game");
-    ASSERT_EQ(enterGameHome(home), 0);
-    ASSERT_NE(startHeadlessEngine(), 0);
-    ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
-    ASSERT_EQ(readConfig(), 1);
-    ASSERT_EQ(createFonts(), 0);
-    fillCatalog();
-    loadSharedAssets();
+// The game started on the build's program folder with course 1 built, in a home of its own.
+class GameReplays : public ::testing::Test {
+protected:
+    char oldDir[4096] = {};
+    std::string home;
 
-    game.raceMode = MODE_CLASS_C;
-    game.courseNumber = 1;
-    game.sceneCode = SCENE_RACE_SET_UP;
-    ASSERT_EQ(dispatchScene(), 0);
-    ASSERT_EQ(game.sceneCode, SCENE_RACE);
-    ASSERT_EQ(replaySession.recording, 1);
+    void SetUp() override {
+        const std::string build = ZK_BUILD_DIR;
+        if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
+            GTEST_SKIP() << "course 1 is not built";
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        home = freshTempDir("race-replay-game");
+        ASSERT_EQ(enterGameHome(home), 0);
+        ASSERT_EQ(startGameOnBuild(build), "");
+    }
+    void TearDown() override {
+        if (oldDir[0]) {
+            stopEngine();
+            EXPECT_EQ(chdir(oldDir), 0);
+        }
+    }
+
+    // Class C race 1 set up through the dispatcher, its replay recording.
+    void setUpClassCRace() {
+        game.raceMode = MODE_CLASS_C;
+        game.courseNumber = 1;
+        game.sceneCode = SCENE_RACE_SET_UP;
+        ASSERT_EQ(dispatchScene(), 0);
+        ASSERT_EQ(game.sceneCode, SCENE_RACE);
+        ASSERT_EQ(replaySession.recording, 1);
+    }
+};
+
+TEST_F(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
+    ASSERT_NO_FATAL_FAILURE(setUpClassCRace());
     const RaceCar& me = raceCars[game.playerCar];
     KeyPilot pilot;
     for (long f = 0; me.finished != 1 && f < 60L * 60 * 10; ++f) {
@@ -106,37 +117,17 @@ TEST(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
         EXPECT_EQ(again.frames, r.header.frames);
     }
     EXPECT_EQ(game.progress.classCPlaces[0], booked);
-    stopEngine();
-    ASSERT_EQ(chdir(oldDir), 0);
 }
 
 // Where the replays go cannot be written (replays/ is a file, last.zkr a folder): keeping the
 // replay on the result screen says it could not and why, leaving the race names last.zkr and the
 // reason on standard error, and the game goes on to the main menu with the race's result booked.
-TEST(GameReplays, AReplayThatCannotBeWrittenIsSaidSoAndTheGameGoesOn) {
-    const std::string build = ZK_BUILD_DIR;
-    if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
-        GTEST_SKIP() << "course 1 is not built";
-    char oldDir[4096];
-    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-    const std::string home = freshTempDir("race-replay-unwritable");
-    ASSERT_EQ(enterGameHome(home), 0);
-    ASSERT_NE(startHeadlessEngine(), 0);
-    ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
-    ASSERT_EQ(readConfig(), 1);
-    ASSERT_EQ(createFonts(), 0);
-    fillCatalog();
-    loadSharedAssets();
+TEST_F(GameReplays, AReplayThatCannotBeWrittenIsSaidSoAndTheGameGoesOn) {
     const std::string data = home + "/data/zk/";
     ASSERT_TRUE(writeFile(data + "replays", "a file where the folder goes"));
     fs::create_directories(data + LAST_REPLAY_NAME);
 
-    game.raceMode = MODE_CLASS_C;
-    game.courseNumber = 1;
-    game.sceneCode = SCENE_RACE_SET_UP;
-    ASSERT_EQ(dispatchScene(), 0);
-    ASSERT_EQ(game.sceneCode, SCENE_RACE);
-    ASSERT_EQ(replaySession.recording, 1);
+    ASSERT_NO_FATAL_FAILURE(setUpClassCRace());
     KeyPilot pilot;
     for (int f = 0; f < 600; ++f) {
         feedPilotKeys(pilot);
@@ -176,27 +167,12 @@ TEST(GameReplays, AReplayThatCannotBeWrittenIsSaidSoAndTheGameGoesOn) {
     EXPECT_TRUE(fs::is_regular_file(data + "replays"));
     EXPECT_TRUE(fs::is_directory(data + LAST_REPLAY_NAME));
     EXPECT_TRUE(fs::is_empty(data + LAST_REPLAY_NAME));
-    stopEngine();
-    ASSERT_EQ(chdir(oldDir), 0);
 }
 
 // From the class select, R opens the replay list; Enter watches the replay under the cursor (its
 // frames run, the bar is drawn, Space pauses, Left rewinds) and Backspace comes back to the list;
 // a damaged file stays in the list with the reason shown; the progress is as it was throughout.
-TEST(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
-    const std::string build = ZK_BUILD_DIR;
-    if (!fs::exists(build + "/data/model/course/1/track.sig") || !fs::exists(build + "/config.ini"))
-        GTEST_SKIP() << "course 1 is not built";
-    char oldDir[4096];
-    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-    const std::string home = freshTempDir("race-replay-list");
-    ASSERT_EQ(enterGameHome(home), 0);
-    ASSERT_NE(startHeadlessEngine(), 0);
-    ASSERT_EQ(setMediaDirFromPath((build + "/zk").c_str()), 0);
-    ASSERT_EQ(readConfig(), 1);
-    ASSERT_EQ(createFonts(), 0);
-    fillCatalog();
-    loadSharedAssets();
+TEST_F(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
     const std::string data = home + "/data/zk/";
     fs::create_directories(data + "replays");
     {
@@ -256,8 +232,6 @@ TEST(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
     EXPECT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
     EXPECT_EQ(replayPlayer.active, 0);
     EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
-    stopEngine();
-    ASSERT_EQ(chdir(oldDir), 0);
 }
 
 }  // namespace

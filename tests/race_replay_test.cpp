@@ -39,6 +39,11 @@ protected:
         dir = freshTempDir("race-replay");
     }
     void TearDown() override { stopEngine(); }
+
+    // Records a race on course 1 with the line pilot at the keys into path and reads the file
+    // back into replay; the recording run's result into run when asked.
+    void recordAndRead(int laps, unsigned seed, const std::string& path, Replay& replay, RunnerResult* run = nullptr);
+
     std::string dir;
 };
 
@@ -71,6 +76,17 @@ RunnerResult recordRace(RunnerOptions opt, const std::string& path, long retireA
     opt.beforeFrameContext = &pilot;
     opt.record = path.c_str();
     return runRace(opt);
+}
+
+void Replays::recordAndRead(int laps, unsigned seed, const std::string& path, Replay& replay, RunnerResult* run) {
+    RunnerOptions opt;
+    opt.course = 1;
+    opt.laps = laps;
+    opt.seed = seed;
+    const RunnerResult recorded = recordRace(opt, path);
+    ASSERT_EQ(recorded.recorded, 1);
+    ASSERT_EQ(readReplayFile(path.c_str(), replay, nullptr), 1);
+    if (run) *run = recorded;
 }
 
 TEST_F(Replays, ARaceRecordedWhileDrawnPlaysBackUndrawnToTheSameEnd) {
@@ -130,15 +146,9 @@ TEST_F(Replays, ARaceRecordedWhileDrawnPlaysBackUndrawnToTheSameEnd) {
 
 // The keys matter: the same seed with other keys (none: the car stands on the grid) is another race.
 TEST_F(Replays, PlayedKeysDecideThePlayersRace) {
-    RunnerOptions opt;
-    opt.course = 1;
-    opt.laps = 1;
-    opt.seed = 5;
-    const std::string path = dir + "/keys.zkr";
-    const RunnerResult driven = recordRace(opt, path);
-    ASSERT_EQ(driven.recorded, 1);
     Replay replay;
-    ASSERT_EQ(readReplayFile(path.c_str(), replay, nullptr), 1);
+    RunnerResult driven{};
+    ASSERT_NO_FATAL_FAILURE(recordAndRead(1, 5, dir + "/keys.zkr", replay, &driven));
     Replay idle = replay;
     idle.runs.clear();
     idle.header.frames = 0;
@@ -327,14 +337,8 @@ TEST_F(Replays, WritingReplacesTheFileWholeOrNotAtAll) {
 
 // A played race leaves the player's progress as it found it, though its teardown books a result.
 TEST_F(Replays, PlayingBooksNothingIntoTheProgress) {
-    RunnerOptions opt;
-    opt.course = 1;
-    opt.laps = 1;
-    opt.seed = 2;
-    const std::string path = dir + "/won.zkr";
-    ASSERT_EQ(recordRace(opt, path).recorded, 1);
     Replay r;
-    ASSERT_EQ(readReplayFile(path.c_str(), r, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(recordAndRead(1, 2, dir + "/won.zkr", r));
     resetProgress();
     game.progress.currentCar = 0;
     unsigned char before[SAVE_FILE_BYTES], after[SAVE_FILE_BYTES];
@@ -367,14 +371,9 @@ Moment momentNow() {
 // race had at that frame when it was played straight through, and a race played on after them
 // ends where the recording did.
 TEST_F(Replays, RewindAndFrameStepsLandOnTheRecordedStateBitForBit) {
-    RunnerOptions opt;
-    opt.course = 1;
-    opt.laps = 2;
-    opt.seed = 13;
     const std::string path = dir + "/rewind.zkr";
-    ASSERT_EQ(recordRace(opt, path).recorded, 1);
     Replay replay;
-    ASSERT_EQ(readReplayFile(path.c_str(), replay, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(recordAndRead(2, 13, path, replay));
     ASSERT_GT(replay.header.frames, 3000);
     std::string message;
     ASSERT_EQ(setUpReplayRace(replay, path.c_str(), &message), 1) << message;
