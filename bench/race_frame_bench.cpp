@@ -108,6 +108,19 @@ void report(const char* name, const std::vector<double>& ms) {
                 percentile(ms, 0.99), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
+// Hands the player's car to the computer driver and runs the countdown quickly (key 0 skips to
+// 3.2 s) up to the start.
+void startRacing() {
+    raceCars[game.playerCar].driverKind = 1;
+    E3DFeedKey(VK_0, 1);
+    dispatchScene();
+    E3DFeedKey(VK_0, 0);
+    while (race.raceStarted == 0) {
+        racestart::pump();
+        dispatchScene();
+    }
+}
+
 // Runs the countdown quickly (key 0 skips to 3.2 s), then `frames` racing frames with every car,
 // the player's too, driven by the computer. Frames are timed up to present; the pacing follows as
 // in the game.
@@ -134,14 +147,7 @@ int run(bool headless, int frames, const char* label) {
     }
     std::printf("%-34s race set-up through the dispatcher %.1f ms\n", label, (now() - s0) * 1000.0);
     memoryPoint(label, "race set up");
-    raceCars[game.playerCar].driverKind = 1;
-    E3DFeedKey(VK_0, 1);
-    dispatchScene();
-    E3DFeedKey(VK_0, 0);
-    while (race.raceStarted == 0) {
-        racestart::pump();
-        dispatchScene();
-    }
+    startRacing();
     std::vector<double> work, paced, cpuAll, cpuOwn;
     long allocFrames = 0, allocMax = 0, allocTotal = 0;
     double last = now();
@@ -199,14 +205,7 @@ int passes(int frames) {
         std::printf("passes: the race did not start\n");
         return 1;
     }
-    raceCars[game.playerCar].driverKind = 1;
-    E3DFeedKey(VK_0, 1);
-    dispatchScene();
-    E3DFeedKey(VK_0, 0);
-    while (race.raceStarted == 0) {
-        racestart::pump();
-        dispatchScene();
-    }
+    startRacing();
     E3DProfileLabelModel(raceObjects.skyModel, "sky");
     E3DProfileLabelModel(raceObjects.trackGround, "course");
     for (const RaceCar& c : raceCars) {
