@@ -14,46 +14,27 @@ cp "$build/tests/race_drive" "$work/prog/race_drive"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-prog=$1
-source "$2"
-tel=$PWD/telemetry.txt
-ZK_TELEMETRY=$tel "$prog/race_drive" "$prog" 0 1 > drive.log 2>&1 & pid=$!
-fail() { echo "barrier graze: $*"; kill $pid 2>/dev/null; exit 1; }
-alive() { kill -0 $pid 2>/dev/null || fail "the race ended $1"; }
-last() { grep '^F ' "$tel" 2>/dev/null | tail -n 1; }
-tframe() { last | awk '{print $2 + 0}'; }
+source "$3"
+drive_begin "barrier graze" "$1/race_drive" "$2"
+ZK_TELEMETRY=$telemetry start_game "" "$1" 0 1
+tframe() { grep '^F ' "$telemetry" 2>/dev/null | tail -n 1 | awk '{print $2 + 0}'; }
 # wait_tframe N: until the race has run frame N (by its own frame count, however slowly it draws).
-wait_tframe() {
-  local seen=0 still=0
-  while [ "$(tframe)" -lt "$1" ]; do
-    alive "while waiting for frame $1"
-    local now; now=$(tframe)
-    if [ "$now" -eq "$seen" ]; then still=$((still + 1)); else still=0; seen=$now; fi
-    [ "$still" -lt 2400 ] || fail "no race frame after $seen for two minutes"
-    sleep 0.05
-  done
-}
-wid=$(find_game_window)
-[ -n "$wid" ] || fail "no game window"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-until last | awk '$11 == 1 {ok = 1} END {exit !ok}'; do alive "in the countdown"; sleep 0.1; done
+wait_tframe() { race_frame "\$2 >= $1" > /dev/null; }
+# holds FRAME AWK_TEST: the telemetry's line of that race frame passes the test.
+holds() { awk -v f="$1" "\$1 == \"F\" && \$2 == f && ($2) {ok = 1} END {exit !ok}" "$telemetry"; }
+race_frame '$11 == 1' > /dev/null
 start=$(tframe)
 xdotool keydown --window "$wid" c
 wait_tframe $((start + 90))
 # Left until the heading has turned 5 degrees: on towards the left-hand barrier at a shallow
 # angle (the wheel then centres itself and adds a little).
 xdotool keydown --window "$wid" Left
-until last | awk '$5 <= -5 {ok = 1} END {exit !ok}'; do
-  alive "turning"; [ "$(tframe)" -lt $((start + 600)) ] || fail "the car did not turn"; sleep 0.02
-done
+turned=$(race_frame "\$2 > $start && (\$5 <= -5 || \$2 >= $start + 600)")
+holds "$turned" '$5 <= -5' || fail "the car did not turn"
 xdotool keyup --window "$wid" Left
 # On towards the barrier, the wheel straight, until the first frame with a wall hit.
-until last | awk '$16 == 1 {ok = 1} END {exit !ok}'; do
-  alive "on the way to the barrier"
-  [ "$(tframe)" -lt $((start + 3000)) ] || fail "no barrier reached in 3000 frames"
-  sleep 0.02
-done
-hit=$(tframe)
+hit=$(race_frame "\$2 > $turned && (\$16 == 1 || \$2 >= $start + 3000)")
+holds "$hit" '$16 == 1' || fail "no barrier reached in 3000 frames"
 xdotool keyup --window "$wid" c  # roll, as in the wall table
 wait_tframe $((hit + 60))
 echo "$hit" > contact_frame
@@ -70,12 +51,7 @@ kill $pid 2>/dev/null
 wait $pid 2>/dev/null || true
 exit 0
 DRIVE
-status=0
-(cd "$work" && timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog" "$lib") || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$work/drive.log" 2>/dev/null || true
-  exit 1
-fi
+run_drive "$work" "$work/prog" "$work" "$lib"
 hit=$(cat "$work/contact_frame")
 # The second after the contact: the speed at contact and one second later, the frames with a hit,
 # and the angle between the heading and the way the car moved along the barrier over its first

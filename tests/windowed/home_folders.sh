@@ -16,12 +16,10 @@ mkdir -p "$work/a" "$work/b" "$work/shots"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-shots=$2
 part=$3
 source "$4"
-scenes=$PWD/scenes-$part.log
-fail() { echo "home folders ($part): $*"; kill $pid 2>/dev/null; exit 1; }
+drive_begin "home folders" "$1" "$2" "$part"
+# The shots are for a look; one that cannot be taken is said, not failed.
 shot() { import -window "$wid" "$shots/$part-$1.png" 2>/dev/null || echo "no screenshot $1"; }
 # gone WHAT: the game ends by itself within a few hundred frames' time; passes on its exit status.
 gone() {

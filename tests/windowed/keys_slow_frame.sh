@@ -12,10 +12,8 @@ prepare_program "$build" "$work"
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-source "$2"
-scenes=$PWD/scenes.log
-fail() { echo "keys in a slow frame: $*"; kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; exit 1; }
+source "$3"
+drive_begin "keys in a slow frame" "$1" "$2"
 start_game
 wait_scene 0 31
 step Return '$7 == 1' "the title menu"
@@ -34,7 +32,5 @@ keys_while_stopped "Down Down Down" 3
 keys_while_stopped "Up Up" 1
 quit_from_title
 DRIVE
-status=0
-(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$lib") || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/zk.log" 2>/dev/null; exit 1; }
+run_drive "$work" "$work/prog/zk" "$work" "$lib"
 echo "every key pressed in a slow frame was taken"

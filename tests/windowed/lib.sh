@@ -150,10 +150,13 @@ quit_from_title() {
   wait "$pid"
 }
 
-# start_game WORK_LOG_SUFFIX: starts $zk with the scene log $scenes and any extra variables the
-# caller exported; sets pid and wid and focuses the window for the test extension's keys.
+# start_game [WORK_LOG_SUFFIX [ARG...]]: starts $zk with ARG..., the scene log $scenes and any
+# extra variables the caller exported; sets pid and wid and focuses the window for the test
+# extension's keys.
 start_game() {
-  ZK_SCENE_LOG=$scenes "$zk" > "zk${1:+-$1}.log" 2>&1 &
+  local suffix=${1:-}
+  [ $# -eq 0 ] || shift
+  ZK_SCENE_LOG=$scenes "$zk" "$@" > "zk${suffix:+-$suffix}.log" 2>&1 &
   pid=$!
   wid=$(find_game_window)
   [ -n "$wid" ] || fail "no game window"
@@ -161,16 +164,18 @@ start_game() {
   wait_frames 1  # the first title frame comes after the shared assets are loaded
 }
 
-# drive_begin NAME ZK SHOTS: the start of a drive script that was given the game, its shots folder
-# and this file: zk, shots, the scene log $scenes and the telemetry file $telemetry in the working
-# folder, fail (says NAME, ends the game and the script) and shot NAME (the window into
-# SHOTS/NAME.png; a picture that cannot be taken fails).
+# drive_begin NAME ZK SHOTS [PART]: the start of a drive script that was given the game, its shots
+# folder and this file: zk, shots, the scene log $scenes and the telemetry file $telemetry in the
+# working folder, fail (says NAME, continues a game the script stopped, ends it and the script)
+# and shot NAME (the window into SHOTS/NAME.png; a picture that cannot be taken fails). A script
+# run once for each PART of a test keeps each part's scene log, telemetry and shots apart
+# (scenes-PART.log, telemetry-PART.txt, SHOTS/PART-NAME.png) and names the part when it fails.
 drive_begin() {
-  drive_name=$1 zk=$2 shots=$3
-  scenes=$PWD/scenes.log
-  telemetry=$PWD/telemetry.txt
-  fail() { echo "$drive_name: $*"; kill $pid 2>/dev/null; exit 1; }
-  shot() { import -window "$wid" "$shots/$1.png" 2>/dev/null || fail "no screenshot $1"; }
+  drive_name=$1${4:+ ($4)} zk=$2 shots=$3 drive_part=${4:+$4-}
+  scenes=$PWD/scenes${4:+-$4}.log
+  telemetry=$PWD/telemetry${4:+-$4}.txt
+  fail() { echo "$drive_name: $*"; kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; exit 1; }
+  shot() { import -window "$wid" "$shots/$drive_part$1.png" 2>/dev/null || fail "no screenshot $1"; }
 }
 
 # race_frame WHEN: the race frame of the telemetry's first line for which the awk test WHEN holds

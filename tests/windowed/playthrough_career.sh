@@ -24,18 +24,15 @@ pilot=$build/tests/line_pilot
 
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-shots=$2
 part=$3
 pilot=$4
 source "$5"
+drive_begin "playthrough" "$1" "$2" "$part"
 # The software renderer draws the race faster with more threads (the race runs on frames, not on
 # the clock, so any speed gives the same race).
 threads=$(nproc)
 [ "$threads" -gt 8 ] && threads=8
-scenes=$PWD/scenes-$part.log
-telemetry=$PWD/telemetry-$part.txt
-fail() { echo "playthrough ($part): $*"; kill $pid 2>/dev/null; exit 1; }
+# A shot that cannot be taken is said, not failed: the pictures are judged after the drive.
 shot() { import -window "$wid" "$shots/$part-$1.png" 2>/dev/null || echo "no screenshot $1"; }
 ZK_TELEMETRY=$telemetry LP_NUM_THREADS=$threads start_game "$part"
 wait_scene 0 45;                             shot 01-title

@@ -14,20 +14,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/smoke_window" "$work"
 # Inside the X server: start the game, find its window, check it, then Esc on the title.
 cat > "$work/drive.sh" <<'DRIVE'
 set -u
-zk=$1
-source "$2"
-scenes=$PWD/scenes.log
-fail() { echo "$*"; kill $pid 2>/dev/null; exit 1; }
+source "$3"
+drive_begin "smoke" "$1" "$2"
 start_game
 size=$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
 echo "window $wid: $size, caption '$(xdotool getwindowname "$wid")'"
 [ "$size" = "800x600" ] || fail "client area is $size, not 800x600"
 quit_from_title
 DRIVE
-status=0
-(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" "$lib") || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "zk exited with $status"
-  exit 1
-fi
+run_drive "$work" "$work/prog/zk" "$work" "$lib"
 echo "zk exited with 0"
