@@ -2,9 +2,11 @@
 // --course names), recorded with the line pilot at the keys, is played through once without
 // drawing (taking its snapshots), then rewound by 10 s from --rewinds points spread over it and
 // stepped one frame back from as many. Prints the time of each kind (mean, 95th percentile,
-// worst) and the snapshots' memory. The goal for a rewind is under a tenth of a second.
+// worst) and the snapshots' memory and spacing. The goal for a rewind is under a tenth of a second;
+// a long race (--laps 20 on course 12 lasts 42 minutes) shows it with the snapshots thinned, and
+// a smaller --cap there gives the spacing a longer replay ends with (--cap 120: a two-hour one's).
 //
-//   build/bench/replay_rewind_bench [--course N] [--mode M] [--laps N] [--rewinds 50] [--seed S]
+//   build/bench/replay_rewind_bench [--course N] [--mode M] [--laps N] [--rewinds 50] [--seed S] [--cap N]
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,18 +46,20 @@ void report(const char* what, std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int course = 0, mode = MODE_CLASS_C, laps = 0, rewinds = 50, seed = 3;
+    int course = 0, mode = MODE_CLASS_C, laps = 0, rewinds = 50, seed = 3, cap = SNAPSHOT_CAP;
     CliOption options[] = {
         {"--course", "N", "the course (the one with the longest lap)", &course},
         {"--mode", "M", "race kind (0, class C)", &mode},
         {"--laps", "N", "laps (the race's own)", &laps},
         {"--rewinds", "N", "rewinds and frame steps back to time (50)", &rewinds},
         {"--seed", "S", "the race's seed (3)", &seed},
+        {"--cap", "N", "the most snapshots kept (the game's own)", &cap},
     };
     Cli cli{"replay_rewind_bench", "Times a replay's 10 s rewind and one frame back on a whole recorded race.", "",
             options, int(sizeof options / sizeof options[0])};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
-    if (course < 0 || course > 14 || rewinds < 1) return cliRefuse(cli, "--course is 1 to 14, --rewinds 1 or more");
+    if (course < 0 || course > 14 || rewinds < 1 || cap < 2)
+        return cliRefuse(cli, "--course is 1 to 14, --rewinds 1 or more, --cap 2 or more");
     E3DUseHeadless(1);
     if (E3DInit(nullptr, nullptr, 0, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 1;
     std::snprintf(game.mediaDir, sizeof game.mediaDir, "%s/data/", ZK_BUILD_DIR);
@@ -100,14 +104,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     beginPlayback();
+    replayPlayer.snapshotCap = cap;
     const long length = playbackLength();
     double t0 = now();
     while (playbackFrame() < length) playbackStep(0);
     const double through = now() - t0;
-    std::printf("race: course %d, %d laps, %ld frames (%.1f s of race), played through in %.3f s; %zu snapshots of "
-                "%zu bytes (%.1f MB)\n",
+    std::printf("race: course %d, %d laps, %ld frames (%.1f s of race), played through in %.3f s; %zu snapshots "
+                "(cap %d) of %zu bytes (%.1f MB, %.1f MB at the cap), one every %ld frames\n",
                 course, game.lapCount, length, double(length) / 60.0, through, replayPlayer.snapshots.size(),
-                sizeof(RaceSnapshot), double(replayPlayer.snapshots.size() * sizeof(RaceSnapshot)) / 1e6);
+                replayPlayer.snapshotCap, sizeof(RaceSnapshot),
+                double(replayPlayer.snapshots.size() * sizeof(RaceSnapshot)) / 1e6,
+                double(size_t(replayPlayer.snapshotCap) * sizeof(RaceSnapshot)) / 1e6, replayPlayer.snapshotSpacing);
     std::vector<double> back10, back1;
     for (int k = 0; k < rewinds; ++k) {
         const long at = 600 + (length - 600) * (k + 1) / (rewinds + 1);

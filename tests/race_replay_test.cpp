@@ -369,54 +369,69 @@ Moment momentNow() {
 
 // Rewinding 10 s, jumping on 10 s and stepping one frame either way land on exactly the state the
 // race had at that frame when it was played straight through, and a race played on after them
-// ends where the recording did.
+// ends where the recording did: with every snapshot kept, and with a cap so small that they were
+// thinned several times (which leaves one on every multiple of the doubled spacing reached).
 TEST_F(Replays, RewindAndFrameStepsLandOnTheRecordedStateBitForBit) {
     const std::string path = dir + "/rewind.zkr";
     Replay replay;
     ASSERT_NO_FATAL_FAILURE(recordAndRead(2, 13, path, replay));
     ASSERT_GT(replay.header.frames, 3000);
-    std::string message;
-    ASSERT_EQ(setUpReplayRace(replay, path.c_str(), &message), 1) << message;
-    beginPlayback();
-    // Frames off the snapshots' beat and on it, at the start, mid-race and near the end.
-    const long at[] = {601, 1537, 5 * SNAPSHOT_FRAMES, 5 * SNAPSHOT_FRAMES + 1, replay.header.frames - 2};
-    std::vector<std::pair<long, Moment>> seen;
-    while (playbackFrame() < replay.header.frames) {
-        const long f = playbackFrame();
-        for (long a : at)
-            for (long g : {a - 600, a - 1, a, a + 1})
-                if (g == f) seen.push_back({f, momentNow()});
-        playbackStep(0);
+    const long frames = replay.header.frames;
+    for (const int cap : {SNAPSHOT_CAP, 4}) {
+        SCOPED_TRACE("a cap of " + std::to_string(cap) + " snapshots");
+        // Once played through: the first doubling of the spacing whose multiples up to the end fit.
+        long spacing = SNAPSHOT_FRAMES;
+        while (frames / spacing + 1 > cap) spacing *= 2;
+        std::string message;
+        ASSERT_EQ(setUpReplayRace(replay, path.c_str(), &message), 1) << message;
+        beginPlayback();
+        replayPlayer.snapshotCap = cap;
+        // Frames off the snapshots' beat and on it, at the start, mid-race and near the end.
+        const long at[] = {601, 1537, 5 * SNAPSHOT_FRAMES, 5 * SNAPSHOT_FRAMES + 1, frames - 2};
+        std::vector<std::pair<long, Moment>> seen;
+        while (playbackFrame() < frames) {
+            const long f = playbackFrame();
+            for (long a : at)
+                for (long g : {a - 600, a - 1, a, a + 1})
+                    if (g == f) seen.push_back({f, momentNow()});
+            playbackStep(0);
+        }
+        EXPECT_EQ(replayPlayer.snapshotSpacing, spacing);
+        EXPECT_LE(int(replayPlayer.snapshots.size()), cap);
+        std::vector<long> want, have;
+        for (long f = 0; f <= frames; f += spacing) want.push_back(f);
+        for (const RaceSnapshot& snap : replayPlayer.snapshots) have.push_back(snap.frame);
+        EXPECT_EQ(have, want) << "the snapshots are not one on every multiple of the spacing";
+        auto expectAt = [&](long f, const char* how) {
+            for (const auto& [frame, m] : seen)
+                if (frame == f) {
+                    const Moment now = momentNow();
+                    EXPECT_EQ(playbackFrame(), f) << how;
+                    EXPECT_EQ(now.digest, m.digest) << how << " to frame " << f;
+                    EXPECT_TRUE(now.bytes == m.bytes) << how << " to frame " << f << ": the bytes differ";
+                    return;
+                }
+            ADD_FAILURE() << "frame " << f << " was not kept";
+        };
+        for (long a : at) {
+            seekPlayback(a);
+            expectAt(a, "a jump");
+            seekPlayback(a - 600);
+            expectAt(a - 600, "rewind 10 s");
+            seekPlayback(a);
+            expectAt(a, "on 10 s");
+            seekPlayback(a - 1);
+            expectAt(a - 1, "one frame back");
+            seekPlayback(a + 1);
+            seekPlayback(a);
+            expectAt(a, "one frame on and back");
+        }
+        seekPlayback(1537);
+        while (playbackFrame() < frames) playbackStep(0);
+        EXPECT_EQ(raceStateDigest(), replay.header.finalDigest);
+        endPlayback();
+        endReplayRace();
     }
-    auto expectAt = [&](long f, const char* how) {
-        for (const auto& [frame, m] : seen)
-            if (frame == f) {
-                const Moment now = momentNow();
-                EXPECT_EQ(playbackFrame(), f) << how;
-                EXPECT_EQ(now.digest, m.digest) << how << " to frame " << f;
-                EXPECT_TRUE(now.bytes == m.bytes) << how << " to frame " << f << ": the bytes differ";
-                return;
-            }
-        ADD_FAILURE() << "frame " << f << " was not kept";
-    };
-    for (long a : at) {
-        seekPlayback(a);
-        expectAt(a, "a jump");
-        seekPlayback(a - 600);
-        expectAt(a - 600, "rewind 10 s");
-        seekPlayback(a);
-        expectAt(a, "on 10 s");
-        seekPlayback(a - 1);
-        expectAt(a - 1, "one frame back");
-        seekPlayback(a + 1);
-        seekPlayback(a);
-        expectAt(a, "one frame on and back");
-    }
-    seekPlayback(1537);
-    while (playbackFrame() < replay.header.frames) playbackStep(0);
-    EXPECT_EQ(raceStateDigest(), replay.header.finalDigest);
-    endPlayback();
-    endReplayRace();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Replay playback: stepping, snapshots and seeking.
 #include "race/replay_play.h"
 
+#include <algorithm>
+
 #include "data/game_state.h"
 #include "engine/e3d.h"
 #include "race/race.h"
@@ -39,12 +41,20 @@ void restoreSnapshot(const RaceSnapshot& s) {
     replaySession.frame = s.frame;
 }
 
+// The cap is full: every other snapshot goes (frame 0 stays) and the spacing doubles.
+void thinSnapshots() {
+    ReplayPlayer& p = replayPlayer;
+    p.snapshotSpacing *= 2;
+    const long spacing = p.snapshotSpacing;
+    std::erase_if(p.snapshots, [spacing](const RaceSnapshot& s) { return s.frame % spacing != 0; });
+}
+
 }  // namespace
 
 void beginPlayback() {
     replayPlayer = ReplayPlayer{};
     replayPlayer.active = 1;
-    replayPlayer.snapshots.reserve(size_t(playbackLength() / SNAPSHOT_FRAMES + 2));
+    replayPlayer.snapshots.reserve(size_t(std::min<long>(playbackLength() / SNAPSHOT_FRAMES + 1, SNAPSHOT_CAP)));
     replayPlayer.snapshots.push_back(takeSnapshot());
 }
 
@@ -67,9 +77,11 @@ void playbackStep(int presentation) {
     raceRulesStep();
     simOptions = kept;
     // The rules' request to leave belongs to the race as it was driven; the replay goes on.
-    std::vector<RaceSnapshot>& snaps = replayPlayer.snapshots;
-    if (replaySession.frame % SNAPSHOT_FRAMES == 0 && (snaps.empty() || snaps.back().frame < replaySession.frame))
-        snaps.push_back(takeSnapshot());
+    ReplayPlayer& p = replayPlayer;
+    const long f = replaySession.frame;
+    if (f % p.snapshotSpacing != 0 || (!p.snapshots.empty() && p.snapshots.back().frame >= f)) return;
+    if (int(p.snapshots.size()) >= p.snapshotCap) thinSnapshots();
+    if (f % p.snapshotSpacing == 0) p.snapshots.push_back(takeSnapshot());
 }
 
 void seekPlayback(long frame) {
