@@ -12,6 +12,7 @@
 namespace garage_ui {
 
 using ui::AT_ONCE;
+using ui::drawBacking;
 using ui::drawPulsingText;
 using ui::drawPulsingTextBefore;
 using ui::drawSprite;
@@ -82,10 +83,8 @@ float garageListRowY(int row);
 int drawGarageRow(int row, const char* text, bool highlighted);
 // The cursor marker "+" beside the cursor row.
 int drawGarageCursor();
-// A dark, half-transparent box under texts that stand over the showroom; call inside a sprite pass.
-int drawBacking(float x0, float y0, float x1, float y1);
-// A question in fontHelp at (x, y) on a backing of its own (it opens and closes a sprite pass).
-int drawQuestion(float x, float y, const char* text);
+// A question over the showroom: in fontHelp, marked, on a backing of its own (ui::drawQuestion).
+inline int drawQuestion(float x, float y, const char* text) { return ui::drawQuestion(x, y, text, MARKED); }
 
 // ---- Goods categories -----------------------------------------------------------------------------
 

@@ -1,8 +1,7 @@
 // The list layout of the garage scenes: rows 25 pixels apart, scrolling so that the cursor row
 // never goes below y 475, shown between the heading and the bottom line, and the "+" marker
-// beside the cursor row; the questions asked over the showroom, on a dark backing.
+// beside the cursor row.
 #include "data/game_state.h"
-#include "data/text_helpers.h"
 #include "garage/garage_common.h"
 
 namespace garage_ui {
@@ -33,20 +32,6 @@ int drawGarageRow(int row, const char* text, bool highlighted) {
     const float y = garageListRowY(row);
     if (y < FIRST_VISIBLE_Y || y > LAST_VISIBLE_Y) return 0;
     return drawText(game.fonts.fontHelp, ROW_X, y, text, highlighted ? MARKED : WHITE);
-}
-
-int drawBacking(float x0, float y0, float x1, float y1) {
-    // black.png is 800 x 600: scaled to the box.
-    return drawSprite(game.assets.black, x0, y0, {.scaleX = (x1 - x0) / 800.0f, .scaleY = (y1 - y0) / 600.0f, .alpha = 150});
-}
-
-int drawQuestion(float x, float y, const char* text) {
-    constexpr int HELP_FONT_HEIGHT = 17;  // fontHelp
-    const float w = float(fixedPitchTextWidth(text, HELP_FONT_HEIGHT));
-    if (E3DBeginSprite() != 0 || drawBacking(x - 8.0f, y - 5.0f, x + w + 8.0f, y + HELP_FONT_HEIGHT + 5.0f) != 0 ||
-        E3DEndSprite() != 0)
-        return 1;
-    return drawText(game.fonts.fontHelp, x, y, text, MARKED);
 }
 
 int drawGarageCursor() {

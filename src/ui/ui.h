@@ -65,6 +65,15 @@ int drawPulsingTextBefore(const char* text, float x, float y, float right);
 constexpr int WRAP_LINE_BYTES = 128;
 int wrapText(const char* text, int width, int fontHeight, char lines[][WRAP_LINE_BYTES], int maxLines);
 
+// ---- Backings -----------------------------------------------------------------------------------
+// Texts that stand over a busy picture (the turning showroom, say) get a dark backing.
+
+// A dark, half-transparent box (black.png scaled to it); call inside a sprite pass.
+int drawBacking(float x0, float y0, float x1, float y1);
+// One line in fontHelp at (x, y) on a backing of its own, a few pixels larger than the text (it
+// opens and closes a sprite pass): a question asked over a scene.
+int drawQuestion(float x, float y, const char* text, E3DColor4UC colour);
+
 // ---- Menu pieces ---------------------------------------------------------------------------------
 
 // Plays the menu sound effect s<number> (SE_FIRST..SE_LAST) once. A sound that cannot play is no
