@@ -95,6 +95,7 @@ TEST_F(Customize, CandidateBarIsTheItemUnderTheCursor) {
     const TireSpec& t = catalog.tires[7];
     EXPECT_NEAR(bars[1].scaleX, 130 * t.muPeakSand * t.muPeakSand * t.muSlideSand, 1e-4);
     EXPECT_EQ(bars[1].y, 460);
+    expectStatPanelBacked();  // the candidate bars over the equipped ones too
 }
 
 TEST_F(Customize, BodySwapLoadsTheBodyInItsOwnPaint) {

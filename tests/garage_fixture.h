@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,15 +41,49 @@ inline bool operator==(E3DColor4UC a, E3DColor4UC b) { return a.a == b.a && a.r 
 
 // A question over the showroom is drawn at full strength on a dark backing (black.png, scaled)
 // that covers the whole text.
+// Whether one dark backing (black.png, 800 x 600 in the game's data, scaled to its box) among the
+// first `before` sprites of the last frame covers the box.
+inline bool backed(float x0, float y0, float x1, float y1, size_t before = SIZE_MAX) {
+    const std::vector<E3DDrawnSprite>& sprites = E3DLastFrame().sprites;
+    for (size_t i = 0; i < sprites.size() && i < before; ++i) {
+        const E3DDrawnSprite& s = sprites[i];
+        if (s.picture.size() < 9 || s.picture.substr(s.picture.size() - 9) != "black.png" || s.colour.a < 100) continue;
+        if (s.x <= x0 && s.y <= y0 && s.x + 800 * s.scaleX >= x1 && s.y + 600 * s.scaleY >= y1) return true;
+    }
+    return false;
+}
+
 inline void expectBackedQuestion(const E3DDrawnText* q, float width) {
     ASSERT_NE(q, nullptr);
     EXPECT_TRUE(q->colour == MARKED_ROW);
-    bool backed = false;
-    for (const E3DDrawnSprite& s : E3DLastFrame().sprites) {
-        if (s.picture.size() < 9 || s.picture.substr(s.picture.size() - 9) != "black.png" || s.colour.a < 100) continue;
-        backed = backed || (s.x <= q->x && s.y <= q->y && s.x + 800 * s.scaleX >= q->x + width && s.y + 600 * s.scaleY >= q->y + 17);
+    EXPECT_TRUE(backed(q->x, q->y, q->x + width, q->y + 17)) << q->text << " has no backing";
+}
+
+// The stat panel over the showroom stands on a dark backing: each bar (bar.png and bar2.png are
+// 1 x 14 in the game's data, so a bar is scaleX pixels long) on one drawn before it, and the label
+// of its row (the narrow face: 6 pixels a half-width character, 12 any other) on one too.
+inline void expectStatPanelBacked() {
+    const E3DFrameRecord& f = E3DLastFrame();
+    int bars = 0;
+    for (size_t i = 0; i < f.sprites.size(); ++i) {
+        const E3DDrawnSprite& s = f.sprites[i];
+        const size_t slash = s.picture.rfind('/');
+        const std::string name = s.picture.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (name != "bar.png" && name != "bar2.png") continue;
+        ++bars;
+        EXPECT_TRUE(backed(s.x, s.y, s.x + s.scaleX, s.y + 14 * s.scaleY, i)) << name << " at y " << s.y << " has no backing";
+        if (name != "bar.png") continue;
+        const E3DDrawnText* label = nullptr;
+        for (const E3DDrawnText& t : f.texts)
+            if (t.font == game.fonts.fontNarrow && t.y == s.y && t.x < s.x) label = &t;
+        ASSERT_NE(label, nullptr) << "no label beside the bar at y " << s.y;
+        float width = 0;
+        for (unsigned char c : label->text)
+            if (c < 0x80) width += 6;
+            else if (c >= 0xC0) width += 12;
+        EXPECT_TRUE(backed(label->x, label->y, label->x + width, label->y + 17)) << label->text << " has no backing";
     }
-    EXPECT_TRUE(backed) << q->text << " has no backing";
+    EXPECT_GT(bars, 0) << "no stat bars drawn";
 }
 
 inline std::string silentWav(int samples) {

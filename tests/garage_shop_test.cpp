@@ -59,6 +59,7 @@ TEST_F(PartsShop, NewGameCarGivesTheEquippedBars) {
         EXPECT_EQ(label->font, game.fonts.fontNarrow);  // 50 pixels before the bar: too little for fontMenu
     }
     EXPECT_TRUE(spritesNamed("bar2.png").empty());  // bodies have no candidate bar
+    expectStatPanelBacked();
 }
 
 // The candidate bar of each category: which rows it touches and its value for the first listed item.

@@ -1,7 +1,9 @@
 // Screen layout of the menus on the data folder the build writes, read from the draw record: no
-// text over another text, off the screen, under the Gold plate or over a stat bar, and no text of
-// the Grand Prix standings or the extra races over the drawn part of a course picture; and the
-// race's result screen, whose figures stand on their wells and which shows no empty well.
+// text over another text, off the screen, out of its panel, under the Gold plate or over a stat
+// bar, and no text of the Grand Prix standings or the extra races over the drawn part of a course
+// picture; the race's result screen, whose figures stand on their wells and which shows no empty
+// well; the title, the settings, the quit question, the Grand Prix's final result and the replay
+// list.
 //
 // Text boxes follow the game's fixed-pitch face: a half-width character (ASCII, half-width kana)
 // is half the font's height wide, any other character the whole height; the narrow face is 6
@@ -29,11 +31,16 @@
 #include "data/progress.h"
 #include "data/race_car.h"
 #include "data/race_state.h"
+#include "data/save_file.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "engine/platform.h"
 #include "garage/garage_common.h"
 #include "race_org/grand_prix.h"
+#include "race/race.h"
+#include "race/replay_files.h"
 #include "race_org/race_org.h"
+#include "support/key_pilot.h"
 #include "support/test_support.h"
 
 namespace {
@@ -512,6 +519,141 @@ TEST_F(MenuLayout, RaceResultEveryKind) {
         dispatchScene();  // leaves the race: its teardown frees what the set-up made
         ASSERT_NE(game.sceneCode, SCENE_RACE);
     }
+}
+
+// The title's prompt and its menu with each item highlighted, and the quit question over it.
+TEST_F(MenuLayout, TitleAndTheQuitQuestion) {
+    enter(SCENE_TITLE, 1);
+    runTo(60);
+    checkFrame("title prompt");
+    tapKeyFrame(VK_RETURN);
+    runTo(game.sceneFrames + 40);  // the menu's fade in
+    for (int item = 0; item < 4; ++item) {
+        ASSERT_EQ(game.menuSubCursor, item);
+        dispatchFrameSounds();
+        checkFrame("title item " + std::to_string(item));
+        tapKeyFrame(VK_DOWN);
+    }
+    resetProgress();
+    markNewGameUnsaved();  // a quit would lose it: Esc asks
+    tapKeyFrame(VK_ESCAPE);
+    ASSERT_EQ(game.quitQuestion, 1);
+    for (int i = 0; i < 30; ++i) dispatchFrameSounds();
+    checkFrame("quit question");
+    tapKeyFrame(VK_BACK);
+    EXPECT_EQ(game.quitQuestion, 0);
+}
+
+// The settings as the main menu and the title open them, with a pad connected: every item of the
+// list, the save question, and the gamepad page on every slot.
+TEST_F(MenuLayout, SettingsFromTheMenuAndFromTheTitle) {
+    for (const int scene : {SCENE_SETTINGS_FROM_MENU, SCENE_SETTINGS_FROM_TITLE}) {
+        SCOPED_TRACE(scene);
+        game.joypadCount = 1;
+        platformFakePad(1, 0);
+        game.progress.useGamepad = 0;
+        enter(scene, 1);
+        runTo(31);
+        for (int item = 0; item < 5; ++item) {
+            ASSERT_EQ(game.menuSubCursor, item);
+            dispatchFrameSounds();
+            checkFrame("settings item " + std::to_string(item));
+            tapKeyFrame(VK_DOWN);
+        }
+        while (game.menuSubCursor > 0) tapKeyFrame(VK_UP);
+        tapKeyFrame(VK_RETURN);  // save: the question
+        dispatchFrameSounds();
+        checkFrame("settings save question");
+        tapKeyFrame(VK_BACK);
+        tapKeyFrame(VK_DOWN);
+        tapKeyFrame(VK_DOWN);
+        tapKeyFrame(VK_RETURN);  // the gamepad page
+        ASSERT_EQ(game.menuCursor, 2);
+        tapKeyFrame(VK_RETURN);  // gamepad on: its slots are offered
+        for (int slot = 0; slot <= 10; ++slot) {
+            ASSERT_EQ(game.menuSubCursor, slot);
+            dispatchFrameSounds();
+            checkFrame("gamepad page row " + std::to_string(slot));
+            tapKeyFrame(VK_DOWN);
+        }
+        tapKeyFrame(VK_RETURN);  // done: back to the list
+        ASSERT_EQ(game.menuCursor, 1);
+    }
+}
+
+// The Grand Prix's result after the last race, through its stages to the overall result with its
+// place, prize and prompt, for the winner and for a player further down.
+TEST_F(MenuLayout, GrandPrixFinalResult) {
+    std::snprintf(game.playerName, sizeof game.playerName, "%s", "PLAYER");
+    game.raceMode = MODE_GRAND_PRIX;
+    game.carCount = 12;
+    game.playerCar = 11;
+    for (const int playerPoints : {40, 8}) {
+        SCOPED_TRACE(playerPoints);
+        game.progress.gpRound = 7;
+        game.progress.gpWins = 0;
+        for (int i = 0; i < 12; ++i) game.progress.gpPoints[i] = i < 3 ? 30 - 10 * i : 0;
+        game.progress.gpPoints[11] = playerPoints;
+        for (int i = 0; i < 12; ++i) raceCars[i].finalPlace = (i + 4) % 12 + 1;
+        fillGpDriverNames();
+        enter(SCENE_GP_RESULT, 1);
+        for (int stage = 0; stage < 4; ++stage) {
+            runTo(game.sceneFrames + 30);
+            checkFrame("result stage " + std::to_string(game.menuSubCursor));
+            tapKeyFrame(VK_RETURN);
+        }
+        ASSERT_EQ(game.sceneCode, SCENE_GP_RESULT);
+        ASSERT_EQ(game.menuSubCursor, 4);
+        runTo(470);  // place, prize and prompt all shown
+        checkFrame("overall result");
+    }
+}
+
+// The replay list: the last race first, then more kept replays than the list shows at once, one
+// of them damaged, with the reason it cannot be played under the list.
+TEST_F(MenuLayout, ReplayListWithADamagedReplay) {
+    char folder[600];
+    ASSERT_EQ(replayFolderPath(folder, sizeof folder), 0);
+    char last[600];
+    ASSERT_EQ(lastReplayPath(last, sizeof last), 0);
+    {
+        KeyPilot pilot;
+        RunnerOptions rec;
+        rec.course = 1;
+        rec.laps = 1;
+        rec.seed = 4;
+        rec.frameLimit = 600;
+        rec.playerKeys = 1;
+        rec.beforeFrame = pressPilotKeys;
+        rec.beforeFrameContext = &pilot;
+        rec.record = last;
+        ASSERT_EQ(runRace(rec).recorded, 1);
+    }
+    const std::string replay = readFile(last);
+    for (int day = 1; day <= 20; ++day) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2000-01-%02d_12-34-56_c%02d.zkr", day, day % 14 + 1);
+        ASSERT_TRUE(writeFile(std::string(folder) + name, day == 20 ? std::string("not a replay") : replay));
+    }
+    enter(SCENE_REPLAY_LIST, 1);
+    runTo(25);
+    checkFrame("replay list, first row");
+    tapKeyFrame(VK_DOWN);  // the damaged one: newest of the kept ones
+    tapKeyFrame(VK_RETURN);
+    dispatchFrameSounds();  // the watching scene finds it unplayable and comes back
+    ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    runTo(25);
+    checkFrame("replay list, the damaged replay's reason");
+    bool reasonShown = false;
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.text.find("2000-01-20_12-34-56_c07.zkr") != std::string::npos && t.y > 495) {
+            reasonShown = true;
+            EXPECT_EQ(t.text.find(folder), std::string::npos) << t.text;
+        }
+    EXPECT_TRUE(reasonShown) << "the list does not say why the replay cannot be played";
+    for (int row = 2; row <= 21; ++row) tapKeyFrame(VK_DOWN);
+    dispatchFrameSounds();
+    checkFrame("replay list, scrolled to the end");
 }
 
 }  // namespace

@@ -86,6 +86,23 @@ void readList() {
 
 bool pressed(int key) { return keyPressed(key, ui::MENU_KEY_DELAY); }
 
+// Why the last replay could not be played, under the list: its folder left out (the list names
+// the file, and a home folder's path alone can be wider than the screen), wrapped to the panel's
+// width in at most two lines, the last one clear of the help bar.
+int drawReason() {
+    std::string reason = replayRequest.message;
+    const std::string path = replayRequest.path;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        for (size_t at; (at = reason.find(path.substr(0, slash + 1))) != std::string::npos;) reason.erase(at, slash + 1);
+    constexpr int MAX_LINES = 2;
+    char lines[MAX_LINES][ui::WRAP_LINE_BYTES];
+    const int n = ui::wrapText(reason.c_str(), 720, 15, lines, MAX_LINES);
+    for (int i = 0; i < n; ++i)
+        if (drawText(game.fonts.fontSmall, 40.0f, 520.0f - 16.0f * float(n - 1 - i), lines[i], WHITE)) return 1;
+    return 0;
+}
+
 int draw() {
     const SharedAssets& a = game.assets;
     if (E3DBeginScene(game.swapChain, 0, -1) != 0 || E3DBeginSprite() != 0) return 1;
@@ -105,8 +122,7 @@ int draw() {
                       entries[size_t(i)].info.c_str());
         if (drawText(game.fonts.fontSmall, 60.0f, y, line, c)) return 1;
     }
-    if (replayRequest.message[0] && drawText(game.fonts.fontSmall, 40.0f, 520.0f, replayRequest.message, WHITE))
-        return 1;
+    if (replayRequest.message[0] && drawReason()) return 1;
     if (drawPulsingText("ENTERキーで再生します　BackSpaceキーで戻ります", 50.0f, 560.0f)) return 1;
     return ui::finishMenuFrame();
 }
