@@ -1,9 +1,14 @@
 // The save file when more than one copy of the game saves, when a save is killed part-way, and
-// when the file in the save's place is unreadable, read-only, a link, a pipe or a folder.
+// when the file in the save's place is unreadable, read-only, a link, a pipe or a folder; the
+// save's folder when saves cannot be written there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,6 +340,83 @@ TEST_F(SaveSafety, AnUnreadableSaveIsNeverReplacedWithoutAsking) {
         EXPECT_EQ(readFile(kept), imageWithGold(100));  // root reads it
         if (answer) {
             EXPECT_EQ(readFile(save), imageWithGold(555));
+        }
+    }
+}
+
+// Sets or clears the locked (immutable) attribute of a folder: nobody, root included, makes a file
+// in it, whatever its permission bits say. false when the file system or the user cannot.
+bool setLocked(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+// The start tries writing in the save's folder, so a folder saves cannot reach is told before the
+// player plays, also where the permission bits allow writing. Each case runs in a child: the
+// read-only mount stands in a mount namespace of the child's own.
+TEST_F(SaveSafety, AFolderSavesCannotReachIsToldAtTheStart) {
+    enum Setup { WRITABLE, MISSING, FILE_IN_ITS_PLACE, LOCKED, READ_ONLY_MOUNT };
+    struct Case {
+        const char* what;
+        Setup setup;
+        int result;        // checkSaveFolder
+        const char* told;  // a part of the message, or nullptr for none
+    };
+    const Case cases[] = {
+        {"a folder saves can be written in", WRITABLE, 1, nullptr},
+        {"no folder yet: it is made", MISSING, 1, nullptr},
+        {"a file where the folder should be", FILE_IN_ITS_PLACE, 0, "Not a directory"},
+        {"a folder with the locked attribute", LOCKED, 0, "Operation not permitted"},
+        {"a folder on a read-only mount", READ_ONLY_MOUNT, 0, "Read-only file system"},
+    };
+    constexpr int CANNOT_SET_UP = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        if (c.setup == FILE_IN_ITS_PLACE) {
+            ASSERT_TRUE(writeFile(folder, "not a folder"));
+        } else if (c.setup != MISSING) {
+            fs::create_directories(folder);
+            ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // the permission bits allow writing
+        }
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.setup == LOCKED && !setLocked(folder, true)) _exit(CANNOT_SET_UP);
+            if (c.setup == READ_ONLY_MOUNT &&
+                (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                 mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0))
+                _exit(CANNOT_SET_UP);
+            const int messages = platformMessageCount();
+            const int result = checkSaveFolder();
+            if (c.setup == LOCKED) setLocked(folder, false);
+            if (result != c.result) _exit(1);
+            if (platformMessageCount() != messages + (c.told ? 1 : 0)) _exit(2);
+            if (c.told && !(lastMessageHas(folder) && lastMessageHas(c.told))) _exit(3);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        setLocked(folder, false);  // whatever the child did, the folder can be removed again
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == CANNOT_SET_UP) {
+            std::printf("not tried here (the system or the user cannot set it up): %s\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong result; 2: wrong number of messages; 3: the message does not "
+                                             "name the folder and why";
+        // The try leaves nothing behind.
+        if (c.result == 1) {
+            EXPECT_TRUE(fs::is_directory(folder));
+            EXPECT_TRUE(fs::is_empty(folder));
         }
     }
 }

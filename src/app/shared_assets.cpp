@@ -213,6 +213,7 @@ int loadSharedAssets() {
     userSavePath(savePath, sizeof savePath);
     std::printf("save file: %s\n", savePath[0] ? savePath : "(none: no home folder)");
     if (loadProgress() != 1) std::fputs("no save yet: starting a new game\n", stdout);
+    checkSaveFolder();
     // What quitting compares with: the loaded save, or the new game nobody has played yet.
     rememberProgressAsSaved();
     return 0;

@@ -400,6 +400,24 @@ int loadProgress() {
     return 1;
 }
 
+int checkSaveFolder() {
+    char folder[1024];
+    if (userDataFolder(folder, sizeof folder) != 0) return -1;  // loadProgress has said so
+    char why[200] = "";
+    if (platformMakeFolders(folder) != 0)
+        std::snprintf(why, sizeof why, "%s", std::strerror(errno));
+    else if (platformTryWritingIn(folder, why, sizeof why) == 0)
+        return 1;
+    std::printf("saves cannot be written in %s (%s): the game can be played, but not saved\n", folder, why);
+    char text[1400];
+    std::snprintf(text, sizeof text,
+                  "セーブデータのフォルダに書き込めません。\n%s\n（%s）\n"
+                  "このままでは遊んだ結果をセーブできません。",
+                  folder, why);
+    platformMessageBox(text, "");
+    return 0;
+}
+
 int saveProgress() {
     unsigned char data[SAVE_FILE_BYTES];
     encodeProgress(game.progress, data);

@@ -31,6 +31,11 @@ int saveProgress();
 // file was read, -1 when there is none (nothing printed) or it cannot be read: no permission, or
 // not a regular file (refused without blocking on a named pipe; a message box says why).
 int loadProgress();
+// Makes the data folder when it is missing and tries writing in it, so that a folder saves cannot
+// reach (a read-only mount, an access list, a file in its place) is told before the player plays,
+// not at the first save: a message box naming the folder and why, and a line on standard output.
+// 1 when saves can be written, 0 when they cannot, -1 when there is no home folder at all.
+int checkSaveFolder();
 
 // The quit question's test. Saving and loading remember the image the file holds; start-up
 // remembers the progress it begins with (rememberProgressAsSaved), and a new game stays unsaved

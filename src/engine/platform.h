@@ -76,6 +76,10 @@ const char* platformFileKindName(int kind);
 // there is no such file; 2 when it cannot be read: why gets the reason (the error, or what the
 // path is instead of a file).
 int platformOpenRegularFile(const char* path, FILE** out, char* why, int whySize);
+// Tries writing in folder: a file of its own made there, flushed and removed again. 0 when that
+// worked; 1 when it did not, with the error in why. A folder on a read-only mount, or one an access
+// list or a locked attribute keeps closed although its permission bits allow writing, shows so.
+int platformTryWritingIn(const char* folder, char* why, int whySize);
 // 1 when a reader may open path: a regular file, or nothing there (the open then fails as usual);
 // 0 for a named pipe (the open would wait for a writer), a device, a folder or anything else in a
 // file's place, with a line on standard error naming the path and what stands there.

@@ -188,6 +188,26 @@ int platformOpenRegularFile(const char* path, FILE** out, char* why, int whySize
     return 0;
 }
 
+int platformTryWritingIn(const char* folder, char* why, int whySize) {
+    std::string probe = std::string(folder) + "/.write-test." + TEMP_SUFFIX;
+    const int fd = ::mkstemp(probe.data());
+    bool ok = fd >= 0;
+    int e = errno;
+    if (fd >= 0) {
+        const unsigned char byte = 0;
+        ok = writeAll(fd, &byte, 1) && ::fsync(fd) == 0;
+        e = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            e = errno;
+        }
+        ::unlink(probe.c_str());
+    }
+    if (ok) return 0;
+    if (why && whySize > 0) std::snprintf(why, size_t(whySize), "%s", std::strerror(e));
+    return 1;
+}
+
 int platformReadableAsFile(const char* path) {
     const int kind = platformFileKind(path);
     if (kind == PLATFORM_FILE_MISSING || kind == PLATFORM_FILE_REGULAR) return 1;
