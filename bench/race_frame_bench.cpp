@@ -38,19 +38,16 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-double now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// CPU time of the whole process (every rasteriser thread of software GL) and of this thread alone
-// (the game and the GL calls' own work): steadier than wall time on a busy machine.
-double cpuNow(clockid_t clock) {
+// Seconds on a clock. Besides wall time, the CPU time of the whole process (every rasteriser
+// thread of software GL) and of this thread alone (the game and the GL calls' own work): steadier
+// than wall time on a busy machine.
+double clockSeconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+double now() { return clockSeconds(CLOCK_MONOTONIC); }
 
 // Resident memory now and at its peak so far (VmRSS, VmHWM of /proc/self/status), in MB: printed
 // at the steps of a run to show where the memory goes (the GL driver's share included).
@@ -155,9 +152,9 @@ int run(bool headless, int frames, const char* label) {
         racestart::pump();
         readInput();
         const long a0 = g_allocations.load();
-        const double t0 = now(), c0 = cpuNow(CLOCK_PROCESS_CPUTIME_ID), o0 = cpuNow(CLOCK_THREAD_CPUTIME_ID);
+        const double t0 = now(), c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), o0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         raceFrameToPresent();
-        const double t1 = now(), c1 = cpuNow(CLOCK_PROCESS_CPUTIME_ID), o1 = cpuNow(CLOCK_THREAD_CPUTIME_ID);
+        const double t1 = now(), c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), o1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         const long made = g_allocations.load() - a0;
         E3DWaitbyFPS(60, &game.measuredFps);
         const double t2 = now();
