@@ -240,11 +240,9 @@ TEST_F(ModelTest, DamagedFilesAreRefusedWithoutLeaks) {
 
 namespace {
 
-// A one-triangle model whose material names its picture by uri.
-std::string texturedTriangleSig(const std::string& uri) {
-    e3d::SigMaterialDesc mat;
-    mat.name = "pic";
-    mat.textureUri = uri;
+// A one-triangle model of the one material mat into sig; false (with the reason in error) when
+// it cannot be built.
+bool buildTriangleSig(const e3d::SigMaterialDesc& mat, std::string& sig, std::string& error) {
     e3d::SigPartDesc part;
     part.name = "tri";
     part.positions = {0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -252,9 +250,19 @@ std::string texturedTriangleSig(const std::string& uri) {
     part.indices = {0, 1, 2};
     part.faceMaterials = {0};
     std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_TRUE(e3d::buildSig({mat}, {part}, bytes, error)) << error;
-    return std::string(bytes.begin(), bytes.end());
+    const bool built = e3d::buildSig({mat}, {part}, bytes, error);
+    sig.assign(bytes.begin(), bytes.end());
+    return built;
+}
+
+// A one-triangle model whose material names its picture by uri.
+std::string texturedTriangleSig(const std::string& uri) {
+    e3d::SigMaterialDesc mat;
+    mat.name = "pic";
+    mat.textureUri = uri;
+    std::string sig, error;
+    EXPECT_TRUE(buildTriangleSig(mat, sig, error)) << error;
+    return sig;
 }
 
 // Pictures come only from the model's folder and the folders below it; a name that climbs out of
@@ -326,16 +334,9 @@ TEST_F(ModelTest, EmissiveFactorAndPictureAreRead) {
         mat.textureUri = "base.png";
         std::copy(c.factor, c.factor + 3, mat.emissive);
         mat.emissiveUri = c.emissiveUri;
-        e3d::SigPartDesc part;
-        part.name = "tri";
-        part.positions = {0, 0, 0, 1, 0, 0, 0, 0, 1};
-        part.uvs = {0, 0, 1, 0, 0, 1};
-        part.indices = {0, 1, 2};
-        part.faceMaterials = {0};
-        std::vector<unsigned char> bytes;
-        std::string error;
-        ASSERT_TRUE(e3d::buildSig({mat}, {part}, bytes, error)) << error;
-        ASSERT_TRUE(writeFile(dir + "/lamp.sig", std::string(bytes.begin(), bytes.end())));
+        std::string sig, error;
+        ASSERT_TRUE(buildTriangleSig(mat, sig, error)) << error;
+        ASSERT_TRUE(writeFile(dir + "/lamp.sig", sig));
         int before = 0, loaded = 0, after = 0;
         ASSERT_EQ(E3DGetLiveObjectCount(&before), 0);
         int model = 0;
