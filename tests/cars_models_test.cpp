@@ -85,6 +85,14 @@ class Cars : public ::testing::Test {
   protected:
     void SetUp() override { startHeadlessEngine(); }
     void TearDown() override { stopEngine(); }
+
+    // The model at path loads as the game loads it, and its file parses into p.
+    static void loadAndParse(const std::string& path, Parsed& p) {
+        int m = 0;
+        ASSERT_EQ(E3DSigLoad(path.c_str(), 0, SCALE, &m), 0);
+        E3DDestroyHandlerSet(m);
+        ASSERT_TRUE(parse(fileBytes(path), p));
+    }
 };
 
 TEST_F(Cars, EveryBodyLoadsAsTheGameLoadsIt) {
@@ -103,13 +111,7 @@ TEST_F(Cars, EveryBodyLoadsAsTheGameLoadsIt) {
         } else {
             ASSERT_EQ(E3DSigLoad((folder + "car.sig").c_str(), 0, SCALE, &model), 0);
         }
-        int body = -3, lamp = -3, lampPart = -1;
-        E3DGetMaterialNoByName(model, "body", &body);
-        E3DGetMaterialNoByName(model, "mat_bl", &lamp);
-        E3DGetPartNoByName(model, "blight", &lampPart);
-        EXPECT_GE(body, 0);
-        EXPECT_GE(lamp, 0);
-        EXPECT_GE(lampPart, 0);
+        expectCarBodyNames(model);
         E3DDestroyHandlerSet(model);
     }
 }
@@ -205,11 +207,8 @@ TEST_F(Cars, WheelsShadowAndShowrooms) {
         for (int k = 0; k < 4; ++k) {
             const std::string path = DATA + "model/tire/normal" + std::to_string(d) + "/" + names[k] + std::to_string(d) + ".sig";
             SCOPED_TRACE(path);
-            int m = 0;
-            ASSERT_EQ(E3DSigLoad(path.c_str(), 0, SCALE, &m), 0);
-            E3DDestroyHandlerSet(m);
             Parsed p;
-            ASSERT_TRUE(parse(fileBytes(path), p));
+            ASSERT_NO_FATAL_FAILURE(loadAndParse(path, p));
             // Centred on its axle (the race turns it about x), the tyre's radius is the ride height.
             EXPECT_NEAR(p.all.size(1) / 2, 78.74f, 1.0f);
             EXPECT_NEAR(p.all.mid(1), 0, 1.0f);
@@ -220,11 +219,8 @@ TEST_F(Cars, WheelsShadowAndShowrooms) {
             EXPECT_EQ(p.materials["rim"].mid(0) < 0, k == 0 || k == 3);
         }
     {
-        int m = 0;
-        ASSERT_EQ(E3DSigLoad((DATA + "model/other/shadow.sig").c_str(), 0, SCALE, &m), 0);
-        E3DDestroyHandlerSet(m);
         Parsed p;
-        ASSERT_TRUE(parse(fileBytes(DATA + "model/other/shadow.sig"), p));
+        ASSERT_NO_FATAL_FAILURE(loadAndParse(DATA + "model/other/shadow.sig", p));
         ASSERT_EQ(p.model.materials.size(), 1u);
         EXPECT_EQ(p.model.materials[0].alphaMode, "BLEND");
         // Larger than a body (about 340 x 560): the picture's dark core covers the body's outline
@@ -240,11 +236,8 @@ TEST_F(Cars, WheelsShadowAndShowrooms) {
     for (int d = 0; d < 3; ++d) {
         const std::string path = DATA + "model/other/garage/" + rooms[d];
         SCOPED_TRACE(path);
-        int m = 0;
-        ASSERT_EQ(E3DSigLoad(path.c_str(), 0, SCALE, &m), 0);
-        E3DDestroyHandlerSet(m);
         Parsed p;
-        ASSERT_TRUE(parse(fileBytes(path), p));
+        ASSERT_NO_FATAL_FAILURE(loadAndParse(path, p));
         for (int k = 0; k < 4; ++k) {
             ASSERT_TRUE(p.parts.count(names[k]));
             EXPECT_NEAR(p.parts[names[k]].mid(0), wx[k], 2);

@@ -81,13 +81,7 @@ TEST_F(ZkModel, WritesABodyTheGameLoads) {
     ASSERT_EQ(E3DDecodeBeta((folder + "car.sig").c_str(), modelDecodeKey, buf.data(), int(buf.size())), 0);
     int model = 0;
     ASSERT_EQ(E3DSigLoadFromBuf(folder.c_str(), buf.data(), int(buf.size()), 0, CAR_MODEL_SCALE, &model), 0);
-    int body = -3, lamp = -3, lampPart = -1;
-    E3DGetMaterialNoByName(model, "body", &body);
-    E3DGetMaterialNoByName(model, "mat_bl", &lamp);
-    E3DGetPartNoByName(model, "blight", &lampPart);
-    EXPECT_GE(body, 0);
-    EXPECT_GE(lamp, 0);
-    EXPECT_GE(lampPart, 0);
+    expectCarBodyNames(model);
     E3DDestroyHandlerSet(model);
     stopEngine();
     // The next number adds a body.

@@ -95,6 +95,16 @@ std::string startRaceRunsOnBuild(const std::string& buildDir) {
     return "";
 }
 
+void expectCarBodyNames(int model) {
+    int body = -3, lamp = -3, lampPart = -1;
+    E3DGetMaterialNoByName(model, "body", &body);
+    E3DGetMaterialNoByName(model, "mat_bl", &lamp);
+    E3DGetPartNoByName(model, "blight", &lampPart);
+    EXPECT_GE(body, 0);
+    EXPECT_GE(lamp, 0);
+    EXPECT_GE(lampPart, 0);
+}
+
 int dispatchFrameSounds() {
     for (int n = 1; n <= 8; ++n) E3DStopSound(game.assets.se[n]);
     EXPECT_EQ(dispatchScene(), 0) << "scene " << game.sceneCode << " has no frame";

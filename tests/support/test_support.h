@@ -28,6 +28,10 @@ std::string freshTempDir(const std::string& name);
 // and no older save lies beside it to be carried over. 0 on success, like chdir.
 int enterGameHome(const std::string& dir);
 
+// A loaded car body holds what the race looks up by name: the body material (the paint), the rear
+// lamps' material and their part; each one missing fails the test.
+void expectCarBodyNames(int model);
+
 // Writes a w x h PNG filled with one RGBA colour.
 bool writeSolidPng(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
                    unsigned char a);
