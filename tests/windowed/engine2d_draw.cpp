@@ -131,6 +131,37 @@ int main(int argc, char** argv) {
     std::printf("copied: largest difference %d\n", d2);
     check(d2 <= 1, "the target shown whole on the screen is its picture, upright and in place");
 
+    // Targets never drawn into show as they were made: clear (transparent) or black (opaque), also
+    // when their pixels are only made once they are first shown.
+    struct Untouched {
+        int format;
+        bool coversPicture;
+        const char* what;
+    };
+    const Untouched untouched[] = {{21, false, "a target never drawn into is clear over the picture under it"},
+                                   {22, true, "an opaque target never drawn into is black over the picture under it"}};
+    for (const Untouched& u : untouched) {
+        int scene = 0, tex = 0, over = 0;
+        check(E3DCreateRenderTargetTexture({400, 300}, u.format, &scene, &tex, &status, 1) == 0 &&
+                  E3DCreateSprite((dir + "/sparse.png").c_str(), 0, nullptr, &over) == 0 &&
+                  E3DSetTextureToDispObj(-2, over, tex) == 0,
+              "an untouched target shown by a sprite");
+        E3DBeginScene(swapChain, 0, -1);
+        E3DBeginSprite();
+        E3DRenderSprite(sprite, 1, 1, {37, 51, 0});
+        E3DRenderSprite(over, 1, 1, {37, 51, 0});
+        E3DEndSprite();
+        E3DEndScene();
+        const std::string shot = dir + "/untouched" + std::to_string(u.format) + ".png";
+        check(E3DSaveScreenshot(shot.c_str()) == 0, "screenshot of the untouched target");
+        finishFrame(swapChain);
+        const int d = worstDifference(shot, u.coversPicture ? std::vector<int>(size_t(800) * 600 * 3, 0) : expected(37, 51));
+        std::printf("untouched target, format %d: largest difference %d\n", u.format, d);
+        check(d <= 1, u.what);
+        E3DDestroySprite(over);
+        E3DDestroyRenderTargetTexture(scene, tex);
+    }
+
     // Long unshown, the picture lets go of its texture; shown again, it is made anew from the file.
     for (int f = 0; f < 400; ++f) {
         E3DBeginScene(swapChain, 0, -1);

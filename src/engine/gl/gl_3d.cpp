@@ -640,6 +640,7 @@ void releaseAll() {
 GLuint glTextureOf(int handle, bool* flip) {
     Texture* t = textures().get(handle);
     if (flip) *flip = t && t->flipV;
+    if (t) glTargetInUse(t->glTexture);
     return t ? t->glTexture : 0;
 }
 
@@ -726,6 +727,7 @@ void resolveZandN() {
 }  // namespace
 
 void glZandNTouched(unsigned tex) {
+    glTargetInUse(tex);
     if (!tex || g.znWaiting.count == 0) return;
     for (size_t i = 0; i < g.znWaiting.count; ++i)
         if (g.znWaiting.draws[i].normalTex == tex || g.znWaiting.draws[i].depthTex == tex) {

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -26,6 +27,14 @@ struct GlState {
     GLuint batchTex = 0;
     bool batchAlphaOnly = false;
     bool batchOpaque = false;
+    // Render targets made without storage yet (see glTargetInUse).
+    struct UnmadeTarget {
+        GLuint tex, fbo;
+        GLenum internal, type;
+        int width, height;
+        float clearAlpha;
+    };
+    std::vector<UnmadeTarget> unmadeTargets;
 };
 GlState g_gl;
 
@@ -245,9 +254,14 @@ void glUpdateAlphaTexture(unsigned tex, int x, int y, int w, int h, const uint8_
 
 bool glMakeTarget(Scene& scene, Texture& texture) {
     if (!g_gl.context) return false;
-    GLuint tex = 0, fbo = 0, depth = 0;
+    GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glGenFramebuffers(1, &fbo);
+    if (!tex || !fbo) {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (tex) glDeleteTextures(1, &tex);
+        return false;
+    }
     GLenum internal = GL_RGBA8, type = GL_UNSIGNED_BYTE;
     if (scene.format == 113) {
         internal = GL_RGBA16F;
@@ -256,29 +270,48 @@ bool glMakeTarget(Scene& scene, Texture& texture) {
         internal = GL_RGBA32F;
         type = GL_FLOAT;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, scene.width, scene.height, 0, GL_RGBA, type, nullptr);
+    g_gl.unmadeTargets.push_back({tex, fbo, internal, type, scene.width, scene.height, scene.format == 22 ? 1.0f : 0.0f});
+    scene.glFbo = fbo;
+    scene.glDepth = 0;
+    scene.glAttachedDepth = 0;
+    texture.glTexture = tex;
+    return true;
+}
+
+void glTargetInUse(unsigned tex) {
+    if (g_gl.unmadeTargets.empty() || !tex) return;
+    auto it = std::find_if(g_gl.unmadeTargets.begin(), g_gl.unmadeTargets.end(),
+                           [tex](const GlState::UnmadeTarget& u) { return u.tex == tex; });
+    if (it == g_gl.unmadeTargets.end()) return;
+    const GlState::UnmadeTarget u = *it;
+    g_gl.unmadeTargets.erase(it);
+    // The caller may be between binding its textures and frame buffers: what this changes is put
+    // back as it was.
+    GLint boundTex = 0, drawFbo = 0, readFbo = 0;
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTex);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glBindTexture(GL_TEXTURE_2D, u.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(u.internal), u.width, u.height, 0, GL_RGBA, u.type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glClearColor(0, 0, 0, scene.format == 22 ? 1.0f : 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &tex);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, u.tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glClearColor(0, 0, 0, u.clearAlpha);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        std::fprintf(stderr, "GL: a %d x %d render target cannot be drawn into; it shows nothing\n", u.width,
+                     u.height);
     }
-    scene.glFbo = fbo;
-    scene.glDepth = depth;
-    scene.glAttachedDepth = 0;
-    texture.glTexture = tex;
-    return true;
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundTex));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
 }
 
 void glFreeTarget(Scene& scene) {
@@ -286,7 +319,11 @@ void glFreeTarget(Scene& scene) {
     glFlush2D();
     GLuint fbo = scene.glFbo, depth = scene.glDepth;
     Texture* t = textures().get(scene.texture);
-    if (t) glZandNTouched(t->glTexture);
+    if (t) {
+        // A target never used goes without being made first.
+        std::erase_if(g_gl.unmadeTargets, [t](const GlState::UnmadeTarget& u) { return u.tex == t->glTexture; });
+        glZandNTouched(t->glTexture);
+    }
     if (t && t->glTexture) {
         GLuint tex = t->glTexture;
         glDeleteTextures(1, &tex);
@@ -361,6 +398,7 @@ bool glCopyScene(const Scene& src, const Scene& dst) {
     if (!g_gl.context || !src.glFbo || !dst.glFbo) return false;
     glFlush2D();
     if (const Texture* t = textures().get(src.texture)) glZandNTouched(t->glTexture);
+    if (const Texture* t = textures().get(dst.texture)) glTargetInUse(t->glTexture);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src.glFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.glFbo);
     glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -398,6 +436,7 @@ void glFlush2D() {
 void glPresentScreen(const Scene& screen) {
     if (!g_gl.context) return;
     glFlush2D();
+    if (const Texture* t = textures().get(screen.texture)) glTargetInUse(t->glTexture);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
     // Scale the 800 x 600 picture into the window keeping its aspect; the rest is black.
@@ -425,6 +464,7 @@ void glPresentScreen(const Scene& screen) {
 bool glReadScreen(const Scene& screen, std::string& rgbaTopDown) {
     if (!g_gl.context) return false;
     glFlush2D();
+    if (const Texture* t = textures().get(screen.texture)) glTargetInUse(t->glTexture);
     std::vector<uint8_t> px(size_t(screen.width) * size_t(screen.height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.glFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -35,6 +35,12 @@ void glFreeTexture(unsigned tex);
 // Render targets (and the screen's own 800 x 600 target). Fills scene.glFbo, scene.glDepth and
 // the texture's glTexture.
 bool glMakeTarget(Scene& scene, Texture& texture);
+// A target's picture (its pixels, cleared) is made when something first draws into it or samples
+// it: software GL keeps every texture's pixels in main memory, cleared when made, and a drawing
+// path may never use some of the targets a scene sets up. Whatever binds a target's frame buffer
+// or samples a texture calls this (through glZandNTouched and the 3D side's texture look-up);
+// nothing happens for a texture that is no unmade target.
+void glTargetInUse(unsigned tex);
 void glFreeTarget(Scene& scene);
 // Binds a scene for drawing; clears it unless keep; depthFrom shares another scene's depth buffer.
 void glBindScene(const Scene& scene, bool keep, const Scene* depthFrom);
@@ -66,7 +72,8 @@ bool gl2DPending();
 // one the order of draws shows, so nothing is held); glFlushHeldModel draws a held one now.
 void glModelSceneBegun(bool hasDepth);
 // The depth-and-normal pass is drawn only when its targets are used (gl_3d.cpp): whatever samples
-// or draws into a texture calls glZandNTouched first. glSceneCleared: a scene's picture was
+// or draws into a texture calls glZandNTouched first (which also makes an unmade target's picture,
+// see glTargetInUse). glSceneCleared: a scene's picture was
 // cleared, so draws into it no longer carry a reflection put into it before.
 void glZandNTouched(unsigned tex);
 void glSceneCleared(unsigned fbo);
