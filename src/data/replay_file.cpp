@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/byte_io.h"
 #include "data/codes.h"
 #include "data/fnv.h"
 #include "data/game_state.h"
@@ -28,42 +29,9 @@ constexpr size_t FIXED_BYTES = 4 + 4 + 8 + RACE_FIELDS * 4 + MAX_RACE_CARS * 4 +
 constexpr size_t RUN_BYTES = 6;
 constexpr size_t MAX_FILE_BYTES = FIXED_BYTES + MAX_RACE_CARS * CAR_FIELDS * 4 + size_t(REPLAY_MAX_FRAMES) * RUN_BYTES;
 
-uint64_t fnv(const unsigned char* p, size_t n) {
-    Fnv f;
-    f.add(p, n);
-    return f.h;
-}
-
-struct Out {
-    std::vector<unsigned char> b;
-    void u16(uint32_t v) {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    }
-    void u64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    }
-};
-
-struct In {
-    const unsigned char* p;
-    size_t n, at = 0;
-    bool ok = true;
-    uint64_t take(int bytes) {
-        if (!ok || n - at < size_t(bytes)) {
-            ok = false;
-            return 0;
-        }
-        uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint64_t(p[at + i]) << (8 * i);
-        at += size_t(bytes);
-        return v;
-    }
-    int i32() { return int(int32_t(uint32_t(take(4)))); }
-};
+using bytes::fnv;
+using bytes::In;
+using bytes::Out;
 
 int* carField(ReplayCar& c, int k) {
     int* f[CAR_FIELDS] = {&c.body,  &c.paintKind,    &c.paintRed, &c.paintGreen, &c.paintBlue,
