@@ -6,6 +6,7 @@
 #include "engine/e3d.h"
 #include "garage/garage.h"
 #include "menus/menus.h"
+#include "race/ghost.h"
 #include "race/race.h"
 #include "race/replay_files.h"
 #include "race/replay_scene.h"
@@ -76,7 +77,10 @@ int dispatchScene() {
         // A set-up that stopped part-way (its message already shown) is not raced: what it made is
         // released and the menu the race was chosen from comes back.
         if (race.setUpFailed) abandonRace();
-        else startPlayersRaceRecording();  // every race the player drives leaves its replay
+        else {
+            startPlayersRaceRecording();  // every race the player drives leaves its replay
+            startGhostRace();             // and in time attack its lap, raced against later
+        }
         writeSceneLog();
         return 0;
     }

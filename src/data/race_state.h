@@ -185,6 +185,9 @@ struct RaceObjects {
     int bgmSound;
     PostTargets post;
     int gpMenuMusic;  // Grand Prix menu music, loaded by the teardown, freed by the result screen
+    // The time attack ghost's body and wheels (race/ghost.h): drawn only, never one of raceCars,
+    // so the field, the running order and the race's digest never see it.
+    RaceCar ghostCar;
 };
 
 extern RaceObjects raceObjects;

@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "data/race_state.h"
+#include "race/ghost.h"
 #include "race/race_draw.h"
 #include "race/race_scene.h"
 
@@ -58,7 +59,8 @@ int drawRacingText(const RaceCar& c) {
     std::snprintf(text, sizeof text, "fps:%d", game.measuredFps);
     if (drawPlainText(10.0f, 580.0f, text, WHITE, 1.3f)) return 1;
     if (drawNumber(715.0f, 560.0f, c.gear) || drawNumber(40.0f, 117.0f, c.place) ||
-        drawNumber(72.0f, 123.0f, game.carCount) || drawNumber(633.0f, 475.0f, shownInt(c.rpm, 99999)))
+        drawNumber(72.0f, 123.0f, game.carCount) || drawNumber(633.0f, 475.0f, shownInt(c.rpm, 99999)) ||
+        drawGhostGap())
         return 1;
     return drawMapDots();
 }

@@ -6,6 +6,7 @@
 #include "data/codes.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
+#include "race/ghost.h"
 #include "race/race.h"
 #include "race/race_draw.h"
 #include "race/race_flow.h"
@@ -90,7 +91,10 @@ void raceDecidingSteps() {
     countdownStep();
     raceViewKeys();
     freezeToggle();
-    if (race.simFrozen == 0) simulationFrame();
+    if (race.simFrozen == 0) {
+        simulationFrame();
+        ghostSimulatedFrame();
+    }
 }
 
 int raceFrameToPresent() {

@@ -8,6 +8,7 @@
 #include "data/codes.h"
 #include "data/game_state.h"
 #include "data/race_state.h"
+#include "race/ghost.h"
 #include "race/race.h"
 #include "race/race_draw.h"
 #include "race/replay_files.h"
@@ -150,6 +151,8 @@ void leaveRaceIfAsked() {
     if (game.raceMode == MODE_ENDING_RUN_LEFT) game.progress.gpRound = 0;
     game.sceneFrames = 0;
     saveLastReplay();
+    keepGhostLap();
+    endGhostRace();
     tearDownRace();
     if (game.raceMode == MODE_FREE_RUN) {
         game.sceneFrames = 0;

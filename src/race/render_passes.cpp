@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
+#include "race/ghost.h"
 #include "race/race.h"
 #include "race/race_draw.h"
 
@@ -107,6 +108,8 @@ int renderRaceScene() {
         const int shadow = raceCars[i].shadowModel;
         if (render(scene, shadow, 1, 1, 1) || render(scene, shadow, 0, 1, 0)) return 1;
     }
+    // The time attack ghost last, over everything it stands behind or in.
+    if (drawGhostCar(scene)) return 1;
     return E3DEndScene() != 0 ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "data/game_state.h"
 #include "data/race_state.h"
 #include "data/text_helpers.h"
+#include "race/ghost.h"
 #include "race/race.h"
 #include "race/race_draw.h"
 #include "race/race_scene.h"
@@ -58,7 +59,7 @@ int drawTimes(const RaceCar& player, float raceX, float raceY, float lapsY) {
 
 int drawTimeAttack(const RaceCar& player) {
     if (game.sceneFrames < 331) return 0;
-    if (drawTimes(player, 60.0f, 67.0f, 67.0f)) return 1;
+    if (drawTimes(player, 60.0f, 67.0f, 67.0f) || drawGhostGap()) return 1;  // the gap to the ghost's whole lap
     if (drawPulsingText("ENTERキーでメニューに戻ります", 50.0f, 500.0f)) return 1;
     static const char* const HEADINGS[RECORD_COLUMNS] = {
         "現在のコースレコード(クラスC)", "現在のコースレコード(クラスB)", "現在のコースレコード(クラスA)",

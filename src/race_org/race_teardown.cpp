@@ -163,6 +163,7 @@ int tearDownRace() {
             result = 1;  // the cars are released all the same: nothing of the race may outlive it
     }
     releaseCars(game.carCount);
+    releaseCar(&raceObjects.ghostCar);
     resetRaceState();
     bookLapRecord();
     race.playerRetired = 0;
@@ -190,6 +191,7 @@ void abandonRace() {
     destroyCourseObjects();
     // Cars not assembled in this set-up hold no handles: releasing the whole array is safe.
     releaseCars(MAX_RACE_CARS);
+    releaseCar(&raceObjects.ghostCar);
     resetRaceState();
     race.setUpFailed = 0;
     race.prizeAward = 0;
