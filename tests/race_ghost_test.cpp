@@ -1,7 +1,7 @@
 // The time attack ghost: the sector clock and the gap text on small fixtures, and headless time
 // attacks through the dispatcher: the lap is kept, raced against as a drawn ghost that stands
 // where the recorded lap's car stood, the gap shown at each sector, the race's state frame by
-// frame the same with the ghost shown or absent.
+// frame the same with the ghost shown, turned off, or absent.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "data/config.h"
 #include "data/game_state.h"
 #include "data/ghost_file.h"
+#include "data/ghost_setting.h"
 #include "data/progress.h"
 #include "data/race_state.h"
 #include "engine/e3d.h"
@@ -167,6 +168,7 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     ASSERT_EQ(createFonts(), 0);
     fillCatalog();
     loadSharedAssets();
+    EXPECT_EQ(readGhostSetting(), 0);  // no file: the ghost is drawn
 
     // The first lap: nothing to race against; leaving keeps it.
     const TimeAttackRun first = driveTimeAttack(9);
@@ -203,6 +205,14 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     EXPECT_TRUE(holds(second.gaps, "S2  0.00")) << ::testing::PrintToString(second.gaps);
     EXPECT_TRUE(holds(second.gaps, "GHOST  0.00")) << ::testing::PrintToString(second.gaps);
     EXPECT_EQ(readFile(path), keptBytes);
+
+    // Turned off: not loaded, not drawn, the race the same.
+    game.ghostHidden = 1;
+    const TimeAttackRun third = driveTimeAttack(9);
+    EXPECT_EQ(third.shown, 0);
+    EXPECT_EQ(third.ghostDrawnFrames, 0);
+    EXPECT_EQ(third.digests, first.digests);
+    game.ghostHidden = 0;
 
     // A damaged file is refused with its name and the lap raced without a ghost.
     ASSERT_TRUE(writeFile(path, keptBytes.substr(0, keptBytes.size() / 2)));

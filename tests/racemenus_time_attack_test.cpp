@@ -1,6 +1,11 @@
 // Time attack: the positions progress opens, the course of each position, the record shown for
-// the car's rank (the hand-over to the race is checked with the other lists).
+// the car's rank, the ghost line and its key (the hand-over to the race is checked with the other
+// lists).
+#include <filesystem>
+
 #include "data/codes.h"
+#include "data/ghost_file.h"
+#include "data/ghost_setting.h"
 #include "racemenus_fixture.h"
 
 using namespace racemenutest;
@@ -88,6 +93,62 @@ TEST_F(TimeAttack, CursorBeyondTheOpenPositionsIsHeld) {
     EXPECT_EQ(game.menuCursor, 1);
     EXPECT_EQ(game.courseNumber, 1);
     EXPECT_NE(lastSpriteNamed("menu_title7.png"), nullptr);
+}
+
+// Under the record: the kept ghost lap of the course and rank (or why its file cannot be used),
+// and G, named in the help line, turning ghosts off and on, the choice kept in ghost.ini.
+TEST_F(TimeAttack, GhostLineAndItsKey) {
+    game.carRank = 0;
+    game.ghostHidden = 0;
+    enter(SCENE_TIME_ATTACK, 1);
+    frame();
+    const E3DDrawnText* line = text("GHOST -");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->x, 40);
+    EXPECT_FLOAT_EQ(line->y, 497);
+    const E3DDrawnText* help = text(menutest::u8s(u8"Gキー: ゴーストを表示しない"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FLOAT_EQ(help->y, 560);
+    EXPECT_NE(lastSpriteNamed("menu_title7.png"), nullptr);  // the list itself as it was
+
+    const std::string setting = dir + "/config/zk/" + GHOST_SETTING_NAME;
+    EXPECT_EQ(tap(VK_G), se(SE_SWITCH));
+    EXPECT_EQ(game.ghostHidden, 1);
+    EXPECT_EQ(readFile(setting), "off\n");
+    frame();
+    EXPECT_NE(text("GHOST (OFF)"), nullptr);
+    EXPECT_NE(text(menutest::u8s(u8"Gキー: ゴーストを表示する")), nullptr);
+    game.ghostHidden = 0;
+    EXPECT_EQ(readGhostSetting(), 1);  // as the next start reads it
+    EXPECT_EQ(tap(VK_G), se(SE_SWITCH));
+    EXPECT_EQ(readFile(setting), "on\n");
+    EXPECT_EQ(game.courseNumber, 1);  // G moves nothing else
+    EXPECT_EQ(game.sceneCode, SCENE_TIME_ATTACK);
+
+    // A kept lap of course 1 with rank C shows its time; damaged, the reason with its name.
+    GhostLap lap;
+    lap.course = 1;
+    lap.body = 3;
+    lap.dataIdentity = ghostDataIdentity(1, 3);
+    lap.frames.resize(3 + 60 * 62 + 30);
+    lap.lapStartFrame = 2;
+    lap.lapTime = double(lap.frames.size() - 3) / 60.0;  // 62.5 s
+    lap.sectorTimes[0] = 20.0;
+    lap.sectorTimes[1] = 40.0;
+    char path[700];
+    ASSERT_EQ(ghostFilePath(path, sizeof path, 1, 0, 1), 0);
+    ASSERT_EQ(writeGhostFile(path, lap), 1);
+    frame();
+    EXPECT_NE(text("GHOST 1.2.500"), nullptr);
+    ASSERT_TRUE(writeFile(path, std::string("ZKG1\x01\0\0\0", 8) + "abc"));
+    frame();
+    EXPECT_NE(text("GHOST -"), nullptr);
+    const E3DDrawnText* why = nullptr;
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        if (t.text.find("c01_c.zkg") != std::string::npos) why = &t;
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(why->text.find("cut short"), std::string::npos) << why->text;
+    EXPECT_FLOAT_EQ(why->y, 520);
 }
 
 }  // namespace

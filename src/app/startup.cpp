@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "data/config.h"
 #include "data/game_state.h"
+#include "data/ghost_setting.h"
 #include "data/graphics_setting.h"
 #include "data/user_folders.h"
 #include "engine/e3d.h"
@@ -118,6 +119,7 @@ int startUp(const char* exePath) {
     }
     if (E3DInit(nullptr, g_window, game.screenModeArg, 32, 0, 1, 1, 1, 0, &game.swapChain) != 0) return 0;
     readGraphicsSetting();
+    readGhostSetting();
     E3DSetGraphicsQuality(graphicsQualityForEngine(game.graphicsQuality));
     if (game.hdrEnabled == 1) {
         int supported = 0;

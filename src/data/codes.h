@@ -51,8 +51,8 @@ constexpr int VK_COMMA = 188, VK_PERIOD = 190;
 constexpr int VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 // Digits and letters have their character's code.
 constexpr int VK_0 = '0';
-constexpr int VK_C = 'C', VK_H = 'H', VK_J = 'J', VK_M = 'M', VK_N = 'N', VK_O = 'O', VK_P = 'P', VK_Q = 'Q',
-              VK_R = 'R', VK_S = 'S', VK_U = 'U', VK_W = 'W', VK_X = 'X', VK_Y = 'Y';
+constexpr int VK_C = 'C', VK_G = 'G', VK_H = 'H', VK_J = 'J', VK_M = 'M', VK_N = 'N', VK_O = 'O', VK_P = 'P',
+              VK_Q = 'Q', VK_R = 'R', VK_S = 'S', VK_U = 'U', VK_W = 'W', VK_X = 'X', VK_Y = 'Y';
 
 // ---- Menu sound effects: the number n of se/s<n>.wav, the index into SharedAssets::se ------------
 constexpr int SE_SWITCH = 1;      // switching a setting or a page, and paying in the garage

@@ -154,6 +154,7 @@ struct GameState {
     int drawAllCars;
     int drawPlaceWindow;  // cars within this many places of the viewed car are drawn in full
     int graphicsQuality;  // the player's drawing path: GRAPHICS_AUTO, _LIGHT or _FULL (data/graphics_setting.h)
+    int ghostHidden;      // 1: time attack draws no ghost of the best lap (data/ghost_setting.h)
 
     // Program frame.
     int quitQuestion;        // 1 while the question before a quit that would lose progress is shown

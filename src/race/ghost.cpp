@@ -101,6 +101,7 @@ void startGhostRace() {
     lap.lapStartFrame = -1;
     g.active = 1;
     g.recording = 1;
+    if (game.ghostHidden) return;
     char path[700];
     if (ghostFilePath(path, sizeof path, lap.course, lap.rank) != 0) return;
     GhostLap best;

@@ -48,8 +48,9 @@ struct GhostRace {
 extern GhostRace ghostRace;
 
 // After the set-up of a race the player drives: in time attack the recording starts, and the kept
-// lap of the course and the car's rank is loaded and shown (a file that cannot be used is reported
-// on standard error and in ghostRace.message). Any other race (a replay too) runs without.
+// lap of the course and the car's rank is loaded and shown unless the player turned the ghost off
+// (a file that cannot be used is reported on standard error and in ghostRace.message). Any other
+// race (a replay too) runs without.
 void startGhostRace();
 // After every simulated frame (the race frame calls it; it changes nothing the race reads).
 void ghostSimulatedFrame();
