@@ -117,9 +117,11 @@ int drawRaceFrame(int (*moreText)()) {
 
     int hdrRan = 0;
     if (renderRaceHdr(&hdrRan)) return 1;
-    if (E3DBeginScene(game.swapChain, 0, -1) != 0) return 1;
-    E3DBeginSprite();
+    // The scene picture, opaque and of the screen's size, is laid over the whole screen first:
+    // clearing the screen before it would be work thrown away.
     const PostTargets& t = raceObjects.post;
+    if (E3DBeginScene(game.swapChain, t.sceneSprite > 0 ? 1 : 0, -1) != 0) return 1;
+    E3DBeginSprite();
     if (t.sceneSprite > 0) E3DRenderSprite(t.sceneSprite, 1.0f, 1.0f, E3DVec3{0.0f, 0.0f, 0.5f});
     if (hdrRan && t.hdrSprite > 0) E3DRenderSprite(t.hdrSprite, 1.0f, 1.0f, E3DVec3{0.0f, 0.0f, 0.0f});
     drawRaceOverlays();
