@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "course.h"
 #include "look.h"
@@ -108,18 +109,8 @@ std::vector<std::pair<std::string, Image>> coursePictures(const CourseLayout& c)
         drawText(img, d.name, 14, 38, look::titleText(size));
         const TextStyle small = look::labelText(13, rgba(230, 240, 255));
         // The blurb wraps before the plain lower right, in up to three lines.
-        std::u8string_view blurb(d.blurb);
-        const float room = 216;
-        for (int line = 0; line < 3 && !blurb.empty(); ++line) {
-            size_t cut = blurb.size();
-            while (cut > 0 && textWidth(blurb.substr(0, cut), 13) > room) {
-                do --cut;
-                while (cut > 0 && (blurb[cut] & 0xC0) == 0x80);
-            }
-            if (cut == 0) break;
-            drawText(img, blurb.substr(0, cut), 16, 80.0f + 16.0f * float(line), small);
-            blurb.remove_prefix(cut);
-        }
+        const std::vector<std::u8string_view> blurb = wrapLines(d.blurb, 13, 216, 3);
+        for (size_t line = 0; line < blurb.size(); ++line) drawText(img, blurb[line], 16, 80.0f + 16.0f * float(line), small);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", double(c.length / UNITS_PER_METRE / 1000));
         const TextStyle fig = look::labelText(18, rgba(255, 236, 120));

@@ -609,6 +609,76 @@ float textWidth(std::u8string_view text, float pixelHeight, Face face, float let
     return pen;
 }
 
+namespace {
+
+enum class BreakClass { Other, Hiragana, Katakana, Latin, Space, Opening, Closing };
+
+BreakClass breakClass(char32_t c) {
+    if (c == U' ' || c == 0x3000) return BreakClass::Space;
+    if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'\'' || c == U'-' ||
+        (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A))
+        return BreakClass::Latin;
+    if (c >= 0x3041 && c <= 0x309F) return BreakClass::Hiragana;  // with the iteration marks
+    if ((c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F))
+        return BreakClass::Katakana;  // with the long-vowel mark and the half-width ones
+    for (char32_t o : {U'(', U'[', U'「', U'『', U'（', U'【', U'〔', U'“'})
+        if (c == o) return BreakClass::Opening;
+    for (char32_t o : {U')', U']', U'.', U',', U'!', U'?', U':', U';', U'%', U'、', U'。', U'，', U'．', U'！', U'？', U'」',
+                       U'』', U'）', U'】', U'〕', U'”', U'・', U'：'})
+        if (c == o) return BreakClass::Closing;
+    return BreakClass::Other;
+}
+
+bool breakAllowed(BreakClass before, BreakClass after) {
+    if (after == BreakClass::Closing || before == BreakClass::Opening) return false;
+    return !(before == after &&
+             (before == BreakClass::Hiragana || before == BreakClass::Katakana || before == BreakClass::Latin));
+}
+
+}  // namespace
+
+std::vector<std::u8string_view> wrapLines(std::u8string_view text, float pixelHeight, float width, int maxLines,
+                                          Face face) {
+    // The characters' byte offsets (one past the end last) and their break classes.
+    std::vector<size_t> at;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) at.push_back(i);
+    const size_t n = at.size();
+    at.push_back(text.size());
+    const std::vector<char32_t> cps = decodeUtf8(text);
+    std::vector<BreakClass> cls(n);
+    for (size_t k = 0; k < n && k < cps.size(); ++k) cls[k] = breakClass(cps[k]);
+    auto span = [&](size_t a, size_t b) { return text.substr(at[a], at[b] - at[a]); };
+
+    std::vector<std::u8string_view> lines;
+    size_t start = 0;
+    while (int(lines.size()) < maxLines) {
+        while (start < n && cls[start] == BreakClass::Space) ++start;
+        if (start >= n) break;
+        size_t fits = start + 1;  // a line holds one character at least
+        while (fits < n && textWidth(span(start, fits + 1), pixelHeight, face) <= width) ++fits;
+        size_t end = fits;
+        if (fits < n) {
+            size_t allowed = 0, strong = 0;
+            for (size_t b = start + 1; b <= fits; ++b)
+                if (breakAllowed(cls[b - 1], cls[b])) {
+                    allowed = b;
+                    if (cls[b - 1] == BreakClass::Closing || cls[b - 1] == BreakClass::Space) strong = b;
+                }
+            const int linesLeft = maxLines - int(lines.size()) - 1;
+            if (strong > 0 && textWidth(span(strong, n), pixelHeight, face) <= width * float(linesLeft))
+                end = strong;
+            else if (allowed > 0)
+                end = allowed;
+        }
+        size_t last = end;
+        while (last > start && cls[last - 1] == BreakClass::Space) --last;
+        lines.push_back(span(start, last));
+        start = end;
+    }
+    return lines;
+}
+
 float addText(Mask& m, std::u8string_view text, float x, float baseline, float pixelHeight, Face face,
               float italic, float letterSpacing) {
     const FontData& f = fontData(face);

@@ -106,6 +106,14 @@ float addText(Mask& m, std::u8string_view text, float x, float baseline, float p
               Face face = Face::PGothic, float italic = 0.0f, float letterSpacing = 0.0f);
 float textWidth(std::u8string_view text, float pixelHeight, Face face = Face::PGothic,
                 float letterSpacing = 0.0f);
+// Splits UTF-8 text into at most maxLines lines no wider than `width` at that height, breaking as
+// the game's menus do: never between two characters of one word (hiragana with hiragana, katakana
+// with katakana and the long-vowel mark, letters and digits together), before a closing mark or
+// after an opening one, and after a comma or stop when the rest then fits the lines left. A word
+// longer than a line is cut after its last character that fits; spaces at a break are dropped;
+// what does not fit the lines is left out.
+std::vector<std::u8string_view> wrapLines(std::u8string_view text, float pixelHeight, float width, int maxLines,
+                                          Face face = Face::PGothic);
 // Ascent of the face at that height (baseline minus the top of tall glyphs).
 float textAscent(float pixelHeight, Face face = Face::PGothic);
 
