@@ -16,7 +16,7 @@
 #include "support/test_support.h"
 
 namespace {
-constexpr int KEYS[] = {VK_RETURN, VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'C', 'X', 'P'};
+constexpr int KEYS[] = {VK_RETURN, VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'C', 'X', 'P', VK_SPACE, VK_COMMA, VK_PERIOD};
 
 // One button per function: confirm A, cancel B, left, right, up, down on the d-pad, shift up and
 // down on the shoulders, pause on start.
@@ -53,6 +53,9 @@ protected:
             case VK_RIGHT: return ">";
             case VK_UP: return "^";
             case VK_DOWN: return "v";
+            case VK_SPACE: return "_";
+            case VK_COMMA: return ",";
+            case VK_PERIOD: return ".";
         }
         return std::string(1, char(k));
     }
@@ -65,7 +68,7 @@ TEST_F(Pad, ButtonsByScene) {
         const char* what;
         int scene, finished, gpRound, notice;
         int pad;
-        const char* keys;  // in the order of KEYS: Enter, Back, <, >, ^, v, C, X, P
+        const char* keys;  // in the order of KEYS: Enter, Back, <, >, ^, v, C, X, P, Space _, comma, period
     };
     const Case cases[] = {
         {"menu: confirm", SCENE_MAIN_MENU, 0, 0, 0, A, "E"},
@@ -87,6 +90,13 @@ TEST_F(Pad, ButtonsByScene) {
         {"notice: cursor, shift and pause buttons are silent", 2, 0, 0, 1,
          PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN | RSHOULDER | LSHOULDER | START, ""},
         {"notice state 0 or below shows no notice", SCENE_CLASS_SELECT, 0, 0, -3, PAD_LEFT | START, "<P"},
+        {"replay: pause", SCENE_REPLAY, 0, 0, 0, START, "_"},
+        {"replay: shift buttons step a frame back and on", SCENE_REPLAY, 0, 0, 0, LSHOULDER, ","},
+        {"replay: the shift up button steps on", SCENE_REPLAY, 0, 0, 0, RSHOULDER, "."},
+        {"replay: cursor buttons jump and change the speed", SCENE_REPLAY, 0, 0, 0,
+         PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_DOWN, "<>^v"},
+        {"replay: cancel leaves, confirm is Enter", SCENE_REPLAY, 0, 0, 0, A | B, "EB"},
+        {"replay list: a menu like any other", SCENE_REPLAY_LIST, 0, 0, 0, START | RSHOULDER, "^P"},
     };
     game.playerCar = 11;  // the Grand Prix seat: the player's car need not be car 0
     for (const Case& c : cases) {

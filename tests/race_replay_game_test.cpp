@@ -13,11 +13,13 @@
 #include "app/app.h"
 #include "data/codes.h"
 #include "data/game_state.h"
+#include "data/pad_layout.h"
 #include "data/progress.h"
 #include "data/race_state.h"
 #include "data/replay_file.h"
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
+#include "engine/platform.h"
 #include "race/race.h"
 #include "race/replay.h"
 #include "race/replay_files.h"
@@ -232,6 +234,96 @@ TEST_F(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
     EXPECT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
     EXPECT_EQ(replayPlayer.active, 0);
     EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
+}
+
+// One dispatcher frame with the pad's buttons down, then one with them up.
+void padTap(int buttons) {
+    platformFakePad(1, buttons);
+    ASSERT_EQ(dispatchScene(), 0);
+    platformFakePad(1, 0);
+    ASSERT_EQ(dispatchScene(), 0);
+}
+
+// With the pad in use, the replay is watched with its buttons: Start pauses, the shift buttons step
+// one frame on and back, right and left jump 10 s, up and down change the speed, and the help line
+// names those buttons. The race was driven on the keyboard and retired with Esc and Enter: it is
+// played back with its own key meanings (the pad's would not retire) to the recorded end, and the
+// player's own pad setting is kept.
+TEST_F(GameReplays, ThePadWatchesAReplayAndTheRaceKeepsItsOwnKeys) {
+    const std::string last = home + "/data/zk/" + LAST_REPLAY_NAME;
+    {
+        KeyPilot pilot;
+        pilot.retireAt = 1000;
+        RunnerOptions rec;
+        rec.course = 1;
+        rec.laps = 1;
+        rec.seed = 6;
+        rec.frameLimit = 1500;
+        rec.playerKeys = 1;
+        rec.beforeFrame = pressPilotKeys;
+        rec.beforeFrameContext = &pilot;
+        rec.record = last.c_str();
+        ASSERT_EQ(runRace(rec).recorded, 1);
+    }
+    Replay recorded;
+    ASSERT_EQ(readReplayFile(last.c_str(), recorded, nullptr), 1);
+    ASSERT_EQ(recorded.header.useGamepad, 0);
+    ASSERT_GT(recorded.header.frames, 1000);
+    resetProgress();
+    game.progress.useGamepad = 1;
+    const PlayerProgress before = game.progress;
+    E3DResetKeys();
+    game.sceneCode = SCENE_CLASS_SELECT;
+    game.sceneFrames = 0;
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_EQ(tap(VK_R), 0);
+    ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    padTap(PAD_A);
+    ASSERT_EQ(game.sceneCode, SCENE_REPLAY);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(dispatchScene(), 0);
+    bool help = false;
+    for (const E3DDrawnText& t : E3DLastFrame().texts)
+        help |= t.y == 576 && t.text.find(u8s(u8"Start:一時停止 十字←/十字→:10秒 LB/RB:1コマ 十字↑/十字↓:速さ")) == 0 &&
+                t.text.find(u8s(u8"B+LT:戻る")) != std::string::npos;
+    EXPECT_TRUE(help) << "the help line does not name the pad's buttons";
+
+    padTap(PAD_START);
+    ASSERT_EQ(replayPlayer.paused, 1);
+    const long at = playbackFrame();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(dispatchScene(), 0);
+    EXPECT_EQ(playbackFrame(), at);
+    struct Press {
+        const char* what;
+        int button;
+        long frame;
+        int speed;
+    } presses[] = {
+        {"shift up: a frame on", PAD_RB, at + 1, NORMAL_SPEED},
+        {"shift down: a frame back", PAD_LB, at, NORMAL_SPEED},
+        {"right: 10 s on", PAD_DPAD_RIGHT, at + 600, NORMAL_SPEED},
+        {"left: 10 s back", PAD_DPAD_LEFT, at, NORMAL_SPEED},
+        {"up: faster", PAD_DPAD_UP, at, NORMAL_SPEED + 1},
+        {"down: slower", PAD_DPAD_DOWN, at, NORMAL_SPEED},
+        {"down again: slower still", PAD_DPAD_DOWN, at, NORMAL_SPEED - 1},
+        {"up again: the normal speed", PAD_DPAD_UP, at, NORMAL_SPEED},
+    };
+    for (const Press& p : presses) {
+        padTap(p.button);
+        EXPECT_EQ(playbackFrame(), p.frame) << p.what;
+        EXPECT_EQ(replayPlayer.speed, p.speed) << p.what;
+        EXPECT_EQ(replayPlayer.paused, 1) << p.what;
+    }
+    padTap(PAD_START);
+    EXPECT_EQ(replayPlayer.paused, 0);
+    for (int i = 0; i < 2000 && playbackFrame() < playbackLength(); ++i) ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_EQ(playbackFrame(), recorded.header.frames);
+    EXPECT_EQ(race.playerRetired, 1) << "the recorded Esc and Enter did not retire the player in the replay";
+    EXPECT_EQ(raceStateDigest(), recorded.header.finalDigest);
+    padTap(PAD_B);
+    EXPECT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+    EXPECT_EQ(std::memcmp(&before, &game.progress, sizeof before), 0);
+    platformFakePad(0, 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ int readInput() {
     if (game.joypadCount == 0 || game.progress.useGamepad != 1) return 1;
 
     const int pad = platformPadState(1);
-    const bool inRace = game.sceneCode == SCENE_RACE;
+    const bool inRace = game.sceneCode == SCENE_RACE, watching = game.sceneCode == SCENE_REPLAY;
     int masks[PAD_BUTTON_SLOTS];  // unassigned slots act on the standard layout's buttons
     for (int slot = 0; slot < PAD_BUTTON_SLOTS; ++slot) masks[slot] = padSlotMask(game.progress, slot);
     auto held = [pad](int mask) { return (pad & mask) != 0; };
@@ -49,16 +49,24 @@ int readInput() {
             if (held(masks[4])) mapOnto(masks[4], VK_UP);
             if (held(masks[5])) mapOnto(masks[5], VK_DOWN);
         }
-        // Shift buttons: a fresh press reads as the first frame even when the key was held.
-        if (held(masks[6])) {
-            game.keyCount[VK_UP] = 1;
-            mapOnto(masks[6], VK_UP);
+        if (watching) {
+            // Watching a replay the shift buttons step one frame on and back, the pause button
+            // pauses; the cursor buttons jump and change the speed, cancel leaves, as the keys do.
+            if (held(masks[6])) mapOnto(masks[6], VK_PERIOD);
+            if (held(masks[7])) mapOnto(masks[7], VK_COMMA);
+            if (held(masks[8])) mapOnto(masks[8], VK_SPACE);
+        } else {
+            // Shift buttons: a fresh press reads as the first frame even when the key was held.
+            if (held(masks[6])) {
+                game.keyCount[VK_UP] = 1;
+                mapOnto(masks[6], VK_UP);
+            }
+            if (held(masks[7])) {
+                game.keyCount[VK_DOWN] = 1;
+                mapOnto(masks[7], VK_DOWN);
+            }
+            if (held(masks[8])) mapOnto(masks[8], VK_P);
         }
-        if (held(masks[7])) {
-            game.keyCount[VK_DOWN] = 1;
-            mapOnto(masks[7], VK_DOWN);
-        }
-        if (held(masks[8])) mapOnto(masks[8], VK_P);
     }
     game.padPrevious = pad;
     return 1;

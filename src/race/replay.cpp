@@ -255,6 +255,8 @@ int setUpReplayRace(const Replay& r, const char* name, std::string* message) {
     return 1;
 }
 
+int playersOwnGamepad() { return kept.held ? kept.progress.useGamepad : game.progress.useGamepad; }
+
 void endReplayRace() {
     stopReplaySession();
     tearDownRace();

@@ -47,5 +47,7 @@ uint64_t raceStateDigest();
 // set-up fails, 0 with a message naming `name` (the race is then abandoned and the progress put
 // back). 1 when the race stands ready at its first frame.
 int setUpReplayRace(const Replay& r, const char* name, std::string* message);
+// The player's own gamepad setting (1 on), also while a played race has lent the replay's.
+int playersOwnGamepad();
 // Tears a played race down and puts the player's own progress back, whatever the race booked.
 void endReplayRace();

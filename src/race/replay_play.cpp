@@ -56,6 +56,8 @@ void beginPlayback() {
     replayPlayer.active = 1;
     replayPlayer.snapshots.reserve(size_t(std::min<long>(playbackLength() / SNAPSHOT_FRAMES + 1, SNAPSHOT_CAP)));
     replayPlayer.snapshots.push_back(takeSnapshot());
+    // The viewer's own pad setting between the race frames: the input and the help line read it.
+    game.progress.useGamepad = playersOwnGamepad();
 }
 
 void endPlayback() { replayPlayer = ReplayPlayer{}; }
@@ -67,6 +69,9 @@ void playbackStep(int presentation) {
     if (replaySession.frame >= playbackLength()) return;
     const SimOptions kept = simOptions;
     simOptions.presentation = presentation;
+    // The race's own keys mean what they meant as it was driven: its pause keys follow its setting.
+    const int viewerPad = game.progress.useGamepad;
+    game.progress.useGamepad = replaySession.played.header.useGamepad;
     race.raceFrame += 1;
     if (presentation) {
         E3DSet3DSoundListenerMovement(-1);
@@ -76,6 +81,7 @@ void playbackStep(int presentation) {
     if (presentation) raceCameraStep();
     raceRulesStep();
     simOptions = kept;
+    game.progress.useGamepad = viewerPad;
     // The rules' request to leave belongs to the race as it was driven; the replay goes on.
     ReplayPlayer& p = replayPlayer;
     const long f = replaySession.frame;

@@ -8,6 +8,7 @@
 
 #include "data/codes.h"
 #include "data/game_state.h"
+#include "data/pad_layout.h"
 #include "data/race_state.h"
 #include "data/replay_file.h"
 #include "engine/e3d.h"
@@ -79,6 +80,20 @@ void clockText(char* buf, int size, long frames) {
     std::snprintf(buf, size_t(size), "%ld:%02ld.%02ld", cs / 6000, (cs / 100) % 60, cs % 100);
 }
 
+// The viewer's keys, or while the pad is in use its buttons as the player assigned them (the input
+// folds them into the keys): pause, the 10 s jumps, the frame steps, the speeds and leaving.
+void helpLine(char* buf, int size) {
+    if (game.progress.useGamepad != 1) {
+        std::snprintf(buf, size_t(size), "Space:一時停止 ←→:10秒 ,.:1コマ ↑↓:速さ 1-5:カメラ BackSpace:戻る");
+        return;
+    }
+    // Slots: 1 cancel, 2 left, 3 right, 4 up, 5 down, 6 shift up, 7 shift down, 8 pause.
+    char names[9][64];
+    for (int slot = 1; slot < 9; ++slot) padMaskNames(padSlotMask(game.progress, slot), names[slot], sizeof names[slot]);
+    std::snprintf(buf, size_t(size), "%s:一時停止 %s/%s:10秒 %s/%s:1コマ %s/%s:速さ 1-5:カメラ %s:戻る", names[8],
+                  names[2], names[3], names[7], names[6], names[4], names[5], names[1]);
+}
+
 // The bar: how far the replay stands, its time and length, the speed, and the keys.
 int drawReplayBar() {
     const long now = playbackFrame(), all = playbackLength();
@@ -92,8 +107,9 @@ int drawReplayBar() {
     std::snprintf(line, sizeof line, "リプレイ %s %s / %s  x%s%s", bar.c_str(), t1, t2,
                   playbackSpeedName(replayPlayer.speed), replayPlayer.paused ? "  一時停止" : "");
     if (drawText(game.fonts.fontSmall, 20.0f, 556.0f, line, WHITE)) return 1;
-    return drawText(game.fonts.fontSmall, 20.0f, 576.0f,
-                        "Space:一時停止 ←→:10秒 ,.:1コマ ↑↓:速さ 1-5:カメラ BackSpace:戻る", WHITE);
+    char help[400];
+    helpLine(help, sizeof help);
+    return drawText(game.fonts.fontSmall, 20.0f, 576.0f, help, WHITE);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void requestReplay(const char* path, int returnScene, int returnCursor);
 // Scene 102: the replay's race simulated again from its keys and drawn with the race cameras
 // (camera keys 1..5): Space pauses, Left and Right jump 10 s back and on, comma and period step
 // one frame back and on (pausing), Up and Down change the speed (1/4, 1/2, 1, 2, 4), Backspace
-// leaves. A bar at the bottom shows the replay time. A file that cannot be played goes back to
+// leaves; with the pad in use its pause button pauses, the shift buttons step, the cursor buttons
+// jump and change the speed and cancel leaves, and the help line names those buttons. A bar at the bottom shows the replay time. A file that cannot be played goes back to
 // the scene it came from with the reason in replayRequest.message.
 int replaySceneFrame();
 // Scene 11: the player's replays, last.zkr first, then the kept ones newest first; Enter plays the
