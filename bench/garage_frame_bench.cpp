@@ -18,6 +18,7 @@
 #include "engine/e3d.h"
 #include "engine/e3d_headless.h"
 #include "cli_args.h"
+#include "support/scene_entry.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-void enter(int scene) {
-    game.sceneCode = scene;
-    game.sceneFrames = 0;
-    game.menuCursor = 1;
-    game.menuSubCursor = 0;
-    game.menuConfirm = 0;
 }
 
 void runTo(int frames) {
@@ -96,7 +89,7 @@ int main(int argc, char** argv) {
                   {SCENE_BODY_SELECTION, 150, "body selection (10001), after the fade"},
                   {SCENE_FREE_RUN_CARS, 150, "preset selection (20001), after the fade"}};
     for (const auto& s : scenes) {
-        enter(s.scene);
+        enterScene(s.scene);
         const double t0 = nowMs();
         dispatchScene();  // the set-up frame loads the display car
         std::printf("%-44s %8.3f ms\n", (std::string(s.name) + ": set-up frame").c_str(), nowMs() - t0);
@@ -106,7 +99,7 @@ int main(int argc, char** argv) {
         if (game.sceneCode == s.scene) tap(VK_RETURN);  // the selections ask first
     }
 
-    enter(SCENE_PAINT_SHOP);
+    enterScene(SCENE_PAINT_SHOP);
     runTo(25);
     tap(VK_DOWN);  // the red row
     E3DFeedKey(VK_LEFT, 1);  // from white down: the red channel changes on every frame
@@ -114,7 +107,7 @@ int main(int argc, char** argv) {
     E3DFeedKey(VK_LEFT, 0);
     tap(VK_BACK);
 
-    enter(SCENE_CUSTOMIZE);
+    enterScene(SCENE_CUSTOMIZE);
     runTo(25);
     double total = 0;
     for (int i = 0; i < 50; ++i) {

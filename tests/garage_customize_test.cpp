@@ -13,7 +13,7 @@ class Customize : public GarageScenes {
 protected:
     void SetUp() override {
         GarageScenes::SetUp();
-        enter(SCENE_CUSTOMIZE);
+        enterScene(SCENE_CUSTOMIZE);
     }
     void openCategory(int category) {
         runTo(21);

@@ -24,6 +24,7 @@
 #include "engine/platform.h"
 #include "garage/garage.h"
 #include "raceorg_fixture.h"
+#include "support/scene_entry.h"
 #include "support/test_support.h"
 
 namespace garagetest {
@@ -171,15 +172,6 @@ protected:
         const std::string wav = root + "se/menu.wav";
         for (int n = 1; n <= 8; ++n) ASSERT_EQ(E3DLoadSound(wav.c_str(), 0, 0, 1, &a.se[n]), 0);
         ASSERT_EQ(E3DLoadSound(wav.c_str(), 0, 0, 1, &a.bgm), 0);
-    }
-
-    // Enters a scene as the scene before it would.
-    void enter(int scene, int menuCursor = 1) {
-        game.sceneCode = scene;
-        game.sceneFrames = 0;
-        game.menuCursor = menuCursor;
-        game.menuSubCursor = 0;
-        game.menuConfirm = 0;
     }
 
     // One dispatcher frame; returns the menu sounds it started, bit n for s<n>.

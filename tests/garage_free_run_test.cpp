@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(FreeRun, FromTheTitleThroughARaceAndBack) {
-    enter(SCENE_TITLE);
+    enterScene(SCENE_TITLE);
     game.menuStamp = 0;
     runTo(30);
     tap(VK_RETURN);  // the title's menu

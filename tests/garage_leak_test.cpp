@@ -26,7 +26,7 @@ class GarageLeak : public GarageScenes {
 protected:
     // One visit of a scene with the actions that rebuild its car; returns the scene it left for.
     int visit(int scene, int round) {
-        enter(scene);
+        enterScene(scene);
         switch (scene) {
             case SCENE_PARTS_SHOP:  // a candidate body, a category change, a purchase
                 runTo(21);
@@ -103,9 +103,9 @@ TEST_F(GarageLeak, HundredVisitsLeaveNothingBehind) {
 TEST_F(GarageLeak, AVisitLeftOpenIsFreedByTheNext) {
     for (int scene : {SCENE_PARTS_SHOP, SCENE_CUSTOMIZE, SCENE_PAINT_SHOP, SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS}) {
         SCOPED_TRACE(scene);
-        enter(scene);
+        enterScene(scene);
         runTo(25);
-        enter(scene == SCENE_PARTS_SHOP ? SCENE_CUSTOMIZE : SCENE_PARTS_SHOP);
+        enterScene(scene == SCENE_PARTS_SHOP ? SCENE_CUSTOMIZE : SCENE_PARTS_SHOP);
         runTo(21);
         tap(VK_BACK);
         EXPECT_EQ(live(), liveAtStart);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         GarageScenes::SetUp();
         setPaint(1, 0, 100, 150, 200);
-        enter(SCENE_PAINT_SHOP);
+        enterScene(SCENE_PAINT_SHOP);
     }
     static void setPaint(int body, int type, int r, int g, int b) {
         PlayerProgress& p = game.progress;
@@ -58,7 +58,7 @@ TEST_F(PaintShop, LeavingWithoutPayingRestoresThePaint) {
         setPaint(2, 0, 100, 150, 200);
         game.progress.currentCar = 2;
         game.progress.ownedCars[2] = 1;
-        enter(SCENE_PAINT_SHOP);
+        enterScene(SCENE_PAINT_SHOP);
         toRow(1);
         hold(VK_RIGHT, 40);
         toRow(3);
@@ -112,7 +112,7 @@ TEST_F(PaintShop, PricesGoByThePaintTypeBought) {
         setPaint(2, c.startType, 10, 20, 30);
         game.progress.currentCar = 2;
         game.progress.gold = c.gold;
-        enter(SCENE_PAINT_SHOP);
+        enterScene(SCENE_PAINT_SHOP);
         toRow(c.row);
         tap(c.key);
         EXPECT_EQ(pay(), c.sound);
@@ -124,7 +124,7 @@ TEST_F(PaintShop, PricesGoByThePaintTypeBought) {
 
 TEST_F(PaintShop, ChannelsStopAtTheirLimitsAndSpeedUpAfter30Frames) {
     setPaint(1, 0, 0, 254, 100);
-    enter(SCENE_PAINT_SHOP);
+    enterScene(SCENE_PAINT_SHOP);
     toRow(1);
     hold(VK_LEFT, 10);
     EXPECT_EQ(paintOf(1).red, 0);
@@ -163,7 +163,7 @@ TEST_F(PaintShop, EditsShowOnTheCarAtOnce) {
 TEST_F(PaintShop, SpecialPaintIsDrawnUntintedButKeepsTheChannels) {
     setPaint(2, 0, 10, 20, 30);
     game.progress.currentCar = 2;
-    enter(SCENE_PAINT_SHOP);
+    enterScene(SCENE_PAINT_SHOP);
     toRow(0);
     EXPECT_EQ(tap(VK_RIGHT), se(SE_CATEGORY));
     frame();

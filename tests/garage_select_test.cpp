@@ -53,7 +53,7 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
         SCOPED_TRACE(choice);
         resetProgress();
         game.carRank = -1;
-        enter(SCENE_FREE_RUN_CARS);
+        enterScene(SCENE_FREE_RUN_CARS);
         runTo(101);
         taps(VK_DOWN, choice);
         EXPECT_EQ(displayCar().bodyId, presets[choice].body);
@@ -74,7 +74,7 @@ TEST_F(CarSelection, PresetsGiveTheirCars) {
 }
 
 TEST_F(CarSelection, PresetStatPanelShowsTheEquippedBarsFromFrame101) {
-    enter(SCENE_FREE_RUN_CARS);
+    enterScene(SCENE_FREE_RUN_CARS);
     runTo(100);
     EXPECT_TRUE(spritesNamed("bar.png").empty());
     EXPECT_EQ(text(u8s(u8"加速")), nullptr);
@@ -95,7 +95,7 @@ TEST_F(CarSelection, PresetStatPanelShowsTheEquippedBarsFromFrame101) {
 }
 
 TEST_F(CarSelection, BodySelectionShowsNoPanelOrDescription) {
-    enter(SCENE_BODY_SELECTION);
+    enterScene(SCENE_BODY_SELECTION);
     runTo(101);
     EXPECT_TRUE(spritesNamed("bar.png").empty());
     EXPECT_EQ(text(u8s(u8"加速")), nullptr);
@@ -110,7 +110,7 @@ TEST_F(CarSelection, KeyThresholds) {
     } cases[] = {{SCENE_FREE_RUN_CARS, 101}, {SCENE_BODY_SELECTION, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        enter(c.scene);
+        enterScene(c.scene);
         while (game.sceneFrames < 20) {
             tap(VK_DOWN);
             tap(VK_RETURN);
@@ -129,7 +129,7 @@ TEST_F(CarSelection, KeyThresholds) {
 }
 
 TEST_F(CarSelection, EnterWaitsWhileAPadButtonIsBeingAssigned) {
-    enter(SCENE_BODY_SELECTION);
+    enterScene(SCENE_BODY_SELECTION);
     runTo(31);
     game.progress.padAssignWaiting = 1;
     tap(VK_RETURN);
@@ -140,7 +140,7 @@ TEST_F(CarSelection, EnterWaitsWhileAPadButtonIsBeingAssigned) {
 }
 
 TEST_F(CarSelection, CarStandsUntilFrame100ThenTurnsWithoutAJump) {
-    enter(SCENE_FREE_RUN_CARS);
+    enterScene(SCENE_FREE_RUN_CARS);
     const struct {
         int frame;
         float heading;
@@ -152,7 +152,7 @@ TEST_F(CarSelection, CarStandsUntilFrame100ThenTurnsWithoutAJump) {
 }
 
 TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
-    enter(SCENE_BODY_SELECTION);
+    enterScene(SCENE_BODY_SELECTION);
     const struct {
         int frame, alpha;
     } cases[] = {{1, 253}, {60, 155}, {149, 6}, {150, 0}};
@@ -177,7 +177,7 @@ TEST_F(CarSelection, FadeFromBlackAndTheFrozenQuestion) {
 }
 
 TEST_F(CarSelection, BackspaceTwiceReturnsToChoosing) {
-    enter(SCENE_FREE_RUN_CARS);
+    enterScene(SCENE_FREE_RUN_CARS);
     runTo(102);
     EXPECT_EQ(tap(VK_BACK), se(SE_BACK));
     EXPECT_EQ(game.menuConfirm, 3);
@@ -202,7 +202,7 @@ TEST_F(CarSelection, BackspaceTwiceReturnsToChoosing) {
 TEST_F(CarSelection, BackspaceThenEnterReturnsToTheTitle) {
     for (int scene : {SCENE_FREE_RUN_CARS, SCENE_BODY_SELECTION}) {
         SCOPED_TRACE(scene);
-        enter(scene);
+        enterScene(scene);
         runTo(102);
         tap(VK_DOWN);
         tap(VK_BACK);
@@ -217,7 +217,7 @@ TEST_F(CarSelection, BackspaceThenEnterReturnsToTheTitle) {
 }
 
 TEST_F(CarSelection, BodyCursorMovesDuringTheQuestionAndEnterTakesTheNewChoice) {
-    enter(SCENE_BODY_SELECTION);
+    enterScene(SCENE_BODY_SELECTION);
     runTo(101);
     tap(VK_RETURN);
     EXPECT_EQ(game.menuConfirm, 1);
@@ -238,7 +238,7 @@ TEST_F(CarSelection, ChosenBodyIsOwnedAndPainted) {
         SCOPED_TRACE(choice);
         resetProgress();
         const PlayerProgress before = game.progress;
-        enter(SCENE_BODY_SELECTION);
+        enterScene(SCENE_BODY_SELECTION);
         runTo(31);
         taps(VK_DOWN, choice);
         tap(VK_RETURN);
@@ -265,11 +265,11 @@ TEST_F(CarSelection, ChosenBodyIsOwnedAndPainted) {
 
 TEST_F(CarSelection, PresetSelectionPlaysTheMenuMusic) {
     int playing = 0;
-    enter(SCENE_BODY_SELECTION);
+    enterScene(SCENE_BODY_SELECTION);
     frame();
     E3DIsSoundPlaying(game.assets.bgm, &playing);
     EXPECT_EQ(playing, 0);
-    enter(SCENE_FREE_RUN_CARS);
+    enterScene(SCENE_FREE_RUN_CARS);
     frame();
     E3DIsSoundPlaying(game.assets.bgm, &playing);
     EXPECT_EQ(playing, 1);

@@ -14,7 +14,7 @@ class PartsShop : public GarageScenes {
 protected:
     void SetUp() override {
         GarageScenes::SetUp();
-        enter(SCENE_PARTS_SHOP);
+        enterScene(SCENE_PARTS_SHOP);
     }
     // Opens the shop on a category, past the first 20 frames.
     void openCategory(int category) {
@@ -137,7 +137,7 @@ TEST_F(PartsShop, ListsFollowTheClassProgress) {
         game.progress.classBGrade = c.p.b;
         game.progress.classAGrade = c.p.a;
         game.progress.gpWins = c.p.gp;
-        enter(SCENE_PARTS_SHOP, c.category);
+        enterScene(SCENE_PARTS_SHOP, c.category);
         frame();
         garage_ui::ItemList list;
         garage_ui::buildShopList(c.category, &list);
@@ -155,7 +155,7 @@ TEST_F(PartsShop, ListsFollowTheClassProgress) {
 TEST_F(PartsShop, AnItemNotListedOrOwnedStaysOffTheList) {
     game.shopListed.engines[3] = 0;
     game.progress.ownedEngines[4] = 1;
-    enter(SCENE_PARTS_SHOP, 2);
+    enterScene(SCENE_PARTS_SHOP, 2);
     frame();
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{partRow(catalog.engines[0]), partRow(catalog.engines[2]),
                                                      partRow(catalog.engines[5])}));
@@ -328,7 +328,7 @@ TEST_F(PartsShop, BodyPurchaseCosts500) {
 TEST_F(PartsShop, KeysInTheFirst20FramesDoNothing) {
     for (int key : {VK_RIGHT, VK_DOWN, VK_RETURN, VK_BACK}) {
         SCOPED_TRACE(key);
-        enter(SCENE_PARTS_SHOP);
+        enterScene(SCENE_PARTS_SHOP);
         while (game.sceneFrames < 20) EXPECT_EQ(tap(key), 0);
         EXPECT_EQ(game.sceneCode, SCENE_PARTS_SHOP);
         EXPECT_EQ(game.menuCursor, 1);
@@ -339,7 +339,7 @@ TEST_F(PartsShop, KeysInTheFirst20FramesDoNothing) {
         EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     }
     // Held from before the scene, a key never counts as a press.
-    enter(SCENE_PARTS_SHOP);
+    enterScene(SCENE_PARTS_SHOP);
     E3DFeedKey(VK_RIGHT, 1);
     runTo(40);
     EXPECT_EQ(game.menuCursor, 1);

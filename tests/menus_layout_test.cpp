@@ -41,6 +41,7 @@
 #include "race/replay_files.h"
 #include "race_org/race_org.h"
 #include "support/key_pilot.h"
+#include "support/scene_entry.h"
 #include "support/test_support.h"
 
 namespace {
@@ -150,11 +151,7 @@ protected:
     }
 
     static void enter(int scene, int cursor) {
-        game.sceneCode = scene;
-        game.sceneFrames = 0;
-        game.menuCursor = cursor;
-        game.menuSubCursor = 0;
-        game.menuConfirm = 0;
+        enterScene(scene, cursor);
         game.menuStamp = 0;
     }
     static void runTo(int frames) {

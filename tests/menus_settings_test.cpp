@@ -11,6 +11,7 @@
 #include "data/save_file.h"
 #include "data/user_folders.h"
 #include "menus_fixture.h"
+#include "support/scene_entry.h"
 
 using namespace menutest;
 
@@ -20,15 +21,7 @@ class Settings : public MenuScenes {
 protected:
     void SetUp() override {
         MenuScenes::SetUp();
-        enter(SCENE_SETTINGS_FROM_MENU);
-    }
-    // Enters the settings as the main menu or the title leaves them: page 1, item 0.
-    void enter(int code) {
-        game.sceneCode = code;
-        game.sceneFrames = 0;
-        game.menuCursor = 1;
-        game.menuSubCursor = 0;
-        game.menuConfirm = 0;
+        enterScene(SCENE_SETTINGS_FROM_MENU);
     }
     // To the gamepad page with a pad connected, keys accepted.
     void openGamepadPage() {
@@ -57,7 +50,7 @@ TEST_F(Settings, BackLeadsToTheMainMenuSettingsTabOrToTheTitle) {
     const Case cases[] = {{1001, false, 1, 5}, {1002, false, 0, 0}, {1001, true, 1, 5}, {1002, true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.viaItem ? " via もどる" : " via Backspace"));
-        enter(c.code);
+        enterScene(c.code);
         game.menuStamp = 1;
         runTo(31);
         if (c.viaItem) {
@@ -208,7 +201,7 @@ TEST_F(Settings, FailedSaveOrLoadIsNotShownAsDone) {
             held = platformTryLock("savedata.zkf.lock");  // another copy of the game is saving
             ASSERT_GE(held, 0);
         }
-        enter(SCENE_SETTINGS_FROM_MENU);
+        enterScene(SCENE_SETTINGS_FROM_MENU);
         runTo(31);
         for (int i = 0; i < c.item; ++i) tap(VK_DOWN);
         ASSERT_EQ(tap(VK_RETURN), se(SE_DECIDE));
@@ -340,7 +333,7 @@ TEST_F(Settings, SlotsTakeTheHeldButtonAndChords) {
 }
 
 TEST_F(Settings, EnteringFromTheTitleShowsNoStaleDone) {
-    enter(SCENE_SETTINGS_FROM_TITLE);
+    enterScene(SCENE_SETTINGS_FROM_TITLE);
     game.menuStamp = 1;  // the title keeps its menu open with this
     frame();
     EXPECT_EQ(text(u8s(u8"完了！")), nullptr);

@@ -21,6 +21,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "scene_window.h"
+#include "support/scene_entry.h"
 #include "shots.h"
 #include "cli_args.h"
 
@@ -36,14 +37,6 @@ void tap(int key) {
     frame();
     E3DFeedKey(key, 0);
     frame();
-}
-
-void enter(int scene) {
-    game.sceneCode = scene;
-    game.sceneFrames = 0;
-    game.menuCursor = 1;
-    game.menuSubCursor = 0;
-    game.menuConfirm = 0;
 }
 
 int live() {
@@ -97,7 +90,7 @@ void sceneShot(const std::string& name, const std::string& what) {
 }
 
 void visitSelection(int scene, const char* name, int start) {
-    enter(scene);
+    enterScene(scene);
     frame();
     const std::string first = shoot(std::string(name) + "_frame1");
     check(meanBrightness(first) < 8, std::string(name) + ": frame 1 is still black under the fade");
@@ -113,7 +106,7 @@ void visitSelection(int scene, const char* name, int start) {
 }
 
 void visitShop(int start) {
-    enter(SCENE_PARTS_SHOP);
+    enterScene(SCENE_PARTS_SHOP);
     runTo(30);
     tap(VK_DOWN);  // a candidate body
     tap(VK_RIGHT);  // engines: candidate bars
@@ -124,7 +117,7 @@ void visitShop(int start) {
 }
 
 void visitCustomize(int start) {
-    enter(SCENE_CUSTOMIZE);
+    enterScene(SCENE_CUSTOMIZE);
     runTo(80);
     sceneShot("customize", "customize: the owned body and its stat bars");
     tap(VK_BACK);
@@ -137,7 +130,7 @@ std::string visitPaint(const char* name, int r, int g, int b, int start) {
     p.paintRed[p.currentCar] = r;
     p.paintGreen[p.currentCar] = g;
     p.paintBlue[p.currentCar] = b;
-    enter(SCENE_PAINT_SHOP);
+    enterScene(SCENE_PAINT_SHOP);
     runTo(60);
     sceneShot(name, std::string(name) + ": the paint shop");
     tap(VK_BACK);

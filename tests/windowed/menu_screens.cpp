@@ -23,6 +23,7 @@
 #include "engine/e3d_headless.h"
 #include "engine/platform.h"
 #include "scene_window.h"
+#include "support/scene_entry.h"
 #include "shots.h"
 #include "cli_args.h"
 
@@ -50,11 +51,7 @@ void tap(int key) {
 }
 
 void enter(int scene, int cursor = 1) {
-    game.sceneCode = scene;
-    game.sceneFrames = 0;
-    game.menuCursor = cursor;
-    game.menuSubCursor = 0;
-    game.menuConfirm = 0;
+    enterScene(scene, cursor);
     game.menuStamp = 0;
 }
 
