@@ -94,19 +94,28 @@ bool rendererIsSoftware(const char* name) {
 
 bool glRendererActive() { return g_gl.context != nullptr; }
 
-// The largest whole multiple of the picture, at most wanted, whose window (with its frame) fits
-// the desktop's usable area (without panels and docks) of the window's display; at least 1.
-static int windowScaleThatFits(SDL_Window* window, int wanted) {
+// The window's client size for a picture wanted times as large: the largest whole multiple, at
+// most wanted, whose window (with its frame) fits the desktop's usable area (without panels and
+// docks) of the window's display; on a desktop too small for the picture itself, the largest size
+// of the picture's shape that fits. The wanted size when the desktop cannot be asked.
+static void windowSizeThatFits(SDL_Window* window, int wanted, int* w, int* h) {
+    *w = SCREEN_W * wanted;
+    *h = SCREEN_H * wanted;
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect usable{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-        return wanted;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
     int scale = wanted;
-    while (scale > 1 && (SCREEN_W * scale + left + right > usable.w || SCREEN_H * scale + top + bottom > usable.h))
-        --scale;
-    return scale;
+    while (scale > 1 && (SCREEN_W * scale > roomW || SCREEN_H * scale > roomH)) --scale;
+    *w = SCREEN_W * scale;
+    *h = SCREEN_H * scale;
+    if (*w <= roomW && *h <= roomH) return;
+    // Smaller than the picture: it is drawn scaled down into the whole window.
+    constexpr int SMALLEST_W = SCREEN_W / 5;
+    *w = std::max(SMALLEST_W, std::min(roomW, roomH * SCREEN_W / SCREEN_H));
+    *h = *w * SCREEN_H / SCREEN_W;
 }
 
 bool glRendererInit(void* sdlWindow, int screenMode) {
@@ -136,13 +145,20 @@ bool glRendererInit(void* sdlWindow, int screenMode) {
 
     if (screenMode == 1) {
         SDL_SetWindowFullscreen(g_gl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else if (screenMode >= 2 && screenMode <= 4) {
-        const int scale = windowScaleThatFits(g_gl.window, screenMode);
-        if (scale != screenMode)
-            std::printf("screen mode %d: the window is %d times the picture, the most the desktop has room for\n",
-                        screenMode, scale);
-        SDL_SetWindowSize(g_gl.window, SCREEN_W * scale, SCREEN_H * scale);
-        SDL_SetWindowPosition(g_gl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        // Modes 2 to 4 ask for a window two to four times the picture, every other one for the
+        // picture's own size; no window is made larger than the desktop.
+        const int wanted = screenMode >= 2 && screenMode <= 4 ? screenMode : 1;
+        int w = 0, h = 0;
+        windowSizeThatFits(g_gl.window, wanted, &w, &h);
+        if (w != SCREEN_W * wanted)
+            std::printf("screen mode %d: the window is %d x %d, the most the desktop has room for\n", screenMode, w, h);
+        int nowW = 0, nowH = 0;
+        SDL_GetWindowSize(g_gl.window, &nowW, &nowH);
+        if (w != nowW || h != nowH) {
+            SDL_SetWindowSize(g_gl.window, w, h);
+            SDL_SetWindowPosition(g_gl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
 
     GLuint vs = compile(GL_VERTEX_SHADER, kVertex2D), fs = compile(GL_FRAGMENT_SHADER, kFragment2D);
