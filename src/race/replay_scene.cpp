@@ -2,6 +2,7 @@
 // and the bar with the replay time.
 #include "race/replay_scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/pad_layout.h"
 #include "data/race_state.h"
 #include "data/replay_file.h"
+#include "data/text_helpers.h"
 #include "engine/e3d.h"
 #include "race/race.h"
 #include "race/race_draw.h"
@@ -106,9 +108,14 @@ int drawReplayBar() {
     clockText(t2, sizeof t2, all);
     std::snprintf(line, sizeof line, "リプレイ %s %s / %s  x%s%s", bar.c_str(), t1, t2,
                   playbackSpeedName(replayPlayer.speed), replayPlayer.paused ? "  一時停止" : "");
-    if (drawText(game.fonts.fontSmall, 20.0f, 556.0f, line, WHITE)) return 1;
     char help[400];
     helpLine(help, sizeof help);
+    // A dark backing under both lines, over the HUD's lower edge and its frame counter.
+    constexpr int FONT_SMALL_HEIGHT = 15;
+    const int width = std::max(fixedPitchTextWidth(line, FONT_SMALL_HEIGHT), fixedPitchTextWidth(help, FONT_SMALL_HEIGHT));
+    if (E3DBeginSprite() != 0 || ui::drawBacking(12.0f, 551.0f, 28.0f + float(width), 600.0f) != 0 || E3DEndSprite() != 0)
+        return 1;
+    if (drawText(game.fonts.fontSmall, 20.0f, 556.0f, line, WHITE)) return 1;
     return drawText(game.fonts.fontSmall, 20.0f, 576.0f, help, WHITE);
 }
 
