@@ -69,6 +69,23 @@ TEST(GhostSectors, ThirdsOfTheCheckpointLineEndOnTheFirstFrameThatReachesThem) {
     EXPECT_DOUBLE_EQ(armed.times[0], 0.9);
 }
 
+// Which frame of the kept lap is drawn: its own run-up from the start signal, waiting on the line
+// (its lap start, frame 100) until the player crosses it, then lap clock for lap clock.
+TEST(GhostSectors, TheGhostsLapRunsWithThePlayersFromTheLine) {
+    struct Case {
+        long frames, playerLapStart;
+        long drawn;
+    };
+    const Case cases[] = {
+        {1, -1, 0},      {50, -1, 49},    {101, -1, 100}, {180, -1, 100},  // the run-up, then waiting
+        {121, 120, 100}, {131, 120, 110},                                  // the player crossed late
+        {81, 80, 100},   {91, 80, 110},                                    // early: the ghost jumps to its line
+        {101, 100, 100}, {5000, 100, 4999},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ghostFrameIndex(c.frames, c.playerLapStart, 100), c.drawn) << c.frames << " " << c.playerLapStart;
+}
+
 TEST(GhostSectors, GapTextIsSignedToTheHundredth) {
     struct Case {
         double gap;

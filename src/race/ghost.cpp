@@ -78,6 +78,12 @@ int sectorClockStep(SectorClock& s, int coursePoint, int lapArmed, int last, dou
     return endedNow;
 }
 
+long ghostFrameIndex(long frames, long playerLapStart, long ghostLapStart) {
+    const long sinceStart = frames - 1;
+    if (playerLapStart < 0) return sinceStart < ghostLapStart ? sinceStart : ghostLapStart;
+    return ghostLapStart + (sinceStart - playerLapStart);
+}
+
 void formatGhostGap(char* buf, int size, double gap) {
     const long hundredths = std::lround(gap * 100.0);
     const long a = std::labs(hundredths);
@@ -172,9 +178,10 @@ int drawGhostCar(int scene) {
     const GhostRace& g = ghostRace;
     RaceCar& car = raceObjects.ghostCar;
     if (!g.shown || car.model <= 0 || g.best.frames.empty()) return 0;
-    // Frame for frame from the start signal: on the grid before it, gone once its lap is over.
-    if (g.frame > long(g.best.frames.size())) return 0;
-    const GhostPose& p = g.best.frames[size_t(g.frame > 0 ? g.frame - 1 : 0)];
+    // On the grid before the start signal, gone once its lap is over.
+    const long at = g.frame > 0 ? ghostFrameIndex(g.frame, g.lap.lapStartFrame, g.best.lapStartFrame) : 0;
+    if (at < 0 || at >= long(g.best.frames.size())) return 0;
+    const GhostPose& p = g.best.frames[size_t(at)];
     const RaceCar& viewed = raceCars[race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS ? race.viewCar : 0];
     const float dx = p.pos[0] - viewed.pos[0], dy = p.pos[1] - viewed.pos[1], dz = p.pos[2] - viewed.pos[2];
     const float near = std::sqrt(dx * dx + dy * dy + dz * dz) / FADE_DISTANCE;

@@ -1,8 +1,8 @@
 // Time attack against the ghost of the best lap: the player's car's pose recorded on every
 // simulated frame from the start signal to the finish, kept per course and car rank when the lap
 // beats the one kept (data/ghost_file.h); the kept lap drawn as a translucent car that touches
-// nothing, frame for frame from the start signal; and the gap to it at the end of each third of
-// the lap on the HUD. Nothing here writes the race record or the cars: the race runs the same with
+// nothing, its lap running with the player's from the line; and the gap to it at the end of each
+// third of the lap on the HUD. Nothing here writes the race record or the cars: the race runs the same with
 // and without a ghost.
 #pragma once
 
@@ -27,6 +27,12 @@ int sectorEndPoint(int k, int last);
 // in s.times, or 0. A sector ends on the first frame the car's checkpoint reaches its end point
 // (or the lap is armed); sectors passed in one frame all end on it, the last one returned.
 int sectorClockStep(SectorClock& s, int coursePoint, int lapArmed, int last, double lapClock);
+// The kept lap's frame to draw after `frames` simulated frames since the start signal (>= 1), the
+// player's lap having begun on frame `playerLapStart` (-1: not yet) and the kept lap on
+// `ghostLapStart`: until the player crosses the line the ghost runs its own run-up and waits on
+// the line; from then on both laps' clocks run together, so the ghost stands where the kept lap
+// was at the same lap time, the gap the HUD gives.
+long ghostFrameIndex(long frames, long playerLapStart, long ghostLapStart);
 // A gap in seconds as the HUD shows it: "+0.42" behind the ghost, "-0.42" ahead, " 0.00" level
 // (to the hundredth).
 void formatGhostGap(char* buf, int size, double gap);
