@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gl/gl_renderer.h"
+#include "engine/gl/gl_util.h"
 
 namespace e3d {
 
@@ -64,22 +65,6 @@ void main() {
     fragColour = t * vColour;
 }
 )";
-
-GLuint compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "GL shader: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -161,17 +146,8 @@ bool glRendererInit(void* sdlWindow, int screenMode) {
         }
     }
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex2D), fs = compile(GL_FRAGMENT_SHADER, kFragment2D);
-    if (!vs || !fs) return false;
-    g_gl.program = glCreateProgram();
-    glAttachShader(g_gl.program, vs);
-    glAttachShader(g_gl.program, fs);
-    glLinkProgram(g_gl.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(g_gl.program, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
+    g_gl.program = glBuildProgram(kVertex2D, kFragment2D, "2D");
+    if (!g_gl.program) return false;
     g_gl.uViewSize = glGetUniformLocation(g_gl.program, "uViewSize");
     g_gl.uAlphaOnly = glGetUniformLocation(g_gl.program, "uAlphaOnly");
     g_gl.uTex = glGetUniformLocation(g_gl.program, "uTex");
@@ -254,10 +230,7 @@ unsigned glMakeAlphaTexture(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, t);
     std::vector<uint8_t> zero(size_t(width) * size_t(height), 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glLinearClampTexture();
     return t;
 }
 
@@ -311,10 +284,7 @@ void glTargetInUse(unsigned tex) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glBindTexture(GL_TEXTURE_2D, u.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(u.internal), u.width, u.height, 0, GL_RGBA, u.type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glLinearClampTexture();
     glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, u.tex, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {

@@ -11,6 +11,8 @@ GLuint glBuildProgram(const char* vertex, const char* fragment, const char* what
 extern const char* const kFullScreenVertex;
 // Draws that triangle (a bound program expected).
 void glDrawFullScreen();
+// The bound 2D texture sampled linearly and clamped at its edges (no mipmaps).
+void glLinearClampTexture();
 // A texture (RGBA8) to copy a target into when a pass reads the target it writes.
 GLuint glScratchCopy(GLuint fbo, int width, int height, bool floatFormat);
 // The scene's FBO bound for drawing, viewport set.
