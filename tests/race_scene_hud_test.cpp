@@ -1,6 +1,7 @@
 // The gauge HUD and the racing text of the viewed car, checked on frozen race frames (the car's
 // values stay as the test sets them): speed digits, lap rows, needle, gauges, map dots.
 #include <cmath>
+#include <limits>
 
 #include "data/codes.h"
 #include "race_scene_fixture.h"
@@ -47,6 +48,8 @@ TEST_F(Hud, SpeedDigits) {
         {1000.1, {}},  // no digits at all from 1000 km/h on
         {1500.0, {}},
         {-42.0, {"m4@640", "m2@660"}},  // reversing shows the speed
+        {std::nan(""), {}},             // a car the physics lost: no digit, and no index from it
+        {-std::numeric_limits<double>::infinity(), {}},
     };
     for (const Case& k : cases) {
         viewed().speed = float(k.kmh / 3.6);
