@@ -42,6 +42,24 @@ int tap(int key) {
     return rc;
 }
 
+// A one-lap race on course 1 (1500 frames at the most) run without a window, the line pilot at
+// the race keys (retiring on frame retireAt when that is 0 or more), recorded into path; the
+// run's recorded (1: written).
+int recordPilotRace(unsigned seed, const std::string& path, long retireAt = -1) {
+    KeyPilot pilot;
+    pilot.retireAt = retireAt;
+    RunnerOptions rec;
+    rec.course = 1;
+    rec.laps = 1;
+    rec.seed = seed;
+    rec.frameLimit = 1500;
+    rec.playerKeys = 1;
+    rec.beforeFrame = pressPilotKeys;
+    rec.beforeFrameContext = &pilot;
+    rec.record = path.c_str();
+    return runRace(rec).recorded;
+}
+
 // The game started on the build's program folder with course 1 built, in a home of its own.
 class GameReplays : public ::testing::Test {
 protected:
@@ -178,18 +196,7 @@ TEST_F(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
     const std::string data = home + "/data/zk/";
     fs::create_directories(data + "replays");
     {
-        KeyPilot pilot;
-        RunnerOptions rec;
-        rec.course = 1;
-        rec.laps = 1;
-        rec.seed = 4;
-        rec.frameLimit = 1500;
-        rec.playerKeys = 1;
-        rec.beforeFrame = pressPilotKeys;
-        rec.beforeFrameContext = &pilot;
-        const std::string last = data + LAST_REPLAY_NAME;
-        rec.record = last.c_str();
-        ASSERT_EQ(runRace(rec).recorded, 1);
+        ASSERT_EQ(recordPilotRace(4, data + LAST_REPLAY_NAME), 1);
         std::FILE* f = std::fopen((data + "replays/2000-01-01_00-00-00_c01.zkr").c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fputs("not a replay", f);
@@ -251,20 +258,7 @@ void padTap(int buttons) {
 // player's own pad setting is kept.
 TEST_F(GameReplays, ThePadWatchesAReplayAndTheRaceKeepsItsOwnKeys) {
     const std::string last = home + "/data/zk/" + LAST_REPLAY_NAME;
-    {
-        KeyPilot pilot;
-        pilot.retireAt = 1000;
-        RunnerOptions rec;
-        rec.course = 1;
-        rec.laps = 1;
-        rec.seed = 6;
-        rec.frameLimit = 1500;
-        rec.playerKeys = 1;
-        rec.beforeFrame = pressPilotKeys;
-        rec.beforeFrameContext = &pilot;
-        rec.record = last.c_str();
-        ASSERT_EQ(runRace(rec).recorded, 1);
-    }
+    ASSERT_EQ(recordPilotRace(6, last, 1000), 1);
     Replay recorded;
     ASSERT_EQ(readReplayFile(last.c_str(), recorded, nullptr), 1);
     ASSERT_EQ(recorded.header.useGamepad, 0);
