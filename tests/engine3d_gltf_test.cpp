@@ -286,6 +286,55 @@ TEST_F(GltfTest, OpaqueMaterialsIgnoreTheirPicturesAlpha) {
     }
 }
 
+// An opaque material's picture is made when a draw first shows it: one given another texture
+// before then (a car body's paint) never makes its own, and gets it back when the texture is
+// taken away again; a picture whose data is damaged past its header leaves the material
+// untextured at that draw, without failing it.
+TEST_F(GltfTest, OpaquePicturesAreMadeWhenFirstDrawn) {
+    ASSERT_TRUE(writeSolidPng(dir + "/red.png", 4, 4, 255, 0, 0, 255));
+    ASSERT_TRUE(writeSolidPng(dir + "/blue.png", 4, 4, 0, 0, 255, 255));
+    std::string damaged = readFile(dir + "/red.png");
+    ASSERT_GT(damaged.size(), 40u);
+    for (size_t i = 33; i < damaged.size() - 12; ++i) damaged[i] = char(0x5A);  // past the header chunk
+    ASSERT_TRUE(writeFile(dir + "/damaged.png", damaged));
+    int other = 0;
+    ASSERT_EQ(E3DCreateTexture((dir + "/blue.png").c_str(), 0, 0, &other), 0);
+    struct Case {
+        const char* picture;
+        bool replacedFirst;
+    };
+    for (const Case& c : {Case{"red.png", false}, Case{"red.png", true}, Case{"damaged.png", false}}) {
+        SCOPED_TRACE(std::string(c.picture) + (c.replacedFirst ? " replaced before its first draw" : ""));
+        GltfDoc d;
+        const int pos = d.vec3({0, 0, 0, 0, 0, 1, 1, 0, 0});
+        const e3d::Model* m = load(d.text(
+            "\"nodes\":[{\"mesh\":0}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(pos) +
+            "},\"material\":0}]}],\"materials\":[{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":0}}}],"
+            "\"textures\":[{\"source\":0}],\"images\":[{\"uri\":\"" + std::string(c.picture) + "\"}]"));
+        ASSERT_NE(m, nullptr);
+        E3DSetPos(model, {0, 0, 20});
+        auto waiting = [&] { return !e3d::textures().get(m->materials[0].ownTexture)->waitingPicture.empty(); };
+        auto draw = [&] {
+            ASSERT_EQ(E3DBeginScene(swapChain, 0, -1), 0);
+            EXPECT_EQ(E3DRender(swapChain, model, 0, 1, 0, 0), 0);
+            ASSERT_EQ(E3DEndScene(), 0);
+        };
+        std::vector<int> seen;
+        e3d::piecesToDraw(*m, swapChain, 0, false, seen);
+        ASSERT_FALSE(seen.empty()) << "the triangle is in view";
+        ASSERT_TRUE(waiting()) << "made at load";
+        if (c.replacedFirst) {
+            ASSERT_EQ(E3DSetTextureToMaterial(model, 0, other), 0);
+            draw();
+            EXPECT_TRUE(waiting()) << "the picture shown instead does not make the material's own";
+            ASSERT_EQ(E3DSetTextureToMaterial(model, 0, 0), 0);
+        }
+        draw();
+        EXPECT_FALSE(waiting()) << "the first draw of its own picture makes it";
+        draw();
+    }
+}
+
 // A part is its node with the nodes below it: hiding the door hides its handle; hiding the
 // handle leaves the door.
 TEST_F(GltfTest, HidingAPartHidesThePartsBelowIt) {

@@ -94,6 +94,9 @@ struct Texture {
     std::string fileKey;  // the file's path, size and hash and the colour key, as it was loaded
     // A model picture's wrap S, wrap T, min and mag filter (GL numbers), 0 for the device's choice.
     int sampler[4] = {0, 0, 0, 0};
+    // An opaque material's picture not made yet: its encoded file bytes, decoded when a draw first
+    // shows it (model_load.cpp), so a picture the game replaces before then is never made.
+    std::vector<uint8_t> waitingPicture;
     std::string name;     // file path, or a description for targets
     std::vector<uint8_t> pixels;  // RGBA rows top-down; kept only where the core needs them
     // For a large picture with transparent parts: one byte per TILE x TILE block, 1 where the

@@ -19,13 +19,14 @@ namespace e3d {
 
 namespace {
 
-// Pictures are decoded here rather than by tinygltf so that a missing or broken picture leaves
-// its material untextured instead of failing the whole model.
-bool decodeImage(tinygltf::Image* image, const int, std::string*, std::string* warn, int, int,
-                 const unsigned char* bytes, int size, void*) {
+// Pictures are read here rather than by tinygltf so that a missing or broken picture leaves its
+// material untextured instead of failing the whole model. They stay encoded (with their size
+// from the header, as_is marking them so) until the material they serve is known: an opaque
+// material's picture is decoded only when first drawn, the others' at load.
+bool keepImage(tinygltf::Image* image, const int, std::string*, std::string* warn, int, int,
+               const unsigned char* bytes, int size, void*) {
     int w = 0, h = 0, ch = 0;
-    unsigned char* px = stbi_load_from_memory(bytes, size, &w, &h, &ch, 4);
-    if (!px) {
+    if (size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &ch) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         if (warn) *warn += "picture of image '" + image->name + "' cannot be decoded\n";
         return true;
     }
@@ -34,9 +35,19 @@ bool decodeImage(tinygltf::Image* image, const int, std::string*, std::string* w
     image->component = 4;
     image->bits = 8;
     image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    image->image.assign(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
+    image->as_is = true;
+    image->image.assign(bytes, bytes + size);
     return true;
+}
+
+// An image kept encoded, decoded to RGBA; false when it does not decode to its header's size.
+bool decodeImage(const tinygltf::Image& image, std::vector<uint8_t>& rgba) {
+    int w = 0, h = 0, ch = 0;
+    unsigned char* px = stbi_load_from_memory(image.image.data(), int(image.image.size()), &w, &h, &ch, 4);
+    const bool ok = px && w == image.width && h == image.height;
+    if (ok) rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    if (px) stbi_image_free(px);
+    return ok;
 }
 
 // Reads accessor element i as up to 4 floats; false when out of the buffer.
@@ -300,7 +311,7 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
         }
     }
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(decodeImage, nullptr);
+    loader.SetImageLoader(keepImage, nullptr);
     std::string ownFolder = folder;
     loader.SetFsCallbacks({insideModelFolder, tinygltf::ExpandFilePath, readModelFolderFile, tinygltf::WriteWholeFile,
                            &ownFolder});
@@ -338,14 +349,16 @@ bool readGlb(Model& m, const unsigned char* bytes, size_t size, const std::strin
             const int src = g.textures[size_t(ti)].source;
             if (src < 0 || src >= int(g.images.size())) return 0;
             const auto& img = g.images[size_t(src)];
-            if (img.width > 0 && img.height > 0 && img.image.size() == size_t(img.width) * size_t(img.height) * 4) {
+            std::vector<uint8_t> rgba;
+            if (img.as_is && img.width > 0 && img.height > 0 && !img.image.empty()) {
                 int sampler[4];
                 samplerOf(g, ti, sampler);
                 const std::string name = img.uri.empty() ? img.name : img.uri;
-                if (!opaque) return uploadPicture(img.width, img.height, img.image, name, nullptr, sampler);
-                std::vector<uint8_t> solid = img.image;
-                for (size_t i = 3; i < solid.size(); i += 4) solid[i] = 255;
-                return uploadPicture(img.width, img.height, solid, name, nullptr, sampler);
+                if (opaque) {
+                    mat.picturesWaiting = true;
+                    return waitingPicture(img.width, img.height, img.image, name, sampler);
+                }
+                if (decodeImage(img, rgba)) return uploadPicture(img.width, img.height, rgba, name, nullptr, sampler);
             }
             std::fprintf(stderr, "model: picture '%s' of material '%s' is missing\n", img.uri.c_str(), gm.name.c_str());
             return 0;

@@ -29,6 +29,7 @@ struct Material {
     glm::vec3 emissive{0, 0, 0};
     bool emissiveFromBase = false;
     int ownEmissiveTexture = 0;   // an emissive picture of its own (destroyed with the model)
+    bool picturesWaiting = false;  // its own pictures are left for its first draw (waitingPicture)
     int texture() const { return setTexture ? setTexture : ownTexture; }
 };
 
@@ -95,6 +96,8 @@ struct Model {
     std::vector<Piece> pieces;
     std::vector<Part> parts;
     std::vector<Material> materials;
+    // Materials drawn with pictures of their own still waiting to be made (see makeWaitingPictures).
+    int waitingMaterials = 0;
     glm::vec3 bmin{0}, bmax{0};
 
     glm::vec3 position{0};
@@ -221,6 +224,15 @@ void releaseModelTextures(Model& m);
 // own choice (nullptr: all of them).
 int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name, bool* taken = nullptr,
                   const int* sampler = nullptr);
+// A texture handle for an opaque material's picture that is made (decoded with full alpha and
+// handed to the device) only when a draw first shows it: encoded holds the file's bytes, w x h the
+// picture's size from its header.
+int waitingPicture(int w, int h, const std::vector<uint8_t>& encoded, const std::string& name, const int* sampler);
+// Makes the waiting pictures of the materials these pieces draw with, before they are drawn.
+void makeWaitingPictures(Model& m, const std::vector<int>& pieces);
+// Counts the model's materials whose waiting pictures a draw would show (after load and when a
+// material's texture is set).
+void countWaitingMaterials(Model& m);
 
 // True when the part or a part above it is hidden.
 inline bool partHidden(const Model& m, int part) {

@@ -1,5 +1,7 @@
 // Loading .sig models (read by gltf_read.cpp), the body-file encoding, and the model, part and
 // material calls.
+#include <stb_image.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +11,8 @@
 #include <iterator>
 #include <map>
 #include <set>
+
+#include <stb_image.h>
 
 #include "engine/core/model_internal.h"
 #include "engine/core/postfx_internal.h"
@@ -37,7 +41,61 @@ int uploadPicture(int w, int h, const std::vector<uint8_t>& rgba, const std::str
     return th;
 }
 
+int waitingPicture(int w, int h, const std::vector<uint8_t>& encoded, const std::string& name, const int* sampler) {
+    const int th = textures().create();
+    Texture* t = textures().get(th);
+    t->width = w;
+    t->height = h;
+    t->name = name;
+    t->hasAlpha = false;
+    t->waitingPicture = encoded;
+    if (sampler) std::copy(sampler, sampler + 4, t->sampler);
+    return th;
+}
+
+namespace {
+
+// A waiting picture made now; a picture that does not decode (or that the device refuses) leaves
+// the material untextured, as at load.
+void makeWaiting(int handle) {
+    Texture* t = textures().get(handle);
+    if (!t || t->waitingPicture.empty()) return;
+    std::vector<uint8_t> encoded = std::move(t->waitingPicture);
+    t->waitingPicture.clear();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px = stbi_load_from_memory(encoded.data(), int(encoded.size()), &w, &h, &channels, 4);
+    if (!px || w != t->width || h != t->height) {
+        std::fprintf(stderr, "model: picture '%s' cannot be decoded\n", t->name.c_str());
+        if (px) stbi_image_free(px);
+        return;
+    }
+    std::vector<uint8_t> rgba(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (!renderer().makeModelTexture(*t, rgba.data())) t->glTexture = 0;
+}
+
+}  // namespace
+
+void countWaitingMaterials(Model& m) {
+    m.waitingMaterials = 0;
+    for (const Material& mat : m.materials) m.waitingMaterials += mat.picturesWaiting && !mat.setTexture;
+}
+
+void makeWaitingPictures(Model& m, const std::vector<int>& pieces) {
+    if (m.waitingMaterials == 0) return;
+    for (int i : pieces) {
+        Material& mat = m.materials[size_t(m.pieces[size_t(i)].material)];
+        if (!mat.picturesWaiting || mat.setTexture) continue;
+        makeWaiting(mat.ownTexture);
+        makeWaiting(mat.ownEmissiveTexture);
+        mat.picturesWaiting = false;
+    }
+    countWaitingMaterials(m);
+}
+
 void finishModel(Model& m, bool splitForCulling) {
+    countWaitingMaterials(m);
     const size_t faces = m.tri.size() / 3;
     m.bmin = glm::vec3(1e30f);
     m.bmax = glm::vec3(-1e30f);
@@ -343,6 +401,7 @@ int E3DSetTextureToMaterial(int model, int materialNo, int texture) {
     Material* mat = materialOf(model, materialNo);
     if (!mat || (texture != 0 && !textures().get(texture))) return 1;
     mat->setTexture = texture;
+    countWaitingMaterials(*models().get(model));
     return 0;
 }
 

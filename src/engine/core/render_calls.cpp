@@ -80,6 +80,7 @@ int E3DRender(int scene, int model, int transparentPass, int lighting, int noDep
         p.lighting = lighting != 0;
         p.depthWrite = pass == 0 && noDepthWrite == 0;
         p.fog = noFog == 0;
+        makeWaitingPictures(*m, list);
         renderer().drawModel(*m, list, p);
     }
     return 0;
