@@ -187,6 +187,13 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     loadSharedAssets();
     EXPECT_EQ(readGhostSetting(), 0);  // no file: the ghost is drawn
 
+    auto liveObjects = [] {
+        int n = -1;
+        E3DGetLiveObjectCount(&n);
+        return n;
+    };
+    const int liveBefore = liveObjects();
+
     // The first lap: nothing to race against; leaving keeps it.
     const TimeAttackRun first = driveTimeAttack(9);
     ASSERT_GT(first.lapTime, 20.0) << "the pilot did not finish the lap";
@@ -222,6 +229,7 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     EXPECT_TRUE(holds(second.gaps, "S2  0.00")) << ::testing::PrintToString(second.gaps);
     EXPECT_TRUE(holds(second.gaps, "GHOST  0.00")) << ::testing::PrintToString(second.gaps);
     EXPECT_EQ(readFile(path), keptBytes);
+    EXPECT_EQ(liveObjects(), liveBefore) << "the ghost's models outlived the race";
 
     // Turned off: not loaded, not drawn, the race the same.
     game.ghostHidden = 1;
