@@ -3,7 +3,8 @@
 # mode 0 and in mode 3 the window fits the desktop with the picture's shape, and the game draws
 # and quits with status 0. Started on a damaged save, the game's message box fits the desktop too,
 # and a termination signal while the box waits for the player ends the game at once, with the save
-# file as it was.
+# file as it was. Started on a data folder without one of its shared pictures, the game shows a box
+# naming the file and, once the player closes it, ends with status 1.
 #
 # The virtual server gets a font folder of its own (the IPA Gothic the game draws with, named for
 # the X server's core font calls), without which SDL cannot show a message box there at all and
@@ -39,6 +40,33 @@ fits() {
     fail "$1 at $2,$3 of $4 x $5 does not fit the 640 x 480 desktop"
 }
 
+# message_box: box, the id of the game's message box once it is shown, checked to fit the
+# desktop: the one shown window without a name besides the screen's own. The boxes at the start
+# come before the first frame, so the wait is by the game being alive, for the guard's time.
+message_box() {
+  local root x y w h
+  box=""
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  for _ in $(seq 1 $((frame_guard * 10))); do
+    box=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -vx "$root" | head -n 1 || true)
+    [ -n "$box" ] && break
+    alive "before its message box came up"
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box came up"
+  read -r x y w h <<<"$(size_of "$box")"
+  echo "$part: box $w x $h at $x,$y"
+  fits "the message box" "$x" "$y" "$w" "$h"
+}
+# gone_by_itself WHEN: status, the game's exit status once it ended (it must within the guard's
+# tenth).
+gone_by_itself() {
+  status=0
+  for _ in $(seq 1 $((frame_guard * 2))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end $1"
+  wait "$pid" || status=$?
+}
+
 case $part in
   mode0|mode3)
     start_game "$part"
@@ -53,30 +81,22 @@ case $part in
   box)
     ZK_SCENE_LOG=$scenes "$zk" > "zk-$part.log" 2>&1 &
     pid=$!
-    # The box of the damaged save comes before the first frame; it is the one shown window without
-    # a name besides the screen's own.
-    root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
-    box=""
-    for _ in $(seq 1 $((frame_guard * 10))); do
-      box=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -vx "$root" | head -n 1 || true)
-      [ -n "$box" ] && break
-      alive "before its message box came up"
-      sleep 0.1
-    done
-    [ -n "$box" ] || fail "no message box came up"
-    read -r x y w h <<<"$(size_of "$box")"
-    echo "box: $w x $h at $x,$y"
-    fits "the message box" "$x" "$y" "$w" "$h"
+    message_box
     alive "with its message box up"
     [ ! -s "$scenes" ] || fail "the game drew frames while its box waits"
     kill -TERM "$pid"
-    # The box holds the game's loop, so no frame can be waited for: the game must be gone within
-    # the guard's tenth.
-    for _ in $(seq 1 $((frame_guard * 2))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && fail "a termination signal did not end the game while its box was up"
-    status=0
-    wait "$pid" || status=$?
+    # The box holds the game's loop, so no frame can be waited for.
+    gone_by_itself "on a termination signal while its box was up"
     [ "$status" -eq 143 ] || fail "the game ended with status $status, not by the signal (143)"
+    ;;
+  nostart)
+    ZK_SCENE_LOG=$scenes "$zk" > "zk-$part.log" 2>&1 &
+    pid=$!
+    message_box
+    xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+    xdotool key --window "$box" Return
+    gone_by_itself "after its message box was closed"
+    [ "$status" -eq 1 ] || fail "the start that could not go on ended with status $status, not 1"
     ;;
 esac
 DRIVE
@@ -106,4 +126,13 @@ run box
 cmp -s "$save" "$work/save-before" || { echo "the save changed"; exit 1; }
 leftovers=$(find "$(dirname "$save")" -mindepth 1 ! -name savedata.zkf | tr '\n' ' ')
 [ -z "$leftovers" ] || { echo "left beside the save: $leftovers"; exit 1; }
-echo "small desktop: windows of modes 0 and 3 and the message box fit 640 x 480; SIGTERM in the box ends the game, the save kept"
+
+# The data folder as links to the built files, one shared picture left out.
+rm -f "$work/prog/data"
+cp -rs "$build/data" "$work/prog/data"
+rm "$work/prog/data/image/title_pic.png"
+run nostart
+grep -q "prog/data/image/title_pic.png" "$work/zk-nostart.log" ||
+  { cat "$work/zk-nostart.log"; echo "the message does not name the missing picture"; exit 1; }
+cmp -s "$save" "$work/save-before" || { echo "the save changed"; exit 1; }
+echo "small desktop: windows of modes 0 and 3 and the message boxes fit 640 x 480; SIGTERM in a box ends the game, the save kept; a start without a picture ends with 1 after its box"

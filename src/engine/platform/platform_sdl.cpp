@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/box_text.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/platform_device.h"
 #include "engine/platform.h"
@@ -219,9 +220,18 @@ void shutdown() {
     g_pf.videoUp = false;
 }
 
+// A box is as wide as its longest line: lines are broken to what the desktop has room for, at
+// about 9 pixels a narrow character and 100 for the box's margins.
+std::string fittedBoxText(const char* text) {
+    const int display = g_pf.window ? SDL_GetWindowDisplayIndex(g_pf.window) : 0;
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0) usable.w = 1024;
+    return e3d::wrapBoxText(text ? text : "", (usable.w - 100) / 9);
+}
+
 void messageBox(const char* text, const char* caption) {
     // Without a display SDL refuses; the line on standard error is then the message.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g_pf.window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, fittedBoxText(text).c_str(), g_pf.window);
 }
 
 void aboutBox(const char* text) {
@@ -237,7 +247,8 @@ int askBox(const char* text, const char* caption, const char* yes, const char* n
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
     };
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, g_pf.window, caption, text, 2, buttons, nullptr};
+    const std::string fitted = fittedBoxText(text);
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, g_pf.window, caption, fitted.c_str(), 2, buttons, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
     return pressed == 1 ? 1 : 0;
