@@ -103,6 +103,30 @@ TEST_F(CarSelection, BodySelectionShowsNoPanelOrDescription) {
     for (const E3DDrawnText& t : textsAt(50)) EXPECT_EQ(t.colour.a, 255);
 }
 
+// The cursor row is marked as in the shop's lists, in both selections, and the mark follows the
+// cursor.
+TEST_F(CarSelection, CursorRowIsMarked) {
+    for (int scene : {SCENE_BODY_SELECTION, SCENE_FREE_RUN_CARS}) {
+        SCOPED_TRACE(scene);
+        enterScene(scene);
+        runTo(101);
+        for (int cursor = 0; cursor < 3; ++cursor) {
+            if (cursor > 0) {
+                tap(VK_DOWN);
+                runTo(game.sceneFrames + 1);  // the frame of the key drew the list before it moved
+            }
+            ASSERT_EQ(game.menuSubCursor, cursor);
+            using garagetest::operator==;  // hidden here by the equipment comparison
+            std::vector<E3DDrawnText> rows;  // the body rows "ZK<n>ごう", top to bottom
+            for (const E3DDrawnText& t : textsAt(50))
+                if (t.text.rfind("ZK", 0) == 0) rows.push_back(t);
+            ASSERT_EQ(rows.size(), 5u);
+            for (int r = 0; r < 5; ++r)
+                EXPECT_TRUE(rows[r].colour == (r == cursor ? MARKED_ROW : WHITE_TEXT)) << "row " << r << ": " << rows[r].text;
+        }
+    }
+}
+
 // Up and Down count after frame 20; Enter and Backspace after frame 101 (presets) or 30 (bodies).
 TEST_F(CarSelection, KeyThresholds) {
     const struct {

@@ -102,7 +102,7 @@ int drawTexts(const Selection& s) {
         char text[32];
         for (int r = 0; r < CHOICES; ++r) {
             std::snprintf(text, sizeof text, "ZK%dごう", lookOf(s, r).body);
-            if (drawGarageRow(r, text, false) != 0) return 1;
+            if (drawGarageRow(r, text, r == game.menuSubCursor) != 0) return 1;
         }
         if (drawGarageCursor() != 0) return 1;
         if (s.preset && drawStatLabels() != 0) return 1;
