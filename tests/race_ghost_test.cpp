@@ -108,6 +108,8 @@ struct TimeAttackRun {
     int shown = 0;                  // the ghost was loaded and drawn
     std::string message;            // why a kept lap was not raced against
     long ghostDrawnFrames = 0;      // frames whose 3D pass drew the ghost's body
+    long mapDotFrames = 0;          // frames with the ghost's dot on the course map
+    long strayDots = 0;             // of them, frames that drew no ghost
     long posesCompared = 0;         // frames after the start signal that drew the ghost
     long poseMismatches = 0;        // those of them that drew it elsewhere than the player's car
     std::vector<std::string> gaps;  // the HUD's gap texts, each first frame it was shown
@@ -149,6 +151,11 @@ TimeAttackRun driveTimeAttack(unsigned seed) {
             ++out.posesCompared;
             if (at.x != me.pos[0] || at.y != me.pos[1] || at.z != me.pos[2]) ++out.poseMismatches;
         }
+        bool dot = false;
+        for (const E3DDrawnText& t : E3DLastFrame().texts)
+            dot |= t.text == reinterpret_cast<const char*>(u8"●") && std::memcmp(&t.colour, &GHOST_MAP_DOT, sizeof t.colour) == 0;
+        out.mapDotFrames += dot ? 1 : 0;
+        out.strayDots += dot && !drawn ? 1 : 0;
         std::string gap;
         for (const E3DDrawnText& t : E3DLastFrame().texts)
             if (t.text.rfind("S1 ", 0) == 0 || t.text.rfind("S2 ", 0) == 0 || t.text.rfind("GHOST ", 0) == 0) gap = t.text;
@@ -200,6 +207,7 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     EXPECT_EQ(game.sceneCode, SCENE_MAIN_MENU);
     EXPECT_EQ(first.shown, 0);
     EXPECT_EQ(first.ghostDrawnFrames, 0);
+    EXPECT_EQ(first.mapDotFrames, 0);
     EXPECT_TRUE(first.gaps.empty());
     char path[700];
     ASSERT_EQ(ghostFilePath(path, sizeof path, 1, game.carRank), 0);
@@ -222,6 +230,9 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     EXPECT_EQ(second.shown, 1);
     EXPECT_GT(second.ghostDrawnFrames, long(kept.frames.size()) / 2);
     EXPECT_GT(second.posesCompared, long(kept.frames.size()) / 2);
+    // The map shows it with the racing text (from the start signal on), never when it is not drawn.
+    EXPECT_GT(second.mapDotFrames, long(kept.frames.size()) / 2);
+    EXPECT_EQ(second.strayDots, 0);
     EXPECT_EQ(second.poseMismatches, 0);
     EXPECT_EQ(second.digests, first.digests);
     EXPECT_EQ(second.lapTime, first.lapTime);
@@ -236,6 +247,7 @@ TEST(GhostInTheGame, TheLapIsKeptAndRacedAgainstWithoutChangingTheRace) {
     const TimeAttackRun third = driveTimeAttack(9);
     EXPECT_EQ(third.shown, 0);
     EXPECT_EQ(third.ghostDrawnFrames, 0);
+    EXPECT_EQ(third.mapDotFrames, 0);
     EXPECT_EQ(third.digests, first.digests);
     game.ghostHidden = 0;
 

@@ -174,14 +174,20 @@ void endGhostRace() {
     ghostRace = GhostRace{};
 }
 
-int drawGhostCar(int scene) {
+const GhostPose* ghostPoseNow() {
     const GhostRace& g = ghostRace;
-    RaceCar& car = raceObjects.ghostCar;
-    if (!g.shown || car.model <= 0 || g.best.frames.empty()) return 0;
+    if (!g.shown || raceObjects.ghostCar.model <= 0 || g.best.frames.empty()) return nullptr;
     // On the grid before the start signal, gone once its lap is over.
     const long at = g.frame > 0 ? ghostFrameIndex(g.frame, g.lap.lapStartFrame, g.best.lapStartFrame) : 0;
-    if (at < 0 || at >= long(g.best.frames.size())) return 0;
-    const GhostPose& p = g.best.frames[size_t(at)];
+    if (at < 0 || at >= long(g.best.frames.size())) return nullptr;
+    return &g.best.frames[size_t(at)];
+}
+
+int drawGhostCar(int scene) {
+    RaceCar& car = raceObjects.ghostCar;
+    const GhostPose* now = ghostPoseNow();
+    if (!now) return 0;
+    const GhostPose& p = *now;
     const RaceCar& viewed = raceCars[race.viewCar >= 0 && race.viewCar < MAX_RACE_CARS ? race.viewCar : 0];
     const float dx = p.pos[0] - viewed.pos[0], dy = p.pos[1] - viewed.pos[1], dz = p.pos[2] - viewed.pos[2];
     const float near = std::sqrt(dx * dx + dy * dy + dz * dz) / FADE_DISTANCE;

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "data/ghost_file.h"
+#include "engine/e3d.h"
 
 constexpr int GHOST_GAP_FRAMES = 240;  // a sector's gap stands four seconds on the HUD
 constexpr float GHOST_ALPHA = 0.4f;
+constexpr E3DColor4UC GHOST_MAP_DOT = {255, 150, 210, 255};  // the ghost's dot on the course map
 
 // The lap clock at the end of each sector of the lap being driven. The sectors are the thirds of
 // the course's checkpoint line as the laps code counts it (coursePoint 0 .. last, lapArmed once
@@ -65,6 +67,8 @@ int keepGhostLap();
 // Ends the ghost of the race (its models are released with the race's).
 void endGhostRace();
 
+// The pose the ghost is drawn in on this frame; nullptr when none is shown now.
+const GhostPose* ghostPoseNow();
 // Draws the ghost into the scene's 3D pass (after the cars): 1 when an engine call failed.
 int drawGhostCar(int scene);
 // The HUD's gap text under the lap rows: 1 when an engine text call failed.

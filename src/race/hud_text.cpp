@@ -34,16 +34,20 @@ int drawNumber(float x, float y, int value) {
     return drawPlainText(x, y, text, WHITE);
 }
 
-int drawMapDots() {
+int drawMapDot(const float* pos, E3DColor4UC colour) {
     const CourseDisplay& d = courseData.display;
+    // The map picture is mirrored in x against the world.
+    const float x = -pos[0] * d.mapScale - 5.0f + d.mapScreenOrigin[0];
+    const float y = pos[2] * d.mapScale - 5.0f + d.mapScreenOrigin[1];
+    return drawText(game.fonts.fontSmall, x, y, "●", colour);
+}
+
+int drawMapDots() {
     const E3DColor4UC green = {255, 0, 255, 0}, red = {255, 255, 0, 0};
-    for (int i = 0; i < game.carCount && i < MAX_RACE_CARS; ++i) {
-        const RaceCar& c = raceCars[i];
-        // The map picture is mirrored in x against the world.
-        const float x = -c.pos[0] * d.mapScale - 5.0f + d.mapScreenOrigin[0];
-        const float y = c.pos[2] * d.mapScale - 5.0f + d.mapScreenOrigin[1];
-        if (drawText(game.fonts.fontSmall, x, y, "●", i == race.viewCar ? red : green)) return 1;
-    }
+    // The time attack ghost under the cars.
+    if (const GhostPose* ghost = ghostPoseNow(); ghost && drawMapDot(ghost->pos, GHOST_MAP_DOT)) return 1;
+    for (int i = 0; i < game.carCount && i < MAX_RACE_CARS; ++i)
+        if (drawMapDot(raceCars[i].pos, i == race.viewCar ? red : green)) return 1;
     return 0;
 }
 
