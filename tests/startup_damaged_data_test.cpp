@@ -2,8 +2,8 @@
 // a time: missing, empty, cut in half, overwritten with noise, or a named pipe in its place. Every
 // run is a child process, so a crash, an abort or a hang shows from outside: a file the start
 // cannot do without stops it with a message naming the file and exit status 1; a file of the race
-// stops its set-up with a message naming the file, and the game goes on in the menus; the save
-// file is left as it was in every case.
+// stops its set-up with a message naming the file and the course, and the game goes on in the
+// menus; the save file is left as it was in every case.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -224,6 +224,9 @@ TEST_F(DamagedData, EachFileDamagedInTurn) {
                 EXPECT_NE(run.said.find(path), std::string::npos) << run.said;
                 EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
                 EXPECT_EQ(run.status, f.stage == Stage::START ? 1 : RACE_REFUSED) << run.err;
+                if (f.stage == Stage::RACE) {  // and the race it was for
+                    EXPECT_NE(run.said.find(reinterpret_cast<const char*>(u8"コース1")), std::string::npos) << run.said;
+                }
             } else {
                 EXPECT_EQ(run.messages, 0) << run.said;
                 EXPECT_EQ(run.status, 0) << run.err;
