@@ -148,6 +148,8 @@ TEST_F(TimeAttack, GhostLineAndItsKey) {
         if (t.text.find("c01_c.zkg") != std::string::npos) why = &t;
     ASSERT_NE(why, nullptr);
     EXPECT_NE(why->text.find("cut short"), std::string::npos) << why->text;
+    EXPECT_EQ(why->text.find(dir), std::string::npos) << "the whole path: " << why->text;
+    EXPECT_NE(why->text.find("ghosts/c01_c.zkg"), std::string::npos) << why->text;
     EXPECT_FLOAT_EQ(why->y, 520);
 }
 

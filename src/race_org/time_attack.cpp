@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/codes.h"
@@ -48,6 +49,11 @@ void lookUpGhost(int course, int rank) {
     GhostLap lap;
     const int read = readGhostFile(path, course, rank, ghostDataIdentity, lap, &g.message);
     g.found = read == 1 ? 1 : read == 0 ? -1 : 0;
+    // The screen names the file inside the data folder: a whole home path would run off it.
+    char name[32];
+    ghostFileName(name, sizeof name, course, rank);
+    const size_t at = g.message.find(path);
+    if (at != std::string::npos) g.message.replace(at, std::strlen(path), std::string("ghosts/") + name);
     if (read == 1) g.lapTime = lap.lapTime;
 }
 
