@@ -122,6 +122,7 @@ void startRacing() {
 // the player's too, driven by the computer. Frames are timed up to present; the pacing follows as
 // in the game.
 int g_quality = -1;  // the windowed drawing path asked for: -1 the renderer's choice, 0 light, 1 full
+int g_course = 1;    // the class C race's course
 
 int run(bool headless, int frames, const char* label) {
     const std::string build = ZK_BUILD_DIR;
@@ -137,7 +138,7 @@ int run(bool headless, int frames, const char* label) {
                 automatic ? "full" : "light");
     memoryPoint(label, "game started");
     const double s0 = now();
-    if (racestart::setUpRaceScene(MODE_CLASS_C, 1) != 0) {
+    if (racestart::setUpRaceScene(MODE_CLASS_C, g_course) != 0) {
         std::printf("%s: the race set-up failed\n", label);
         E3DBye();
         return 1;
@@ -198,7 +199,7 @@ int run(bool headless, int frames, const char* label) {
 // The race frame's drawing by pass: the models labelled by what they are in the race, then
 // `frames` racing frames with the segment profile on.
 int passes(int frames) {
-    if (racestart::startGame(ZK_BUILD_DIR, false) != 0 || racestart::setUpRaceScene(0, 1) != 0) {
+    if (racestart::startGame(ZK_BUILD_DIR, false) != 0 || racestart::setUpRaceScene(0, g_course) != 0) {
         std::printf("passes: the race did not start\n");
         return 1;
     }
@@ -244,12 +245,14 @@ int main(int argc, char** argv) {
         {"--passes", "N", "instead: the windowed race frame's drawing by pass over N frames", &passFrames},
         {"--quality", "PATH", "the windowed drawing path: light, full or auto (the renderer's own choice; auto)", nullptr,
          &quality},
+        {"--course", "N", "the course of the race (1)", &g_course},
     };
     Cli cli{"race_frame_bench", "The full race frame of a twelve-car class race, windowed (with a display) and headless.",
             "[WINDOWED_FRAMES [HEADLESS_FRAMES]]", options, int(sizeof options / sizeof options[0]), 0, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     if (useBenchHome("race_frame_bench") != 0) return 1;
     if (passFrames < 0) return cliRefuse(cli, "--passes takes a positive number of frames");
+    if (g_course < 1 || g_course > 14) return cliRefuse(cli, "--course takes a course from 1 to 14");
     if (passFrames > 0) {
         if (!std::getenv("DISPLAY")) {
             std::printf("passes: skipped (no display)\n");
@@ -262,7 +265,7 @@ int main(int argc, char** argv) {
     if (windowedFrames < 0 || headlessFrames <= 0) return cliRefuse(cli, "frame counts are positive numbers");
     g_quality = std::string(quality) == "light" ? 0 : std::string(quality) == "full" ? 1 : -1;
     if (g_quality < 0 && std::string(quality) != "auto") return cliRefuse(cli, "--quality is light, full or auto");
-    std::printf("race frame, class C race 1, 12 cars, LP_NUM_THREADS=%s\n",
+    std::printf("race frame, class C race on course %d, 12 cars, LP_NUM_THREADS=%s\n", g_course,
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
     int rc = 0;
     if (std::getenv("DISPLAY"))

@@ -4,7 +4,9 @@
 // screen is written to OUTDIR/course<N>.png. The run is repeatable up to the rasteriser's own
 // thread timing and the smoke, so two runs of one build give the noise floor of a comparison.
 // Run: LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/race_shots_bench OUTDIR [FRAMES]
-// scripts/compare-shots then compares two folders of these.
+// scripts/compare-shots then compares two folders of these. With --course one course alone, and
+// with --at P the shot is taken instead once the player's car has passed P per cent of the
+// driving line's points (a place further round the lap, a tunnel say), as course<N>_at<P>.png.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +27,7 @@ struct Shot {
 };
 constexpr Shot kShots[] = {{1, false}, {3, true}, {5, false}, {9, false}, {13, false}};
 
-int shoot(const Shot& s, int frames, const std::string& dir) {
+int shoot(const Shot& s, int frames, int atPercent, const std::string& dir) {
     if (racestart::setUpRaceScene(0, s.course) != 0) {
         std::printf("course %d: the race set-up failed\n", s.course);
         return 1;
@@ -44,13 +46,20 @@ int shoot(const Shot& s, int frames, const std::string& dir) {
         game.measuredFps = 60;
         dispatchScene();
     }
-    for (int f = 0; f < frames && game.sceneCode == SCENE_RACE; ++f) {
+    // Far enough round the lap: past the point asked for, in the first lap (the line's first
+    // points come round again at the start of the next).
+    const RaceCar& player = raceCars[game.playerCar];
+    const int atPoint = atPercent * courseData.aiLineLast / 100;
+    auto farEnough = [&](int f) { return atPercent < 0 ? f >= frames : player.aiPoint >= atPoint || player.lap >= 2; };
+    for (int f = 0; !farEnough(f) && game.sceneCode == SCENE_RACE; ++f) {
         racestart::pump();
         readInput();
         game.measuredFps = 60;  // particles move by the frame rate: a fixed one repeats them
         if (raceFrameToPresent() != 0) break;
     }
-    const std::string path = dir + "/course" + std::to_string(s.course) + ".png";
+    std::string path = dir + "/course" + std::to_string(s.course);
+    if (atPercent >= 0) path += "_at" + std::to_string(atPercent);
+    path += ".png";
     const int rc = E3DSaveScreenshot(path.c_str());
     std::printf("course %d%s: %s %s\n", s.course, s.rain ? " (rain)" : "", path.c_str(), rc == 0 ? "written" : "FAILED");
     tearDownRace();
@@ -61,18 +70,21 @@ int shoot(const Shot& s, int frames, const std::string& dir) {
 
 int main(int argc, char** argv) {
     const char* quality = "auto";
-    int only = 0;
+    int only = 0, rain = 0, atPercent = -1;
     CliOption options[] = {
         {"--quality", "PATH", "the drawing path: light, full or auto (the renderer's own choice; auto)", nullptr, &quality},
         {"--course", "N", "only course N (dry unless it is the rain course of the five)", &only},
+        {"--rain", nullptr, "with --course: in full rain", &rain},
+        {"--at", "P", "the shot once the player's car has passed P per cent of the driving line, not after FRAMES", &atPercent},
     };
     Cli cli{"race_shots_bench", "Screenshots of the race picture on five courses for comparing two builds; needs a display.",
-            "OUTDIR [FRAMES]", options, 2, 1, 2};
+            "OUTDIR [FRAMES]", options, 4, 1, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     if (!std::getenv("DISPLAY")) return cliRefuse(cli, "needs a display (DISPLAY is not set)");
     const std::string dir = cli.operand[0];
     const int frames = cli.operandCount > 1 ? std::atoi(cli.operand[1]) : 180;
     if (frames <= 0) return cliRefuse(cli, "FRAMES is a positive number");
+    if (atPercent != -1 && (atPercent < 0 || atPercent > 100)) return cliRefuse(cli, "--at takes a per cent from 0 to 100");
     if (useBenchHome("race_shots_bench") != 0) return 1;
     if (racestart::startGame(ZK_BUILD_DIR, false) != 0) {
         std::printf("the game did not start\n");
@@ -87,11 +99,11 @@ int main(int argc, char** argv) {
     int count = 0;
     for (const Shot& s : kShots)
         if (only <= 0) list[count++] = s;
-    if (only > 0) list[count++] = Shot{only, only == 3};
+    if (only > 0) list[count++] = Shot{only, only == 3 || rain == 1};
     for (int i = 0; i < count; ++i) {
         const Shot& s = list[i];
         seedRaceRun(fixedSeed());  // the same race each time: its draws come from this seed
-        rc |= shoot(s, frames, dir);
+        rc |= shoot(s, frames, atPercent, dir);
     }
     E3DBye();
     return rc;

@@ -208,6 +208,7 @@ int E3DPresent(int swapChain) {
     if (!screen) return 1;
     profileMark("present");
     renderer().present(*screen);
+    c.presented++;
     profilePresented();
     profileMark("game between frames");
     framePresented();

@@ -140,6 +140,9 @@ struct Core {
     bool inSpriteBatch = false;
     float nearPlane = 10.0f, farPlane = 60000.0f, fovDegrees = 60.0f;
     uint64_t frameCounter = 0;  // advanced by E3DWaitbyFPS
+    // Pictures shown by E3DPresent: what the drawing works out once a frame keys on it (a caller
+    // may present without pacing its frames).
+    uint64_t presented = 0;
     int measuredFps = 60;
     // The drawing path in use (0 light, 1 full, see E3DSetGraphicsQuality) and the one the
     // renderer chose for itself when it started.

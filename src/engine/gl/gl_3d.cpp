@@ -906,8 +906,8 @@ bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
 
 // The frame's FullLight, worked out once per frame at its first lit draw on the full path.
 void prepareFullLight(int) {
-    if (g_full.frame == core().frameCounter) return;
-    g_full.frame = core().frameCounter;
+    if (g_full.frame == core().presented) return;
+    g_full.frame = core().presented;
     glm::vec3 sunDir(0, -1, 0), sunCol(1);
     bool haveSun = false;
     lights().forEach([&](int, Light& l) {
@@ -1302,7 +1302,7 @@ namespace {
 // per scene. false when the scene has no depth buffer or the copy cannot be made.
 bool copySceneDepth(const Scene& s) {
     if (!s.glAttachedDepth || !s.glFbo) return false;
-    if (g.softFrame == core().frameCounter && g.softSceneFbo == s.glFbo) return true;
+    if (g.softFrame == core().presented && g.softSceneFbo == s.glFbo) return true;
     if (!g.softFbo || g.softW != s.width || g.softH != s.height) {
         if (!g.softFbo) glGenFramebuffers(1, &g.softFbo);
         if (!g.softDepth) glGenTextures(1, &g.softDepth);
@@ -1328,7 +1328,7 @@ bool copySceneDepth(const Scene& s) {
     glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, s.glFbo);
-    g.softFrame = core().frameCounter;
+    g.softFrame = core().presented;
     g.softSceneFbo = s.glFbo;
     return true;
 }
