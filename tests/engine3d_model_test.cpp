@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -353,6 +354,83 @@ TEST_F(ModelTest, EmissiveFactorAndPictureAreRead) {
         EXPECT_EQ(E3DDestroyHandlerSet(model), 0);
         E3DGetLiveObjectCount(&after);
         EXPECT_EQ(after, before);
+    }
+}
+
+
+// A tunnel along z from 0 to 10000, 3600 wide (x -1800..1800) with its roof at 950 over a road at
+// 0: the parts named "tunnel" that look down make the ground's shelter, and a point counts as
+// under it as the light path's drawing tests it (the cell it falls in, up to just above the roof).
+bool underShelter(const e3d::Model& m, float x, float y, float z) {
+    const e3d::Model::Shelter& s = m.shelter;
+    if (s.roof.empty()) return false;
+    const int cx = std::clamp(int(std::floor((x - s.origin.x) / s.cell)), 0, s.nx - 1);
+    const int cz = std::clamp(int(std::floor((z - s.origin.y) / s.cell)), 0, s.nz - 1);
+    return y < s.roof[size_t(cz) * size_t(s.nx) + size_t(cx)] + 20;
+}
+
+e3d::Model tunnelGround(bool roofLooksDown) {
+    e3d::Model m;
+    m.isGround = true;
+    m.castsShadow = true;
+    m.parts.resize(2);
+    m.parts[0].name = "road";
+    m.parts[1].name = "tunnel";
+    auto quad = [&](int part, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        const uint32_t at = uint32_t(m.pos.size());
+        for (const glm::vec3& p : {a, b, c, d}) m.pos.push_back(p);
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m.tri.push_back(at + k);
+        m.triPart.insert(m.triPart.end(), {part, part});
+        m.triMaterial.insert(m.triMaterial.end(), {-1, -1});
+    };
+    quad(0, {-1800, 0, -20000}, {1800, 0, -20000}, {1800, 0, 30000}, {-1800, 0, 30000});
+    if (roofLooksDown)
+        quad(1, {-1800, 950, 0}, {1800, 950, 0}, {1800, 950, 10000}, {-1800, 950, 10000});
+    // The tunnel's walls: part of it, but no roof.
+    quad(1, {-1800, 0, 0}, {-1800, 0, 10000}, {-1800, 950, 10000}, {-1800, 950, 0});
+    return m;
+}
+
+TEST(ShelterTest, RoofsOfTunnelPartsShelterWhatIsUnderThem) {
+    e3d::Model m = tunnelGround(true);
+    e3d::findShelter(m);
+    ASSERT_FALSE(m.shelter.roof.empty());
+    struct Case {
+        const char* what;
+        glm::vec3 p;
+        bool under;
+    } cases[] = {
+        {"the road in the middle", {0, 0, 5000}, true},
+        {"a car's roof in the middle", {300, 160, 5000}, true},
+        {"the roof itself", {0, 950, 5000}, true},
+        {"the foot of a wall", {-1800, 0, 5000}, true},
+        {"the top of the other wall", {1800, 950, 5000}, true},
+        {"just inside the mouth", {0, 0, 30}, true},
+        {"above the roof", {0, 1200, 5000}, false},
+        {"the road before the tunnel", {0, 0, -2000}, false},
+        {"the road after it", {0, 0, 12000}, false},
+        {"beside it", {-4000, 0, 5000}, false},
+        {"far off the grid", {90000, 0, -90000}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(underShelter(m, c.p.x, c.p.y, c.p.z), c.under) << c.what;
+}
+
+TEST(ShelterTest, NoShelterWithoutARoofOrOffAGroundThatCastsShadows) {
+    struct Case {
+        const char* what;
+        bool roof, ground, casts;
+    } cases[] = {
+        {"only the walls", false, true, true},
+        {"not a ground", true, false, true},
+        {"casting no shadow", true, true, false},
+    };
+    for (const Case& c : cases) {
+        e3d::Model m = tunnelGround(c.roof);
+        m.isGround = c.ground;
+        m.castsShadow = c.casts;
+        e3d::findShelter(m);
+        EXPECT_TRUE(m.shelter.roof.empty()) << c.what;
+        EXPECT_FALSE(underShelter(m, 0, 0, 5000)) << c.what;
     }
 }
 

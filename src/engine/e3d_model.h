@@ -101,9 +101,10 @@ int E3DGetMaterialNo(int model, int partNo, int faceNo, int* materialNo);
 // materialNo -1: every material of the model. New models start with alpha 1.
 int E3DSetMaterialAlpha(int model, int materialNo, float alpha);
 // On the full drawing path (E3DSetGraphicsQuality) the model's opaque faces cast the sun's
-// shadow, and its glowing faces light what is near them: a ground's lamps (street lamps, tunnel
-// lights) pool light on the road where the course light is dim or no sun reaches, a car's white
-// lamps throw headlight beams ahead of it. casts 0 takes that back. The light path ignores it.
+// shadow. On both paths its glowing faces light what is near them: a ground's lamps (street
+// lamps, tunnel lights) pool light on the road where the course light is dim or no sun reaches, a
+// car's white lamps throw headlight beams ahead of it; and a ground's roofs (parts named
+// "tunnel") keep the sky's light off what stands under them. casts 0 takes that back.
 int E3DSetShadowCaster(int model, int casts);
 // The material shows that texture (a render target's texture, E3DCreateTexture's, ...) instead
 // of its own picture, until another texture is set; texture 0 goes back to its own picture.

@@ -132,10 +132,23 @@ struct Model {
     // LAMP_TUNNEL or LAMP_HEAD.
     bool castsShadow = false;
     std::vector<glm::vec4> lamps;
+    // Where a ground's roofs (the downward faces of its parts named "tunnel") keep the sky off:
+    // the roof's height in model space over each cell of a grid on x and z, SHELTER_OPEN where
+    // none covers it; empty when the ground has no roof. glShelter is its GL texture, or 0.
+    struct Shelter {
+        std::vector<float> roof;
+        int nx = 0, nz = 0;
+        glm::vec2 origin{0};
+        float cell = 1;
+    } shelter;
+    unsigned glShelter = 0;
 };
 constexpr float LAMP_STREET = 0, LAMP_TUNNEL = 1, LAMP_HEAD = 2;
+constexpr float SHELTER_OPEN = -1e9f;
 // Finds the lamps of a model's glowing faces (see Model::lamps).
 void findLamps(Model& m);
+// Fills a ground's shelter grid from its roofs (see Model::shelter); cleared for other models.
+void findShelter(Model& m);
 
 struct Quat {
     glm::quat q{1, 0, 0, 0};

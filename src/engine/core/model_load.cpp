@@ -360,6 +360,7 @@ int E3DSetShadowCaster(int model, int casts) {
     m->castsShadow = casts != 0;
     m->lamps.clear();
     if (m->castsShadow) findLamps(*m);
+    findShelter(*m);
     return 0;
 }
 

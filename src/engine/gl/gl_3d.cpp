@@ -19,13 +19,19 @@ namespace e3d {
 namespace {
 
 // Lighting and fog are worked out per vertex: software GL pays for every fragment operation,
-// and the game's models are finely enough divided for it to look the same.
+// and the game's models are finely enough divided for it to look the same. The light path's
+// night build (USE_LAMPS) also looks up per vertex whether a roof keeps the sky off, and adds
+// the few nearest lamps and headlight beams there too: per pixel they cost software GL about
+// twice the frame.
 const char* kModelVertex = R"(#version 330 core
 #ifndef USE_FOLD
 #define USE_FOLD 0
 #endif
 #ifndef USE_FULL
 #define USE_FULL 0
+#endif
+#ifndef USE_LAMPS
+#define USE_LAMPS 0
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
@@ -58,6 +64,20 @@ out vec3 vViewNrm;
 out vec3 vWorld;
 out vec3 vWorldNrm;
 #endif
+#if USE_LAMPS
+uniform int uShelterOn;
+uniform mat4 uShelterMat;  // world to (grid cell x, grid cell z, height in the ground's space)
+uniform sampler2D uShelter;
+uniform float uShelterAmbient;  // the share of the sky light left under a roof
+// 0 under a roof, 1 under the open sky.
+float skyOpen(vec3 p) {
+    if (uShelterOn == 0) return 1.0;
+    vec3 s = (uShelterMat * vec4(p, 1.0)).xyz;
+    ivec2 size = textureSize(uShelter, 0);
+    ivec2 cell = clamp(ivec2(floor(s.xy)), ivec2(0), size - 1);
+    return s.z < texelFetch(uShelter, cell, 0).r + 20.0 ? 0.0 : 1.0;
+}
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
 #if USE_FULL
@@ -74,18 +94,59 @@ void main() {
     if (uLit == 1 && USE_FULL == 0) {
         vec3 n = normalize(uNormalMat * aNrm);
         if (dot(n, toCam) < 0.0) n = -n;  // faces are lit from the side they are seen from
+        float open = 1.0;
+#if USE_LAMPS
+        open = skyOpen(w.xyz);
+        vLight = uAmbient * mix(uShelterAmbient, 1.0, open);
+#else
         vLight = uAmbient;
+#endif
         for (int i = 0; i < uLightCount; ++i) {
             vec3 l = -uLightDir[i];
-            vLight += max(dot(n, l), 0.0) * uLightCol[i];
-            if (uSpecular == 1) vSpec += pow(max(dot(n, normalize(l + toCam)), 0.0), 40.0) * uLightCol[i] * 0.6;
+            vLight += max(dot(n, l), 0.0) * uLightCol[i] * open;
+            if (uSpecular == 1) vSpec += pow(max(dot(n, normalize(l + toCam)), 0.0), 40.0) * uLightCol[i] * (0.6 * open);
         }
+#if USE_LAMPS
+        vLight += lampLight(w.xyz, n);
+#endif
     }
     vFog = uFog == 1 ? clamp((distance(uCamPos, w.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
     vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
     vCol = aCol;
     gl_Position = uViewProj * w;
 }
+)";
+
+// The lamps' pools and the headlight beams, for the stage that works light out: the fragment
+// stage on the full path, the vertex stage in the light path's night build.
+const char* kLampLight = R"(
+#if (USE_FULL && FRAGMENT_STAGE) || (USE_LAMPS && !FRAGMENT_STAGE)
+uniform int uLampCount;
+uniform vec4 uLamp[12];     // position, and how strongly it shines
+uniform vec3 uLampColour;
+uniform int uBeamCount;
+uniform vec3 uBeamPos[6];
+uniform vec3 uBeamDir[6];
+uniform float uBeamGain;
+
+// The lamps' pools and the headlight beams at p, on a face of normal n.
+vec3 lampLight(vec3 p, vec3 n) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < uLampCount; ++i) {
+        vec3 d = uLamp[i].xyz - p;
+        float f = max(1.0 - dot(d, d) / (2600.0 * 2600.0), 0.0);
+        light += uLampColour * (f * f * uLamp[i].w * (0.35 + 0.65 * max(dot(n, normalize(d)), 0.0)));
+    }
+    for (int i = 0; i < uBeamCount; ++i) {
+        vec3 d = p - uBeamPos[i];
+        float dist = length(d);
+        float cone = smoothstep(0.86, 0.96, dot(d / max(dist, 1.0), uBeamDir[i]));
+        float f = clamp(1.0 - dist / 5000.0, 0.0, 1.0);
+        light += vec3(1.0, 0.95, 0.82) * (cone * f * f * uBeamGain * (0.4 + 0.6 * max(dot(n, -d / max(dist, 1.0)), 0.0)));
+    }
+    return light;
+}
+#endif
 )";
 
 // Three builds of the fragment stage: with MASK's discard and without it, because a shader that
@@ -106,6 +167,9 @@ const char* kModelFragment = R"(#version 330 core
 #endif
 #ifndef USE_FULL
 #define USE_FULL 0
+#endif
+#ifndef USE_LAMPS
+#define USE_LAMPS 0
 #endif
 in vec2 vUv;
 in vec4 vCol;
@@ -131,24 +195,19 @@ uniform int uVertexColour;        // 1: the model has vertex colours
 in vec3 vWorld;
 in vec3 vWorldNrm;
 uniform int uLit;
+uniform vec3 uCamPos;
+#endif
+#if USE_FULL
 uniform int uSpecular;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightCol[4];
-uniform vec3 uCamPos;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;
 uniform int uShadowOn;
 uniform float uShadowTexel;
-uniform int uLampCount;
-uniform vec4 uLamp[12];     // position, and how strongly it shines
-uniform vec3 uLampColour;
-uniform int uBeamCount;
-uniform vec3 uBeamPos[6];
-uniform vec3 uBeamDir[6];
-uniform float uBeamGain;
 
 // How much of the sun reaches p: four taps of the shadow map, each filtered over 2 x 2 texels;
 // fully lit outside the map and fading out towards its edge.
@@ -188,19 +247,7 @@ vec3 pixelLight(out vec3 spec) {
         float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
         spec += mix(uGroundAmbient, uSkyAmbient * 1.6, smoothstep(-0.2, 0.4, r.y)) * (0.06 + 0.45 * fresnel);
     }
-    for (int i = 0; i < uLampCount; ++i) {
-        vec3 d = uLamp[i].xyz - vWorld;
-        float f = max(1.0 - dot(d, d) / (2600.0 * 2600.0), 0.0);
-        light += uLampColour * (f * f * uLamp[i].w * (0.35 + 0.65 * max(dot(n, normalize(d)), 0.0)));
-    }
-    for (int i = 0; i < uBeamCount; ++i) {
-        vec3 d = vWorld - uBeamPos[i];
-        float dist = length(d);
-        float cone = smoothstep(0.86, 0.96, dot(d / max(dist, 1.0), uBeamDir[i]));
-        float f = clamp(1.0 - dist / 5000.0, 0.0, 1.0);
-        light += vec3(1.0, 0.95, 0.82) * (cone * f * f * uBeamGain * (0.4 + 0.6 * max(dot(n, -d / max(dist, 1.0)), 0.0)));
-    }
-    return light;
+    return light + lampLight(vWorld, n);
 }
 #endif
 out vec4 fragColour;
@@ -361,14 +408,18 @@ struct ModelProgram {
     // The full drawing path's light (pixelLight in the fragment stage).
     GLint skyAmbient, groundAmbient, shadowMap, shadowMat, shadowOn, shadowTexel, lampCount, lamp, lampColour, beamCount,
         beamPos, beamDir, beamGain;
+    // The light path's night build: the roofs' shelter.
+    GLint shelterOn, shelterMat, shelter, shelterAmbient;
 };
 
-// The full drawing path's light for one frame, worked out at the frame's first lit draw: the
-// sun's shadow map fitted to the view, the lamps and headlight beams nearest to the camera and
-// the sky light, dimmed where the course light is dim (night).
-constexpr int SHADOW_SIZE = 2048, MAX_LAMPS = 12, MAX_BEAMS = 6;
+// The light of one frame, worked out at its first lit draw: how dark the course light is (night),
+// the sky light dimmed to it, the lamps and headlight beams nearest to the camera, the ground
+// whose roofs shelter what is under them; on the full path the sun's shadow map fitted to the
+// view. The light path takes only the nearest few lamps and beams (LIGHT_LAMPS, LIGHT_BEAMS),
+// worked out at every vertex of a night scene.
+constexpr int SHADOW_SIZE = 2048, MAX_LAMPS = 12, MAX_BEAMS = 6, LIGHT_LAMPS = 6, LIGHT_BEAMS = 3;
 constexpr float SHADOW_HALF = 4500;  // half the side of the square the map covers, in world units
-struct FullLight {
+struct FrameLight {
     uint64_t frame = ~uint64_t(0);
     GLuint fbo = 0, depthTex = 0;
     GLuint prog = 0;
@@ -377,11 +428,16 @@ struct FullLight {
     glm::mat4 shadowMat{1};
     float dark = 0;  // 0 a day's light, 1 night
     glm::vec3 sky{0}, ground{0};
+    glm::vec3 ambient{0};  // the light path's one sky light
     int lampCount = 0, beamCount = 0;
     glm::vec4 lamps[MAX_LAMPS];
     glm::vec3 beamPos[MAX_BEAMS], beamDir[MAX_BEAMS];
+    GLuint shelterTex = 0;  // the sheltering ground's grid (its model's glShelter), or 0
+    glm::mat4 shelterMat{1};
+    // The light path draws with its night build: some lamp or beam shines, or a roof shelters.
+    bool lightPathLamps() const { return lampCount > 0 || beamCount > 0 || shelterTex != 0; }
 };
-FullLight g_full;
+FrameLight g_light;
 
 // One depth-and-normal draw, worked out when it was called and drawn into its targets only when
 // something uses them (see the paint reflection above the fragment stage).
@@ -417,6 +473,8 @@ struct State {
     bool tried = false, ok = false;
     ModelProgram mp, mpMask, mpFold;
     ModelProgram full[3];  // the same three on the full drawing path
+    ModelProgram lamps[3];  // the light path's night builds of the three, made when first needed
+    bool lampsTried = false, lampsOk = false;
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
@@ -469,7 +527,9 @@ struct DrawList {
     int lightCount = 0;
     glm::vec3 lightDir[4], lightCol[4];
     bool lit = false, specular = false, fog = false, vertexColours = false;
-    bool full = false;  // lit per pixel with the frame's FullLight
+    bool full = false;   // lit per pixel with the frame's FrameLight
+    bool lamps = false;  // the light path's night build: lamps, beams and the roofs' shelter
+    glm::vec3 ambient{0};
     glm::vec3 fogColour{0};
     float fogStart = 0, fogEnd = 1;
     std::vector<DrawRun> runs;
@@ -509,6 +569,76 @@ void handOver(uint32_t indices) {
     glFlush();
 }
 
+// Builds one of the model programs: variant 0 plain, 1 with MASK's discard, 2 with the paint
+// reflection; extra the path's own defines.
+bool buildModelProgram(ModelProgram& m, int variant, const std::string& extra) {
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    const std::string defines = std::string(variant == 2 ? "#define USE_FOLD 1\n" : variant ? "#define USE_CUTOFF 1\n" : "") + extra;
+    std::string vs = kModelVertex, fs = kModelFragment;
+    // The lamps go in after the stage's own defaults, before its main.
+    vs.insert(vs.find("void main()"), kLampLight);
+    fs.insert(fs.find("// How much of the sun reaches p"), kLampLight);
+    vs.insert(vs.find('\n') + 1, defines + "#define FRAGMENT_STAGE 0\n");
+    fs.insert(fs.find('\n') + 1, defines + "#define FRAGMENT_STAGE 1\n");
+    m.prog = glBuildProgram(vs.c_str(), fs.c_str(), "model");
+    if (!m.prog) return false;
+    m.model = u(m.prog, "uModel");
+    m.viewProj = u(m.prog, "uViewProj");
+    m.normalMat = u(m.prog, "uNormalMat");
+    m.tex = u(m.prog, "uTex");
+    m.flipV = u(m.prog, "uFlipV");
+    m.colour = u(m.prog, "uColour");
+    m.cutoff = u(m.prog, "uCutoff");
+    m.lit = u(m.prog, "uLit");
+    m.specular = u(m.prog, "uSpecular");
+    m.lightCount = u(m.prog, "uLightCount");
+    m.lightDir = u(m.prog, "uLightDir");
+    m.lightCol = u(m.prog, "uLightCol");
+    m.ambient = u(m.prog, "uAmbient");
+    m.camPos = u(m.prog, "uCamPos");
+    m.fog = u(m.prog, "uFog");
+    m.fogColour = u(m.prog, "uFogColour");
+    m.fogRange = u(m.prog, "uFogRange");
+    m.view = u(m.prog, "uView");
+    m.sphere = u(m.prog, "uSphere");
+    m.range = u(m.prog, "uRange");
+    m.emissive = u(m.prog, "uEmissive");
+    m.emissiveFromBase = u(m.prog, "uEmissiveFromBase");
+    m.glowPicture = u(m.prog, "uGlowPicture");
+    m.emissiveTex = u(m.prog, "uEmissiveTex");
+    m.vertexColour = u(m.prog, "uVertexColour");
+    m.skyAmbient = u(m.prog, "uSkyAmbient");
+    m.groundAmbient = u(m.prog, "uGroundAmbient");
+    m.shadowMap = u(m.prog, "uShadowMap");
+    m.shadowMat = u(m.prog, "uShadowMat");
+    m.shadowOn = u(m.prog, "uShadowOn");
+    m.shadowTexel = u(m.prog, "uShadowTexel");
+    m.lampCount = u(m.prog, "uLampCount");
+    m.lamp = u(m.prog, "uLamp");
+    m.lampColour = u(m.prog, "uLampColour");
+    m.beamCount = u(m.prog, "uBeamCount");
+    m.beamPos = u(m.prog, "uBeamPos");
+    m.beamDir = u(m.prog, "uBeamDir");
+    m.beamGain = u(m.prog, "uBeamGain");
+    m.shelterOn = u(m.prog, "uShelterOn");
+    m.shelterMat = u(m.prog, "uShelterMat");
+    m.shelter = u(m.prog, "uShelter");
+    m.shelterAmbient = u(m.prog, "uShelterAmbient");
+    return true;
+}
+
+// The light path's night builds, made at their first use; false when they cannot be (the plain
+// builds draw instead, as by day).
+bool lampPrograms() {
+    if (!g.lampsTried) {
+        g.lampsTried = true;
+        g.lampsOk = true;
+        for (int variant = 0; variant < 3 && g.lampsOk; ++variant)
+            g.lampsOk = buildModelProgram(g.lamps[variant], variant, "#define USE_LAMPS 1\n");
+    }
+    return g.lampsOk;
+}
+
 void releaseAll();
 
 bool ready() {
@@ -523,51 +653,7 @@ bool ready() {
         const int variant = build % 3;
         const bool full = build >= 3;
         ModelProgram& m = full ? g.full[variant] : variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
-        std::string defines = variant == 2 ? "#define USE_FOLD 1\n" : variant ? "#define USE_CUTOFF 1\n" : "";
-        if (full) defines += "#define USE_FULL 1\n";
-        std::string vs = kModelVertex, fs = kModelFragment;
-        vs.insert(vs.find('\n') + 1, defines);
-        fs.insert(fs.find('\n') + 1, defines);
-        m.prog = glBuildProgram(vs.c_str(), fs.c_str(), "model");
-        if (!m.prog) return false;
-        m.model = u(m.prog, "uModel");
-        m.viewProj = u(m.prog, "uViewProj");
-        m.normalMat = u(m.prog, "uNormalMat");
-        m.tex = u(m.prog, "uTex");
-        m.flipV = u(m.prog, "uFlipV");
-        m.colour = u(m.prog, "uColour");
-        m.cutoff = u(m.prog, "uCutoff");
-        m.lit = u(m.prog, "uLit");
-        m.specular = u(m.prog, "uSpecular");
-        m.lightCount = u(m.prog, "uLightCount");
-        m.lightDir = u(m.prog, "uLightDir");
-        m.lightCol = u(m.prog, "uLightCol");
-        m.ambient = u(m.prog, "uAmbient");
-        m.camPos = u(m.prog, "uCamPos");
-        m.fog = u(m.prog, "uFog");
-        m.fogColour = u(m.prog, "uFogColour");
-        m.fogRange = u(m.prog, "uFogRange");
-        m.view = u(m.prog, "uView");
-        m.sphere = u(m.prog, "uSphere");
-        m.range = u(m.prog, "uRange");
-        m.emissive = u(m.prog, "uEmissive");
-        m.emissiveFromBase = u(m.prog, "uEmissiveFromBase");
-        m.glowPicture = u(m.prog, "uGlowPicture");
-        m.emissiveTex = u(m.prog, "uEmissiveTex");
-        m.vertexColour = u(m.prog, "uVertexColour");
-        m.skyAmbient = u(m.prog, "uSkyAmbient");
-        m.groundAmbient = u(m.prog, "uGroundAmbient");
-        m.shadowMap = u(m.prog, "uShadowMap");
-        m.shadowMat = u(m.prog, "uShadowMat");
-        m.shadowOn = u(m.prog, "uShadowOn");
-        m.shadowTexel = u(m.prog, "uShadowTexel");
-        m.lampCount = u(m.prog, "uLampCount");
-        m.lamp = u(m.prog, "uLamp");
-        m.lampColour = u(m.prog, "uLampColour");
-        m.beamCount = u(m.prog, "uBeamCount");
-        m.beamPos = u(m.prog, "uBeamPos");
-        m.beamDir = u(m.prog, "uBeamDir");
-        m.beamGain = u(m.prog, "uBeamGain");
+        if (!buildModelProgram(m, variant, full ? "#define USE_FULL 1\n" : "")) return false;
     }
     g.zn = glBuildProgram(kZnVertex, kZnFragment, "depth-and-normal");
     g.part = glBuildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -612,17 +698,18 @@ void releaseAll() {
     g_held.active = false;
     if (!glRendererActive()) {
         g = State{};
-        g_full = FullLight{};
+        g_light = FrameLight{};
         g_held = Held{};
         g_holdNext = false;
         return;
     }
     models().forEach([](int, Model& m) { glFreeModel(m); });
-    GLuint progs[] = {g.mp.prog, g.mpMask.prog, g.mpFold.prog, g.full[0].prog, g.full[1].prog, g.full[2].prog,
-                      g.zn, g.part, g.user, g_full.prog};
-    if (g_full.fbo) glDeleteFramebuffers(1, &g_full.fbo);
-    if (g_full.depthTex) glDeleteTextures(1, &g_full.depthTex);
-    g_full = FullLight{};
+    GLuint progs[] = {g.mp.prog,       g.mpMask.prog,    g.mpFold.prog,    g.full[0].prog, g.full[1].prog, g.full[2].prog,
+                      g.lamps[0].prog, g.lamps[1].prog, g.lamps[2].prog, g.zn,           g.part,         g.user,
+                      g_light.prog};
+    if (g_light.fbo) glDeleteFramebuffers(1, &g_light.fbo);
+    if (g_light.depthTex) glDeleteTextures(1, &g_light.depthTex);
+    g_light = FrameLight{};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     if (g.partVao) glDeleteVertexArrays(1, &g.partVao);
@@ -790,7 +877,11 @@ void glFreeModel(Model& m) {
     if (m.glVbo) glDeleteBuffers(1, &m.glVbo);
     if (m.glCbo) glDeleteBuffers(1, &m.glCbo);
     if (m.glIbo) glDeleteBuffers(1, &m.glIbo);
-    m.glVao = m.glVbo = m.glIbo = m.glCbo = 0;
+    if (m.glShelter) {
+        if (g_light.shelterTex == m.glShelter) g_light.shelterTex = 0;
+        glDeleteTextures(1, &m.glShelter);
+    }
+    m.glVao = m.glVbo = m.glIbo = m.glCbo = m.glShelter = 0;
 }
 
 void glEnsureScene(int scene) { glBindSceneForDraw(scene); }
@@ -819,29 +910,29 @@ void main() {}
 // orthographic view along the sunlight over a square of 2 x SHADOW_HALF around the focus, moved
 // only in whole texels so that the shadows' edges stand still as the camera moves.
 bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
-    if (!g_full.prog) {
-        g_full.prog = glBuildProgram(kShadowVertex, kShadowFragment, "sun shadow");
-        if (!g_full.prog) return false;
-        g_full.mvp = glGetUniformLocation(g_full.prog, "uMvp");
-        glGenTextures(1, &g_full.depthTex);
-        glBindTexture(GL_TEXTURE_2D, g_full.depthTex);
+    if (!g_light.prog) {
+        g_light.prog = glBuildProgram(kShadowVertex, kShadowFragment, "sun shadow");
+        if (!g_light.prog) return false;
+        g_light.mvp = glGetUniformLocation(g_light.prog, "uMvp");
+        glGenTextures(1, &g_light.depthTex);
+        glBindTexture(GL_TEXTURE_2D, g_light.depthTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glLinearClampTexture();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &g_full.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g_full.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g_full.depthTex, 0);
+        glGenFramebuffers(1, &g_light.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g_light.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g_light.depthTex, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             std::fprintf(stderr, "GL: the sun's shadow map cannot be drawn into; no shadows on the full path\n");
-            glDeleteProgram(g_full.prog);
-            g_full.prog = 0;
+            glDeleteProgram(g_light.prog);
+            g_light.prog = 0;
             return false;
         }
     }
@@ -854,12 +945,12 @@ bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
     const float cx = std::floor(f.x / texel) * texel, cy = std::floor(f.y / texel) * texel;
     const glm::mat4 vp =
         glm::ortho(cx - SHADOW_HALF, cx + SHADOW_HALF, cy - SHADOW_HALF, cy + SHADOW_HALF, BACK - 20000, BACK + 20000) * view;
-    g_full.shadowMat = vp;
+    g_light.shadowMat = vp;
 
     GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, g_full.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_light.fbo);
     glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -869,7 +960,7 @@ bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(g_full.prog);
+    glUseProgram(g_light.prog);
     models().forEach([&](int, Model& m) {
         if (!m.castsShadow || !m.glVao) return;
         glBindVertexArray(m.glVao);
@@ -885,7 +976,7 @@ bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
                 mvp = vp * modelMatrix(m, pc.part);
                 const glm::vec3 sc = glm::abs(part.scale);
                 radiusScale = std::max({sc.x, sc.y, sc.z, 1e-6f});
-                glUniformMatrix4fv(g_full.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+                glUniformMatrix4fv(g_light.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
                 lastPart = pc.part;
             }
             const glm::vec4 c = mvp * glm::vec4(pc.centre, 1);
@@ -904,10 +995,25 @@ bool renderShadowMap(glm::vec3 sunDir, glm::vec3 focus) {
     return true;
 }
 
-// The frame's FullLight, worked out once per frame at its first lit draw on the full path.
-void prepareFullLight(int) {
-    if (g_full.frame == core().presented) return;
-    g_full.frame = core().presented;
+// The texture of a ground's shelter grid, made at its first use.
+GLuint shelterTexture(Model& m) {
+    if (m.glShelter || m.shelter.roof.empty()) return m.glShelter;
+    glGenTextures(1, &m.glShelter);
+    glBindTexture(GL_TEXTURE_2D, m.glShelter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, m.shelter.nx, m.shelter.nz, 0, GL_RED, GL_FLOAT, m.shelter.roof.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return m.glShelter;
+}
+
+// The frame's FrameLight, worked out once per frame at its first lit draw.
+void prepareFrameLight() {
+    if (g_light.frame == core().presented) return;
+    g_light.frame = core().presented;
+    const bool full = core().quality == 1;
     glm::vec3 sunDir(0, -1, 0), sunCol(1);
     bool haveSun = false;
     lights().forEach([&](int, Light& l) {
@@ -918,10 +1024,12 @@ void prepareFullLight(int) {
     });
     // A dim course light is night: the sky light goes down to a quarter, and the lamps come on.
     const float level = glm::dot(sunCol, glm::vec3(0.3f, 0.59f, 0.11f));
-    g_full.dark = std::clamp((0.8f - level) / 0.3f, 0.0f, 1.0f);
-    const float ambient = 1.0f - 0.75f * g_full.dark;
-    g_full.sky = glm::vec3(0.37f, 0.41f, 0.50f) * ambient;
-    g_full.ground = glm::vec3(0.30f, 0.27f, 0.22f) * ambient;
+    g_light.dark = std::clamp((0.8f - level) / 0.3f, 0.0f, 1.0f);
+    const float ambient = 1.0f - 0.75f * g_light.dark;
+    g_light.sky = glm::vec3(0.37f, 0.41f, 0.50f) * ambient;
+    g_light.ground = glm::vec3(0.30f, 0.27f, 0.22f) * ambient;
+    // The light path's grey sky light goes down the same way, turning a little blue.
+    g_light.ambient = glm::vec3(0.35f) * ambient * glm::mix(glm::vec3(1), glm::vec3(0.85f, 0.92f, 1.2f), g_light.dark);
 
     const Camera& cam = camera();
     glm::vec3 forward = cam.target - cam.pos;
@@ -937,18 +1045,35 @@ void prepareFullLight(int) {
     static std::vector<Near> lamps, beams;  // kept: no allocation per frame
     lamps.clear();
     beams.clear();
+    g_light.shelterTex = 0;
     models().forEach([&](int, Model& m) {
-        if (!m.castsShadow || m.lamps.empty()) return;
+        if (!m.castsShadow) return;
         const glm::mat4 mm = modelMatrix(m, -1);
+        if (!full && !g_light.shelterTex && !m.shelter.roof.empty() && shelterTexture(m)) {
+            // World to the grid's cells across, and the height in the ground's own space.
+            const Model::Shelter& sh = m.shelter;
+            glm::mat4 toGrid(0);
+            toGrid[0][0] = 1.0f / sh.cell;
+            toGrid[2][1] = 1.0f / sh.cell;
+            toGrid[1][2] = 1;
+            toGrid[3] = glm::vec4(-sh.origin.x / sh.cell, -sh.origin.y / sh.cell, 0, 1);
+            g_light.shelterTex = m.glShelter;
+            g_light.shelterMat = toGrid * glm::inverse(mm);
+        }
+        if (m.lamps.empty()) return;
         if (m.isGround) {
             for (const glm::vec4& l : m.lamps) {
-                const float gain = l.w == LAMP_TUNNEL ? 0.8f : l.w == LAMP_STREET ? 1.2f * g_full.dark : 0.0f;
+                // The light path's few tunnel lamps stand further apart (below), each a pool of its
+                // own rather than one strip of light: dimmer, so the tunnel stays darker than the
+                // lit road outside.
+                const float tunnel = full ? 0.8f : 0.5f;
+                const float gain = l.w == LAMP_TUNNEL ? tunnel : l.w == LAMP_STREET ? 1.2f * g_light.dark : 0.0f;
                 if (gain <= 0.01f) continue;
                 const glm::vec3 p = glm::vec3(mm * glm::vec4(glm::vec3(l), 1));
                 const float d2 = glm::dot(p - focus, p - focus);
                 if (d2 < 12000.0f * 12000.0f) lamps.push_back({d2, glm::vec4(p, gain), glm::vec3(0)});
             }
-        } else if (g_full.dark > 0.05f) {
+        } else if (g_light.dark > 0.05f) {
             glm::vec3 sum(0);
             int n = 0;
             for (const glm::vec4& l : m.lamps)
@@ -967,37 +1092,72 @@ void prepareFullLight(int) {
         std::partial_sort(v.begin(), v.begin() + long(n), v.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
         return int(n);
     };
-    g_full.lampCount = nearest(lamps, MAX_LAMPS);
-    for (int i = 0; i < g_full.lampCount; ++i) g_full.lamps[i] = lamps[size_t(i)].a;
-    g_full.beamCount = nearest(beams, MAX_BEAMS);
-    for (int i = 0; i < g_full.beamCount; ++i) {
-        g_full.beamPos[i] = glm::vec3(beams[size_t(i)].a);
-        g_full.beamDir[i] = beams[size_t(i)].b;
+    if (full) {
+        g_light.lampCount = nearest(lamps, MAX_LAMPS);
+        for (int i = 0; i < g_light.lampCount; ++i) g_light.lamps[i] = lamps[size_t(i)].a;
+    } else {
+        // Nearest first, passing over lamps within LIGHT_LAMP_SPACING of one taken: a tunnel's
+        // strip gives a lamp every few hundred units, and the few taken then reach further.
+        constexpr float LIGHT_LAMP_SPACING = 1500;
+        std::sort(lamps.begin(), lamps.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
+        g_light.lampCount = 0;
+        for (const Near& l : lamps) {
+            if (g_light.lampCount == LIGHT_LAMPS) break;
+            bool close = false;
+            for (int i = 0; i < g_light.lampCount && !close; ++i)
+                close = glm::distance(glm::vec3(g_light.lamps[i]), glm::vec3(l.a)) < LIGHT_LAMP_SPACING;
+            if (!close) g_light.lamps[g_light.lampCount++] = l.a;
+        }
+    }
+    g_light.beamCount = nearest(beams, full ? MAX_BEAMS : LIGHT_BEAMS);
+    for (int i = 0; i < g_light.beamCount; ++i) {
+        g_light.beamPos[i] = glm::vec3(beams[size_t(i)].a);
+        g_light.beamDir[i] = beams[size_t(i)].b;
+    }
+    if (!full) {
+        g_light.shadowOn = false;
+        return;
     }
     if (gl2DPending()) glFlush2D();
-    g_full.shadowOn = haveSun && renderShadowMap(sunDir, focus);
+    g_light.shadowOn = haveSun && renderShadowMap(sunDir, focus);
 }
+
+void primeLamps(const ModelProgram& mp);
 
 // The frame-wide uniforms of the full path's light, for a program just made current.
 void primeFullLight(const ModelProgram& mp) {
-    glUniform3fv(mp.skyAmbient, 1, glm::value_ptr(g_full.sky));
-    glUniform3fv(mp.groundAmbient, 1, glm::value_ptr(g_full.ground));
-    glUniform1i(mp.shadowOn, g_full.shadowOn ? 1 : 0);
-    glUniformMatrix4fv(mp.shadowMat, 1, GL_FALSE, glm::value_ptr(g_full.shadowMat));
+    glUniform3fv(mp.skyAmbient, 1, glm::value_ptr(g_light.sky));
+    glUniform3fv(mp.groundAmbient, 1, glm::value_ptr(g_light.ground));
+    glUniform1i(mp.shadowOn, g_light.shadowOn ? 1 : 0);
+    glUniformMatrix4fv(mp.shadowMat, 1, GL_FALSE, glm::value_ptr(g_light.shadowMat));
     glUniform1f(mp.shadowTexel, 1.0f / float(SHADOW_SIZE));
     glUniform1i(mp.shadowMap, 3);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, g_full.depthTex);
+    glBindTexture(GL_TEXTURE_2D, g_light.depthTex);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(mp.lampCount, g_full.lampCount);
-    if (g_full.lampCount) glUniform4fv(mp.lamp, g_full.lampCount, glm::value_ptr(g_full.lamps[0]));
+    primeLamps(mp);
+}
+
+// The frame-wide uniforms of the lamps and beams (both paths) and of the roofs' shelter (the
+// light path's night build), for a program just made current.
+void primeLamps(const ModelProgram& mp) {
+    glUniform1i(mp.lampCount, g_light.lampCount);
+    if (g_light.lampCount) glUniform4fv(mp.lamp, g_light.lampCount, glm::value_ptr(g_light.lamps[0]));
     glUniform3f(mp.lampColour, 1.0f, 0.86f, 0.62f);
-    glUniform1i(mp.beamCount, g_full.beamCount);
-    if (g_full.beamCount) {
-        glUniform3fv(mp.beamPos, g_full.beamCount, glm::value_ptr(g_full.beamPos[0]));
-        glUniform3fv(mp.beamDir, g_full.beamCount, glm::value_ptr(g_full.beamDir[0]));
+    glUniform1i(mp.beamCount, g_light.beamCount);
+    if (g_light.beamCount) {
+        glUniform3fv(mp.beamPos, g_light.beamCount, glm::value_ptr(g_light.beamPos[0]));
+        glUniform3fv(mp.beamDir, g_light.beamCount, glm::value_ptr(g_light.beamDir[0]));
     }
-    glUniform1f(mp.beamGain, 2.4f * g_full.dark);
+    glUniform1f(mp.beamGain, 2.4f * g_light.dark);
+    if (mp.shelterOn < 0) return;
+    glUniform1i(mp.shelterOn, g_light.shelterTex ? 1 : 0);
+    glUniformMatrix4fv(mp.shelterMat, 1, GL_FALSE, glm::value_ptr(g_light.shelterMat));
+    glUniform1f(mp.shelterAmbient, 0.3f);
+    glUniform1i(mp.shelter, 3);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, g_light.shelterTex);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams& p, DrawList& d) {
@@ -1020,10 +1180,14 @@ void buildDraw(const Model& m, const std::vector<int>& pieces, const DrawParams&
     d.lit = p.lighting;
     d.vertexColours = !m.col.empty();
     d.full = p.lighting && core().quality == 1;
-    if (d.full) {
-        prepareFullLight(p.scene);
+    d.lamps = false;
+    d.ambient = glm::vec3(0.35f);
+    if (p.lighting) {
+        prepareFrameLight();
         // The course light dims towards night: the sun (moon) to less than half.
-        for (int i = 0; i < d.lightCount; ++i) d.lightCol[i] *= 1.0f - 0.55f * g_full.dark;
+        for (int i = 0; i < d.lightCount; ++i) d.lightCol[i] *= 1.0f - 0.55f * g_light.dark;
+        d.ambient = g_light.ambient;
+        d.lamps = !d.full && g_light.lightPathLamps() && lampPrograms();
     }
     d.specular = m.shaderType == 7;
     d.fog = p.fog && m.fog;
@@ -1090,7 +1254,7 @@ void flushHeld();
 // where it is exactly as near as a surface drawn after it in call order, that surface keeps the
 // pixel, as it did when it was drawn over it.
 void issueRuns(const DrawList& d, bool held) {
-    bool primed[6] = {false, false, false, false, false, false};
+    bool primed[9] = {};
     const ModelProgram* cur = nullptr;
     int lastPart = -1, lastMat = -1;
     auto setUp = [&] {
@@ -1113,15 +1277,21 @@ void issueRuns(const DrawList& d, bool held) {
             setUp();
         }
         const int variant = r.fold ? 2 : r.mask ? 1 : 0;
-        const ModelProgram& mp = d.full ? g.full[variant] : variant == 2 ? g.mpFold : variant ? g.mpMask : g.mp;
+        const int path = d.full ? 1 : d.lamps ? 2 : 0;
+        const ModelProgram& mp = path == 1   ? g.full[variant]
+                                 : path == 2 ? g.lamps[variant]
+                                 : variant == 2 ? g.mpFold
+                                 : variant      ? g.mpMask
+                                                : g.mp;
         if (cur != &mp) {
             cur = &mp;
             lastPart = lastMat = -1;
             glUseProgram(mp.prog);
             // The frame-wide uniforms of a program, set when it is first used in this draw.
-            if (!primed[variant + (d.full ? 3 : 0)]) {
-                primed[variant + (d.full ? 3 : 0)] = true;
-                if (d.full) primeFullLight(mp);
+            if (!primed[variant + 3 * path]) {
+                primed[variant + 3 * path] = true;
+                if (path == 1) primeFullLight(mp);
+                if (path == 2) primeLamps(mp);
                 if (variant == 2) {
                     glUniformMatrix4fv(mp.view, 1, GL_FALSE, glm::value_ptr(d.view));
                     glUniform1i(mp.sphere, 1);
@@ -1131,7 +1301,7 @@ void issueRuns(const DrawList& d, bool held) {
                 }
                 glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
                 glUniform3fv(mp.camPos, 1, glm::value_ptr(d.camPos));
-                glUniform3f(mp.ambient, 0.35f, 0.35f, 0.35f);
+                glUniform3fv(mp.ambient, 1, glm::value_ptr(d.ambient));
                 glUniform1i(mp.lightCount, d.lightCount);
                 if (d.lightCount) {
                     glUniform3fv(mp.lightDir, d.lightCount, glm::value_ptr(d.lightDir[0]));
