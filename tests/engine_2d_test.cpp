@@ -177,6 +177,19 @@ TEST_F(Engine2D, BadHandlesAndMissingFilesFailWithoutCrashing) {
     EXPECT_NE(E3DCreateSprite((dir + "/missing.png").c_str(), 0, nullptr, &sprite), 0);
     ASSERT_TRUE(writeFile(dir + "/broken.png", "\x89PNG\r\n\x1a\nnot really"));
     EXPECT_NE(E3DCreateSprite((dir + "/broken.png").c_str(), 0, nullptr, &sprite), 0);
+    // A real picture cut off or with a byte changed: refused when the sprite is made, though its
+    // pixels would only be decoded when it is first shown.
+    ASSERT_TRUE(writeSolidPng(dir + "/whole.png", 40, 30, 10, 200, 30, 255));
+    const std::string whole = readFile(dir + "/whole.png");
+    ASSERT_GT(whole.size(), 60u);
+    std::string changed = whole;
+    changed[whole.size() / 2] = char(changed[whole.size() / 2] ^ 0x10);
+    for (const std::string& bad : {whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 4), changed}) {
+        ASSERT_TRUE(writeFile(dir + "/damaged.png", bad));
+        EXPECT_NE(E3DCreateSprite((dir + "/damaged.png").c_str(), 0, nullptr, &sprite), 0) << bad.size() << " bytes";
+    }
+    EXPECT_EQ(E3DCreateSprite((dir + "/whole.png").c_str(), 0, nullptr, &sprite), 0);
+    EXPECT_EQ(E3DDestroySprite(sprite), 0);
     EXPECT_NE(E3DRenderSprite(12345, 1, 1, {0, 0, 0}), 0);
     EXPECT_NE(E3DGetSpriteSize(0, &w, &h), 0);
     EXPECT_NE(E3DDestroySprite(-1), 0);

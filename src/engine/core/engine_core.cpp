@@ -89,19 +89,26 @@ void markShownTiles(Texture& t, const std::vector<uint8_t>& rgba) {
     t.tileShown = std::move(shown);
 }
 
+void notePictureAlpha(Texture& t, const std::vector<uint8_t>& rgba) {
+    t.hasAlpha = false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) {
+            t.hasAlpha = true;
+            break;
+        }
+    if (t.hasAlpha)
+        markShownTiles(t, rgba);
+    else
+        t.tileShown.clear(), t.tilesX = t.tilesY = 0;
+}
+
 int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name) {
     const int th = textures().create();
     Texture* t = textures().get(th);
     t->width = w;
     t->height = h;
     t->name = name;
-    t->hasAlpha = false;
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) {
-            t->hasAlpha = true;
-            break;
-        }
-    if (t->hasAlpha) markShownTiles(*t, rgba);
+    notePictureAlpha(*t, rgba);
     return th;
 }
 

@@ -159,6 +159,8 @@ HandleTable<Scene>& scenes();
 // size, its name, and whether any pixel is less than opaque. The GL texture is the caller's to
 // make. Returns the handle.
 int createPictureTexture(int w, int h, const std::vector<uint8_t>& rgba, const std::string& name);
+// Whether the picture has see-through texels, and which of its blocks show something.
+void notePictureAlpha(Texture& t, const std::vector<uint8_t>& rgba);
 // Fills t's tile map from its pixels (t.width x t.height RGBA); leaves it empty when every block
 // shows something or the picture is small.
 void markShownTiles(Texture& t, const std::vector<uint8_t>& rgba);

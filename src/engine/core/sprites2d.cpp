@@ -101,9 +101,45 @@ bool decodeFilePicture(const std::vector<unsigned char>& bytes, bool keyed, cons
 // texture in main memory, and the menus' pictures are not shown during a race.
 constexpr long IDLE_FRAMES = 300;
 
-// The device texture of a released picture, made again from its file. The file must still hold
-// the picture that was loaded (the same bytes); otherwise the sprite shows nothing and the call
-// fails, with a message the first time.
+// Whether a PNG file's chunks are whole: each inside the file with its checksum right, from the
+// header chunk to the end chunk. A sprite's pixels are decoded only when it is first shown, so
+// this is how a damaged or cut-off picture is still refused when the sprite is made. A file of
+// another kind passes (its header has been read).
+bool pngChunksWhole(const std::vector<unsigned char>& b) {
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, b.begin())) return true;
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(256);
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    auto be32 = [&](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+    };
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= b.size()) {
+        const size_t length = be32(at);
+        if (length > b.size() - at - 12) return false;
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = at + 4; i < at + 8 + length; ++i) crc = table[(crc ^ b[i]) & 0xFF] ^ (crc >> 8);
+        if ((crc ^ 0xFFFFFFFFu) != be32(at + 8 + length)) return false;
+        const bool header = std::equal(b.begin() + long(at + 4), b.begin() + long(at + 8), "IHDR");
+        if (first != header) return false;
+        if (std::equal(b.begin() + long(at + 4), b.begin() + long(at + 8), "IEND")) return true;
+        first = false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// Makes the device texture of a picture not made yet or released, from its file. The file must
+// still hold the picture E3DCreateSprite read (the same bytes); otherwise the sprite shows
+// nothing and the call fails, with a message the first time.
 bool reloadPicture(Texture& t) {
     std::vector<unsigned char> bytes;
     std::vector<uint8_t> rgba;
@@ -114,11 +150,12 @@ bool reloadPicture(Texture& t) {
     if (!same || !decodeFilePicture(bytes, t.colourKeyed, t.colourKey, rgba, w, h) || w != t.width || h != t.height ||
         !renderer().makeTexture(t, rgba.data())) {
         if (!t.reloadFailed)
-            std::fprintf(stderr, "E3DRenderSprite: %s cannot be read again or has changed since it was loaded\n",
+            std::fprintf(stderr, "E3DRenderSprite: %s cannot be decoded, or has changed since its sprite was made\n",
                          t.name.c_str());
         t.reloadFailed = true;
         return false;
     }
+    notePictureAlpha(t, rgba);
     t.released = false;
     return true;
 }
@@ -165,26 +202,29 @@ int E3DCreateSprite(const char* path, int transparent, const E3DColor4UC* colorK
     if (th) {
         shared->second.users += 1;
     } else {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        const bool keyed = transparent && colorKey;
-        const uint8_t keyRgb[3] = {keyed ? colorKey->r : uint8_t(0), keyed ? colorKey->g : uint8_t(0),
-                                   keyed ? colorKey->b : uint8_t(0)};
-        if (!decodeFilePicture(bytes, keyed, keyRgb, rgba, w, h)) {
+        // Only the picture's size is read now; its pixels are decoded when it is first shown
+        // (reloadPicture): the game loads most of its pictures at the start and shows many of
+        // them much later, or never (placeholders that show a render target).
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+            w > 16384 || h > 16384 || !pngChunksWhole(bytes)) {
             std::fprintf(stderr, "E3DCreateSprite: cannot read %s\n", path);
             return 1;
         }
-        th = createPictureTexture(w, h, rgba, path);
+        const bool keyed = transparent && colorKey;
+        th = textures().create();
         Texture* t = textures().get(th);
+        t->width = w;
+        t->height = h;
+        t->name = path;
         t->fromFile = true;
+        t->released = true;
         t->colourKeyed = keyed;
-        std::copy(keyRgb, keyRgb + 3, t->colourKey);
+        t->colourKey[0] = keyed ? colorKey->r : uint8_t(0);
+        t->colourKey[1] = keyed ? colorKey->g : uint8_t(0);
+        t->colourKey[2] = keyed ? colorKey->b : uint8_t(0);
         t->fileKey = key;
         t->lastShown = E3DPresentCount();
-        if (!renderer().makeTexture(*t, rgba.data())) {
-            textures().destroy(th);
-            return 1;
-        }
         sharedPictures()[key] = {th, 1};
     }
     int sh = sprites().create();
