@@ -189,8 +189,6 @@ TEST_F(SharedAssetsLoad, ReadsTheSaveFileLast) {
     EXPECT_EQ(game.progress.currentCar, 44);
 }
 
-// Any missing picture, model or sound ends the loading with 1, without a message and before the
-// save file is read.
 // Each kind of shared file, missing and then damaged in turn: the load stops with one message
 // naming the file, and the save is not read (nothing of it is lost: the file stays as it was).
 TEST_F(SharedAssetsLoad, MissingOrDamagedFileEndsTheLoadWithItsName) {
