@@ -37,20 +37,29 @@ inline bool load(const std::string& path, Picture& p) {
     return p.px != nullptr;
 }
 
-// Many colours and no colour filling most of the picture: a scene, not a failed draw (which
-// leaves one). why tells the colour groups counted and the largest one's share.
-inline bool looksLikeScene(const Picture& p, std::string& why) {
+// Many colours and no colour filling most of the box (x0, y0) to (x1, y1) of the picture (more
+// than maxShare of it): a scene, not a failed draw (which leaves one). why tells the colour groups
+// counted and the largest one's share.
+inline bool boxLooksLikeScene(const Picture& p, int x0, int y0, int x1, int y1, std::string& why, double maxShare = 0.8) {
+    x0 = std::clamp(x0, 0, p.w), x1 = std::clamp(x1, x0, p.w), y0 = std::clamp(y0, 0, p.h), y1 = std::clamp(y1, y0, p.h);
+    const long n = long(x1 - x0) * long(y1 - y0);
     long histogram[64] = {};
-    for (int i = 0; i < p.w * p.h; ++i)
-        histogram[(p.px[i * 3] >> 6) * 16 + (p.px[i * 3 + 1] >> 6) * 4 + (p.px[i * 3 + 2] >> 6)]++;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* c = p.at(x, y);
+            histogram[(c[0] >> 6) * 16 + (c[1] >> 6) * 4 + (c[2] >> 6)]++;
+        }
     int used = 0;
     long biggest = 0;
-    for (long c : histogram) used += c > p.w * p.h / 200, biggest = std::max(biggest, c);
+    for (long c : histogram) used += c > n / 200, biggest = std::max(biggest, c);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, 100.0 * double(biggest) / double(p.w * p.h));
+    std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, n ? 100.0 * double(biggest) / double(n) : 100.0);
     why = buf;
-    return used >= 4 && biggest < p.w * p.h * 0.8;
+    return n > 0 && used >= 4 && double(biggest) < double(n) * maxShare;
 }
+
+// The same for the whole picture.
+inline bool looksLikeScene(const Picture& p, std::string& why) { return boxLooksLikeScene(p, 0, 0, p.w, p.h, why); }
 
 // The same for a picture file; "no picture" when it cannot be read.
 inline bool fileLooksLikeScene(const std::string& path, std::string& why) {
