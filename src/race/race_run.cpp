@@ -91,12 +91,15 @@ void watchFrame(Watch& w, RunnerResult& r, int n) {
         std::memcpy(w.lastPos[i], c.pos, sizeof w.lastPos[i]);
     }
     if (race.raceStarted != 1) return;
+    // Each car's score once per frame (race.progressScores is sorted by now, not by car).
+    int score[RUNNER_MAX_CARS];
+    for (int i = 0; i < n; ++i) score[i] = progressScore(raceCars[i]);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
             const RaceCar& a = raceCars[i];
             const RaceCar& b = raceCars[j];
             if (a.finished == 1 || b.finished == 1) continue;
-            const int sa = progressScore(a), sb = progressScore(b);  // race.progressScores is sorted by now
+            const int sa = score[i], sb = score[j];
             if (sa == sb) continue;
             const signed char now = sa > sb ? 1 : -1;
             signed char& known = w.order[i][j];
