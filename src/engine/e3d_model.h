@@ -166,6 +166,9 @@ int E3DSetCameraTarget(E3DVec3 target, E3DVec3 up);
 // Looks in a direction instead of at a point: heading degrees about Y (0 looks along +Z, 90
 // along +X) and pitch degrees (positive looks up). The target becomes a point 1000 ahead.
 int E3DSetCameraDeg(float headingDegrees, float pitchDegrees);
+// E3DSetCameraPos(pos), E3DSetCameraDeg(headingDegrees, 0) and E3DSetCameraTarget(target, up) in a
+// row, with the same camera and listener afterwards, the listener told once.
+int E3DSetCameraPose(E3DVec3 pos, E3DVec3 target, E3DVec3 up, float headingDegrees);
 int E3DGetCameraPos(E3DVec3* pos);
 // Moves the camera (and its target) along the viewing direction by distance.
 int E3DCameraPosForward(float distance);

@@ -49,9 +49,7 @@ static void viewTests(RaceCar& c) {
 // The material of the visible course's face straight below the car.
 static void pickGroundMaterial(RaceCar& c) {
     const E3DVec3 pos = vec(c.pos);
-    E3DSetCameraPos({pos.x, pos.y + 1000.0f, pos.z});
-    E3DSetCameraDeg(0.0f, 0.0f);
-    E3DSetCameraTarget(pos, {0.0f, 1.0f, 0.0f});
+    E3DSetCameraPose({pos.x, pos.y + 1000.0f, pos.z}, pos, {0.0f, 1.0f, 0.0f}, 0.0f);
     E3DVec2 screen{};
     if (E3DGetScreenPos3FVec(game.swapChain, pos, &screen) != 0) return;
     int part = -1, face = -1;

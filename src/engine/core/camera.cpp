@@ -251,6 +251,26 @@ int E3DSetCameraDeg(float headingDegrees, float pitchDegrees) {
     return 0;
 }
 
+int E3DSetCameraPose(E3DVec3 pos, E3DVec3 target, E3DVec3 up, float headingDegrees) {
+    // The listener keeps parts of an earlier pose when the last one has no forward or no up of
+    // its own: such a pose, and bad input, takes the three steps one by one.
+    const glm::vec3 f = g3(target) - g3(pos);
+    const float forward = glm::length(f), upLength = glm::length(g3(up));
+    if (!finite3(pos) || !finite3(target) || !finite3(up) || !std::isfinite(headingDegrees) || !std::isfinite(forward) ||
+        !(forward > 1e-3f) || !(upLength > 1e-3f)) {
+        E3DSetCameraPos(pos);
+        E3DSetCameraDeg(headingDegrees, 0.0f);
+        return E3DSetCameraTarget(target, up);
+    }
+    Camera& c = camera();
+    c.pos = g3(pos);
+    c.headingDeg = headingDegrees;
+    c.target = g3(target);
+    c.up = g3(up);
+    cameraChanged();
+    return 0;
+}
+
 int E3DGetCameraPos(E3DVec3* pos) {
     if (!pos) return 1;
     *pos = {camera().pos.x, camera().pos.y, camera().pos.z};
