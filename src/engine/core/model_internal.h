@@ -169,6 +169,7 @@ struct Camera {
 struct Particle {
     glm::vec3 p, v;
     float age, life, angle;
+    uint32_t serial = 0;  // its place in the emitter's births
 };
 struct Emitter {
     int maxCount = 10;
@@ -181,6 +182,7 @@ struct Emitter {
     float life = 1;
     float emitPerFrame = 0;
     float emitCarry = 0;
+    uint32_t births = 0;
     glm::vec3 vmin{0}, vmax{0};
     float rotSpeed = 0;
     uint32_t rng = 1;

@@ -51,6 +51,7 @@ void advance(Emitter& e, float dt) {
         p.age = 0;
         p.life = e.life;
         p.angle = 0;
+        p.serial = e.births++;
         e.alive.push_back(p);
     }
 }

@@ -346,6 +346,7 @@ uniform sampler2D uDepth;
 uniform int uSoft;
 uniform vec2 uNearFar;
 uniform float uSoftDepth;
+uniform int uTwice;  // 1: each particle stands for two (as opaque as two laid over each other)
 out vec4 fragColour;
 float viewDistance(float depth) {
     float n = uNearFar.x, f = uNearFar.y;
@@ -354,6 +355,7 @@ float viewDistance(float depth) {
 void main() {
     vec4 t = texture(uTex, vUv);
     float a = t.a * vAlpha;
+    if (uTwice == 1) a *= 2.0 - a;
     if (uSoft == 1) {
         float behind = viewDistance(texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r) - viewDistance(gl_FragCoord.z);
         a *= clamp(behind / uSoftDepth, 0.0, 1.0);
@@ -478,7 +480,7 @@ struct State {
     GLuint zn = 0;
     GLint znModelView, znProj, znNormalMat, znRange, znWriteDepth, znWriteNormal;
     GLuint part = 0;
-    GLint partViewProj, partTex, partDepth, partSoft, partNearFar, partSoftDepth;
+    GLint partViewProj, partTex, partDepth, partSoft, partNearFar, partSoftDepth, partTwice;
     // The scene's depth as it stood before the frame's first particles, for soft particles.
     GLuint softFbo = 0, softDepth = 0;
     int softW = 0, softH = 0;
@@ -671,6 +673,7 @@ bool ready() {
     g.partSoft = u(g.part, "uSoft");
     g.partNearFar = u(g.part, "uNearFar");
     g.partSoftDepth = u(g.part, "uSoftDepth");
+    g.partTwice = u(g.part, "uTwice");
     g.uScene = u(g.user, "uScene");
     g.uNormalDepth = u(g.user, "uNormalDepth");
     g.uSphere = u(g.user, "uSphere");
@@ -1519,10 +1522,15 @@ void glDrawParticles(int scene, const Emitter& e) {
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     static std::vector<float> v;
     v.clear();
+    // The light path draws half the particles, each as opaque as two laid over each other: every
+    // second one born, so none blinks in and out as others die.
+    // Software GL pays for every overlapping pixel of smoke, spray and dust.
+    const bool half = core().quality == 0 && !e.alwaysOnTop;
     for (const Particle& p : e.alive) {
+        if (half && (p.serial & 1u)) continue;
+        const float alpha = std::clamp(1.0f - p.age / std::max(p.life, 1e-6f), 0.0f, 1.0f);
         const float rad = glm::radians(p.angle), cs = std::cos(rad), sn = std::sin(rad);
         const glm::vec3 r = (right * cs + up * sn) * (e.width * 0.5f), u = (up * cs - right * sn) * (e.height * 0.5f);
-        const float alpha = std::clamp(1.0f - p.age / std::max(p.life, 1e-6f), 0.0f, 1.0f);
         const glm::vec3 corner[4] = {p.p - r + u, p.p + r + u, p.p + r - u, p.p - r - u};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
@@ -1535,6 +1543,7 @@ void glDrawParticles(int scene, const Emitter& e) {
     glUniformMatrix4fv(g.partViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform1i(g.partTex, 0);
     glUniform1i(g.partSoft, soft ? 1 : 0);
+    glUniform1i(g.partTwice, half ? 1 : 0);
     if (soft) {
         glUniform1i(g.partDepth, 4);
         glUniform2f(g.partNearFar, core().nearPlane, core().farPlane);
