@@ -8,40 +8,21 @@
 #include <cstdio>
 #include <string>
 
-#include "data/codes.h"
 #include "data/graphics_setting.h"
 #include "race_org/race_setup.h"
-#include "shots.h"
 #include "cli_args.h"
-#include "support/race_start.h"
+#include "race_window.h"
 
 namespace {
 
-using namespace shots;
-
-std::string g_out;
-
-int frame() {
-    racestart::pump();
-    return dispatchScene();
-}
-
-void frames(int n) {
-    for (int i = 0; i < n && game.sceneCode == SCENE_RACE; ++i) frame();
-}
+using namespace racewindow;
 
 // The picture of the window now, checked whole and in the view between the HUD's panels; a night
 // view may be near black over more of that (maxShare).
 void shot(const std::string& name, double maxShare) {
-    const std::string path = g_out + "/" + name + ".png";
     Picture p;
-    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p) || p.w != 800 || p.h != 600) {
-        check(false, name + ": screenshot");
-        return;
-    }
+    if (!racewindow::shot(name, p)) return;
     std::string why;
-    const bool scene = looksLikeScene(p, why);
-    check(scene, name + " looks like a scene (" + why + ")");
     const bool view = boxLooksLikeScene(p, 180, 130, 620, 420, why, maxShare);
     check(view, name + ": the 3D view between the panels too (" + why + ")");
 }
@@ -54,14 +35,12 @@ void raceOn(int course, const std::string& name, int racing, double maxShare) {
         return;
     }
     raceCars[game.playerCar].driverKind = 1;
-    frames(30);
-    E3DFeedKey(VK_0, 1);
-    frame();
-    E3DFeedKey(VK_0, 0);
+    raceFrames(30);
+    key(VK_0);
     while (game.sceneCode == SCENE_RACE && race.raceStarted == 0) frame();
     check(race.raceStarted == 1, name + ": the race starts");
     shot(name + "_start", maxShare);
-    frames(racing);
+    raceFrames(racing);
     check(raceCars[game.playerCar].speed > 5, name + ": the player's car is under way");
     shot(name + "_racing", maxShare);
     tearDownRace();
@@ -74,12 +53,7 @@ int main(int argc, char** argv) {
                              "the light path.",
             "BUILD_DIR OUT_DIR", nullptr, 0, 2, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
-    g_out = argv[2];
-    const int started = racestart::startGame(argv[1], false);
-    if (started != 0) {
-        std::fprintf(stderr, "drawing_paths: the game did not start (%d)\n", started);
-        return 1;
-    }
+    if (!startWindowedGame("drawing_paths", argv[1], argv[2])) return 1;
     // As the game's start does: the kept setting, then the engine's path from it.
     readGraphicsSetting();
     check(game.graphicsQuality == GRAPHICS_FULL, "graphics.ini asks for the full path");

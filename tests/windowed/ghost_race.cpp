@@ -9,38 +9,14 @@
 #include <string>
 
 #include "cli_args.h"
-#include "data/codes.h"
 #include "data/ghost_file.h"
 #include "race/ghost.h"
 #include "race/race_flow.h"
-#include "shots.h"
-#include "support/race_start.h"
+#include "race_window.h"
 
 namespace {
 
-using namespace shots;
-
-std::string g_out;
-
-int frame() {
-    racestart::pump();
-    return dispatchScene();
-}
-
-void frames(int n) {
-    for (int i = 0; i < n && game.sceneCode == SCENE_RACE; ++i) frame();
-}
-
-bool shot(const std::string& name, Picture& p) {
-    const std::string path = g_out + "/" + name + ".png";
-    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p) || p.w != 800 || p.h != 600) {
-        check(false, name + ": screenshot");
-        return false;
-    }
-    std::string why;
-    check(looksLikeScene(p, why), name + " looks like a scene (" + why + ")");
-    return true;
-}
+using namespace racewindow;
 
 // Pixels whose colour differs by more than 24 in some channel, and their bounding box.
 long differing(const Picture& a, const Picture& b, int box[4]) {
@@ -67,12 +43,7 @@ int main(int argc, char** argv) {
     Cli cli{"ghost_race", "Time attack against a ghost in the real window: the ghost ahead, the gap on the HUD.",
             "BUILD_DIR OUT_DIR", nullptr, 0, 2, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
-    g_out = argv[2];
-    const int started = racestart::startGame(argv[1], false);
-    if (started != 0) {
-        std::fprintf(stderr, "ghost_race: the game did not start (%d)\n", started);
-        return 1;
-    }
+    if (!startWindowedGame("ghost_race", argv[1], argv[2])) return 1;
 
     // The first lap, without drawing, then left as Enter leaves it: the lap is kept.
     if (racestart::setUpRaceScene(MODE_TIME_ATTACK, 1, 3) != 0) {
@@ -108,9 +79,9 @@ int main(int argc, char** argv) {
     raceCars[game.playerCar].driverKind = 1;
     while (game.sceneCode == SCENE_RACE && raceCars[game.playerCar].lap < 0) frame();
     raceCars[game.playerCar].driverKind = 0;  // no keys pressed: the car coasts
-    frames(60);
+    raceFrames(60);
     raceCars[game.playerCar].driverKind = 1;
-    frames(200);
+    raceFrames(200);
     Picture with, without;
     const bool shotWith = shot("ghost_ahead", with);
     // The same frame again without the ghost.
@@ -127,7 +98,7 @@ int main(int argc, char** argv) {
 
     // The end of the first third: the gap stands on the HUD, the car behind.
     while (game.sceneCode == SCENE_RACE && ghostRace.gapSector < 1 && raceCars[game.playerCar].finished != 1) frame();
-    frames(20);
+    raceFrames(20);
     Picture gap;
     if (shot("ghost_gap", gap)) {
         char text[32];

@@ -5,16 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "data/codes.h"
-#include "shots.h"
 #include "cli_args.h"
-#include "support/race_start.h"
+#include "race_window.h"
 
 namespace {
 
-using namespace shots;
-
-std::string g_out;
+using namespace racewindow;
 
 // Mean brightness of a box.
 double brightness(const Picture& p, int x0, int y0, int x1, int y1) {
@@ -24,33 +20,6 @@ double brightness(const Picture& p, int x0, int y0, int x1, int y1) {
     return sum / (3.0 * (x1 - x0) * (y1 - y0));
 }
 
-int frame() {
-    racestart::pump();
-    return dispatchScene();
-}
-
-void frames(int n) {
-    for (int i = 0; i < n && game.sceneCode == SCENE_RACE; ++i) frame();
-}
-
-void key(int vk) {
-    E3DFeedKey(vk, 1);
-    frame();
-    E3DFeedKey(vk, 0);
-}
-
-bool shot(const std::string& name, Picture& p) {
-    const std::string path = g_out + "/" + name + ".png";
-    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p) || p.w != 800 || p.h != 600) {
-        check(false, name + ": screenshot");
-        return false;
-    }
-    std::string why;
-    const bool scene = looksLikeScene(p, why);
-    check(scene, name + " looks like a scene (" + why + ")");
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,12 +27,7 @@ int main(int argc, char** argv) {
             "BUILD_DIR OUT_DIR", nullptr, 0, 2, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
     // No options: the arguments are the operands, argv[1] on.
-    g_out = argv[2];
-    const int started = racestart::startGame(argv[1], false);
-    if (started != 0) {
-        std::fprintf(stderr, "race_views: the game did not start (%d)\n", started);
-        return 1;
-    }
+    if (!startWindowedGame("race_views", argv[1], argv[2])) return 1;
     if (racestart::setUpRaceScene(MODE_CLASS_C, 1) != 0) {
         std::fprintf(stderr, "race_views: the race set-up failed\n");
         E3DBye();
@@ -71,7 +35,7 @@ int main(int argc, char** argv) {
     }
 
     // The start lights: the first of the three (the countdown skipped ahead to 3.2 s with key 0).
-    frames(30);
+    raceFrames(30);
     key('0');
     while (game.sceneCode == SCENE_RACE && race.countdown > 2.6f) frame();
     Picture lights;
@@ -80,11 +44,11 @@ int main(int argc, char** argv) {
     // The computer drives the player's car too, so the field races round the course.
     raceCars[game.playerCar].driverKind = 1;
     while (game.sceneCode == SCENE_RACE && race.raceStarted == 0) frame();
-    frames(600);
+    raceFrames(600);
     check(raceCars[game.playerCar].lapStarted == 1, "the player's car is under way");
     for (int camera = 0; camera <= 4; ++camera) {
         key('1' + camera);
-        frames(20);
+        raceFrames(20);
         Picture view;
         if (!shot("race_camera_" + std::to_string(camera), view)) continue;
         // The gauges sit in the lower right except with the far camera.
@@ -98,14 +62,14 @@ int main(int argc, char** argv) {
 
     // Rain at its heaviest: the fog closes in.
     Picture dry, wet;
-    frames(2);
+    raceFrames(2);
     shot("race_dry", dry);
     // Rain grows only on a day with a chance of it; the day's chance is drawn at the set-up and can
     // be 0, so it is set here with the rain.
     race.rainEnabled = 1;
     race.rainChance = 50;
     race.rainFrames = 598;
-    frames(20);
+    raceFrames(20);
     if (shot("race_rain", wet)) check(race.rainFrames == 600, "rain has grown to its full strength");
 
     // The finish, then the result screen with the place and the prize settled.
@@ -115,9 +79,7 @@ int main(int argc, char** argv) {
     while (game.sceneCode == SCENE_RACE && game.sceneFrames < 470) frame();
     Picture result;
     if (shot("race_result", result)) check(game.sceneFrames >= 470, "result screen reached");
-    E3DFeedKey(VK_RETURN, 1);
-    frame();
-    E3DFeedKey(VK_RETURN, 0);
+    key(VK_RETURN);
     check(game.sceneCode == SCENE_MAIN_MENU, "Enter leaves the result for the main menu");
     E3DBye();
     std::printf("%d failure(s)\n", failures);

@@ -10,32 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "data/codes.h"
 #include "data/progress.h"
 #include "race/replay_play.h"
-#include "shots.h"
 #include "cli_args.h"
-#include "support/race_start.h"
+#include "race_window.h"
 
 namespace {
 
-using namespace shots;
+using namespace racewindow;
 
-std::string g_out;
-
-void frame() {
-    racestart::pump();
-    dispatchScene();
-}
-
+// n frames, whatever the scene (a replay is not the race scene).
 void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
-}
-
-void key(int vk) {
-    E3DFeedKey(vk, 1);
-    frame();
-    E3DFeedKey(vk, 0);
 }
 
 // The bar's text line as the last frame drew it ("" when it was not drawn).
@@ -66,18 +52,6 @@ BarPixels barPixels(const Picture& p) {
     return b;
 }
 
-bool shot(const std::string& name, Picture& p) {
-    const std::string path = g_out + "/" + name + ".png";
-    if (E3DSaveScreenshot(path.c_str()) != 0 || !load(path, p) || p.w != 800 || p.h != 600) {
-        check(false, name + ": screenshot");
-        return false;
-    }
-    std::string why;
-    const bool scene = looksLikeScene(p, why);
-    check(scene, name + " looks like a scene (" + why + ")");
-    return true;
-}
-
 // Frames the replay advances over `display` display frames at the speed it stands at.
 long advanceOver(int display) {
     const long from = playbackFrame();
@@ -91,12 +65,7 @@ int main(int argc, char** argv) {
     Cli cli{"replay_watch", "A replay watched in the real window: bar, pause, frame steps, slow motion.",
             "BUILD_DIR OUT_DIR", nullptr, 0, 2, 2};
     if (const int r = parseCli(cli, argc, argv); r != CLI_OK) return r == CLI_HELP ? 0 : 2;
-    g_out = argv[2];
-    const int started = racestart::startGame(argv[1], false);
-    if (started != 0) {
-        std::fprintf(stderr, "replay_watch: the game did not start (%d)\n", started);
-        return 1;
-    }
+    if (!startWindowedGame("replay_watch", argv[1], argv[2])) return 1;
     resetProgress();
     game.sceneCode = SCENE_CLASS_SELECT;
     game.sceneFrames = 0;
