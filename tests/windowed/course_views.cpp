@@ -151,8 +151,13 @@ void courseView(int swapChain, int course) {
     E3DEndScene();
     E3DPresent(swapChain);
     pump();
-    std::string why;
-    check(fileLooksLikeScene(shot, why), "course " + std::to_string(course) + " chase view (" + why + ")");
+    // The night highway (courses 9 and 10) is dark blues and greys under its night sky: fewer colour
+    // groups there than by day (three), still far from the one a failed draw leaves.
+    const bool night = course == 9 || course == 10;
+    Picture picture;
+    std::string why = "no picture";
+    const bool scene = load(shot, picture) && boxLooksLikeScene(picture, 0, 0, picture.w, picture.h, why, 0.8, night ? 3 : 4);
+    check(scene, "course " + std::to_string(course) + " chase view (" + why + ")");
     E3DVec2 s{};
     int inFront = 0;
     E3DGetScreenPos3FVec(swapChain, car, &s, &inFront);

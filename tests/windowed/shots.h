@@ -37,10 +37,12 @@ inline bool load(const std::string& path, Picture& p) {
     return p.px != nullptr;
 }
 
-// Many colours and no colour filling most of the box (x0, y0) to (x1, y1) of the picture (more
-// than maxShare of it): a scene, not a failed draw (which leaves one). why tells the colour groups
-// counted and the largest one's share.
-inline bool boxLooksLikeScene(const Picture& p, int x0, int y0, int x1, int y1, std::string& why, double maxShare = 0.8) {
+// Many colours (at least minGroups of the 64 groups, each over 0.5 % of the box) and no colour
+// filling most of the box (x0, y0) to (x1, y1) of the picture (more than maxShare of it): a scene,
+// not a failed draw (which leaves one). why tells the colour groups counted and the largest one's
+// share.
+inline bool boxLooksLikeScene(const Picture& p, int x0, int y0, int x1, int y1, std::string& why, double maxShare = 0.8,
+                              int minGroups = 4) {
     x0 = std::clamp(x0, 0, p.w), x1 = std::clamp(x1, x0, p.w), y0 = std::clamp(y0, 0, p.h), y1 = std::clamp(y1, y0, p.h);
     const long n = long(x1 - x0) * long(y1 - y0);
     long histogram[64] = {};
@@ -55,7 +57,7 @@ inline bool boxLooksLikeScene(const Picture& p, int x0, int y0, int x1, int y1, 
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d colour groups, largest %.0f%%", used, n ? 100.0 * double(biggest) / double(n) : 100.0);
     why = buf;
-    return n > 0 && used >= 4 && double(biggest) < double(n) * maxShare;
+    return n > 0 && used >= minGroups && double(biggest) < double(n) * maxShare;
 }
 
 // The same for the whole picture.
