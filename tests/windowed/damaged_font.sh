@@ -50,7 +50,7 @@ run() {
   else
     mounts="mount --bind '$file' '$fixed' && "
   fi
-  (cd "$work" && unshare --mount --propagation private bash -c "$mounts xvfb-run -a -s '-screen 0 1024x768x24' \
+  (cd "$work" && unshare --mount --propagation private bash -c "$mounts '$virtual_x' -s '-screen 0 1024x768x24' \
     bash '$work/drive.sh' '$work/prog/zk' '$part' '$lib'") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "damaged font ($part) ended with $status"

@@ -13,7 +13,7 @@ mkdir -p "$XDG_CONFIG_HOME/zk"
 echo full > "$XDG_CONFIG_HOME/zk/graphics.ini"
 cd "$work"
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/drawing_paths" "$build" "$work" 2> "$work/stderr.txt" || status=$?
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/drawing_paths" "$build" "$work" 2> "$work/stderr.txt" || status=$?
 cat "$work/stderr.txt" >&2
 if grep -E '^GL (shader|program)|^GL: ' "$work/stderr.txt" >&2; then
   echo "FAIL: the GL refused a program of the drawing"

@@ -6,4 +6,4 @@ work=$build/test-tmp/windowed-engine2d
 rm -rf "$work" && mkdir -p "$work"
 source "$2/tests/windowed/lib.sh"
 game_home "$work"  # the program gets a home of its own
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/engine2d_draw" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/engine2d_draw" "$work"

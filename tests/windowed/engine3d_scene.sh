@@ -6,4 +6,4 @@ work=$build/test-tmp/windowed-engine3d
 rm -rf "$work" && mkdir -p "$work"
 source "$2/tests/windowed/lib.sh"
 game_home "$work"  # the programs get a home of their own
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/engine3d_scene" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/engine3d_scene" "$work"

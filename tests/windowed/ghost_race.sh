@@ -8,4 +8,4 @@ rm -rf "$work" && mkdir -p "$work"
 source "$2/tests/windowed/lib.sh"
 game_home "$work"  # the programs get a home of their own: the ghost is kept there
 cd "$work"
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/ghost_race" "$build" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/ghost_race" "$build" "$work"

@@ -73,7 +73,7 @@ DRIVE
 
 run() {
   local status=0
-  (cd "$work/$2" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
+  (cd "$work/$2" && "$virtual_x" -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
     "$work/shots" "$1" "$lib") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "home folders ($1 in $2): exit status $status"

@@ -72,7 +72,7 @@ start_game
 quit_from_title
 DRIVE
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh "$prefix/games/zk" "$lib" || status=$?
+"$virtual_x" -s "-screen 0 1024x768x24" bash drive.sh "$prefix/games/zk" "$lib" || status=$?
 [ "$status" -eq 0 ] || { cat zk.log; fail "the installed game exited with $status"; }
 real=$(readlink -f "$prefix")
 grep -q "game data: $real/share/games/zk/data/" zk.log || { cat zk.log; fail "the installed game did not find its data folder"; }

@@ -6,6 +6,10 @@
 # longer than the slowest frame (a race set-up) takes on a machine ten times slower than ours.
 frame_guard=${ZK_FRAME_GUARD:-300}
 
+# The virtual X server every windowed test runs under: `"$virtual_x" -s "SERVER ARGS" COMMAND...`,
+# as `xvfb-run -a -s`, but safe for servers started side by side (see the script).
+virtual_x="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/virtual_x"
+
 # game_home WORK: the game's home folder and XDG folders inside WORK, exported, so a test never
 # reads or writes the user's own.
 game_home() {
@@ -195,7 +199,7 @@ race_frame() {
 run_drive() {
   local work=$1 status=0
   shift
-  (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$@") || status=$?
+  (cd "$work" && "$virtual_x" -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$@") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "the drive ended with $status"
     cat "$work/zk.log" 2>/dev/null || true

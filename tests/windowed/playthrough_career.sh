@@ -119,7 +119,7 @@ DRIVE
 
 run() {
   local status=0
-  (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
+  (cd "$work" && "$virtual_x" -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$work/prog/zk" \
     "$work/shots" "$1" "$pilot" "$lib") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "playthrough ($1): exit status $status"

@@ -8,4 +8,4 @@ rm -rf "$work" && mkdir -p "$work"
 source "$2/tests/windowed/lib.sh"
 game_home "$work"  # the programs get a home of their own
 cd "$work"  # no save file here: the new-game progress races
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/race_views" "$build" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/race_views" "$build" "$work"

@@ -15,4 +15,4 @@ replay=$XDG_DATA_HOME/zk/last.zkr
 # in them, which zk-race reports with its exit status 1: the replay is what counts here.
 "$build/zk-race" --course 1 --laps 1 --seed 5 --frames 1800 --record "$replay" --quiet > record.log 2>&1 || true
 [ -s "$replay" ] || { echo "zk-race wrote no replay"; cat record.log; exit 1; }
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/replay_watch" "$build" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/replay_watch" "$build" "$work"

@@ -103,7 +103,7 @@ DRIVE
 
 run() {
   local status=0
-  (cd "$work" && xvfb-run -a -s "-screen 0 640x480x24 -fp built-ins,$work/xfonts" bash "$work/drive.sh" \
+  (cd "$work" && "$virtual_x" -s "-screen 0 640x480x24 -fp built-ins,$work/xfonts" bash "$work/drive.sh" \
     "$work/prog/zk" "$1" "$lib") || status=$?
   if [ "$status" -ne 0 ]; then
     echo "small desktop ($1) ended with $status"

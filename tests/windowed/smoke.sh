@@ -9,7 +9,7 @@ source "$lib"
 work=$build/test-tmp/windowed-smoke
 prepare_program "$build" "$work"
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/smoke_window" "$work"
+"$virtual_x" -s "-screen 0 1024x768x24" "$build/tests/smoke_window" "$work"
 
 # Inside the X server: start the game, find its window, check it, then Esc on the title.
 cat > "$work/drive.sh" <<'DRIVE'
