@@ -91,6 +91,17 @@ protected:
         ASSERT_EQ(game.sceneCode, SCENE_RACE);
         ASSERT_EQ(replaySession.recording, 1);
     }
+
+    // The replay list opened with R on the class select, both scenes past their first frames.
+    void openReplayList() {
+        E3DResetKeys();
+        game.sceneCode = SCENE_CLASS_SELECT;
+        game.sceneFrames = 0;
+        for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+        ASSERT_EQ(tap(VK_R), 0);
+        ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
+        for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    }
 };
 
 TEST_F(GameReplays, TheRaceThePlayerDroveIsKeptAndPlaysBackToItsResult) {
@@ -204,13 +215,7 @@ TEST_F(GameReplays, TheListPlaysAReplayAndRefusesADamagedOne) {
     }
     resetProgress();
     PlayerProgress before = game.progress;
-    E3DResetKeys();
-    game.sceneCode = SCENE_CLASS_SELECT;
-    game.sceneFrames = 0;
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
-    ASSERT_EQ(tap(VK_R), 0);
-    ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_NO_FATAL_FAILURE(openReplayList());
     // The damaged one is second: last.zkr comes first.
     ASSERT_EQ(tap(VK_DOWN), 0);
     ASSERT_EQ(tap(VK_RETURN), 0);
@@ -266,13 +271,7 @@ TEST_F(GameReplays, ThePadWatchesAReplayAndTheRaceKeepsItsOwnKeys) {
     resetProgress();
     game.progress.useGamepad = 1;
     const PlayerProgress before = game.progress;
-    E3DResetKeys();
-    game.sceneCode = SCENE_CLASS_SELECT;
-    game.sceneFrames = 0;
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
-    ASSERT_EQ(tap(VK_R), 0);
-    ASSERT_EQ(game.sceneCode, SCENE_REPLAY_LIST);
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(dispatchScene(), 0);
+    ASSERT_NO_FATAL_FAILURE(openReplayList());
     padTap(PAD_A);
     ASSERT_EQ(game.sceneCode, SCENE_REPLAY);
     for (int i = 0; i < 300; ++i) ASSERT_EQ(dispatchScene(), 0);
